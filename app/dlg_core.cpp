@@ -1,0 +1,20 @@
+#include "app/dlg_core.h"
+
+namespace vor {
+
+DlgCore::DlgCore(DlgView& view) : m_view(view) {}
+
+DlgCore::~DlgCore() = default;
+
+void DlgCore::SetStartValues() {
+  std::lock_guard<std::mutex> hold(m_lock);
+  m_dPrevElapsedMs = 0.0;
+  m_dElapsedMs = 0.0;
+  m_bConnected = 0;
+  m_bTxPending = 0;
+  m_nCmdIndex = 0;
+  m_nRxCount = 0;
+  m_bAutoMode = 0;
+}
+
+}  // namespace vor

@@ -1,0 +1,150 @@
+#pragma once
+// All state of the main window and the handlers that work on it, without the toolkit: the
+// window (ui/) derives from this class and supplies the DlgView services.
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/bool32.h"
+#include "app/dlg_view.h"
+#include "log/log_stream.h"
+#include "platform/periodic_timer.h"
+#include "platform/serial_port.h"
+
+namespace vor {
+
+constexpr std::size_t kMaxCmdLines = 2000;
+constexpr std::size_t kCmdRowBytes = 256;
+using CmdRow = std::array<std::uint8_t, kCmdRowBytes>;
+
+class DlgCore {
+ public:
+  explicit DlgCore(DlgView& view);
+  virtual ~DlgCore();
+  DlgCore(const DlgCore&) = delete;
+  DlgCore& operator=(const DlgCore&) = delete;
+
+  // Start values of the window's initialisation (before LoadSettings).
+  void SetStartValues();
+
+  // app/settings.cpp
+  void LoadSettings();
+
+  // serial/connection.cpp
+  void OnConnect();
+  void OnDisconnect();
+  void StopRecvThread();
+  // The first steps of disconnecting, as the close operations need them.
+  void TearDownConnection();
+  static void TimerProc(DlgCore* dlg);
+
+  // serial/receiver.cpp
+  static void RecvThreadProc(DlgCore* dlg);
+  // Steps 5 to 11 for each byte of one read, the view handed over once after the last byte.
+  void TakeReceivedBytes(const std::uint8_t* bytes, std::size_t n);
+
+  // tx/tick.cpp
+  virtual void OnTimerTick();
+
+  // tx/manual_send.cpp
+  void OnSend();
+
+  // tx/crc_button.cpp
+  void OnCalcCrc();
+
+  // tx/command_list_mode.cpp
+  void OnBrowseCmdFile();
+  void OnManualMode();
+  void OnAutoMode();
+
+  // log/log_files.cpp
+  void OpenLogFiles();
+  // Reads m_strTxTime and m_dElapsedMs under m_lock.
+  void WriteLogRecord(int kind, const std::u16string& text);
+  // The command record and the stamp record of one transmission, written as one unit.
+  void WriteTransmissionRecords(const std::u16string& sent_text, double elapsed_ms,
+                                const std::u16string& tx_time);
+  // One byte record per byte, all under one hold of the log lock.
+  void WriteByteRecords(const std::uint8_t* bytes, std::size_t n);
+  // The RAW log, then the BIN log, each if open.
+  void CloseLogFiles();
+
+  // Guards the members that the user-interface thread shares with the tick: the bound members,
+  // the staging, the list and mode, m_strTxTime and m_dElapsedMs. Never held while waiting.
+  std::mutex m_lock;
+  // Guards the two log streams; taken after m_lock, never before it.
+  std::mutex m_logLock;
+
+  DlgView& m_view;
+
+  // Members in declaration order; see the window's state table.
+  std::unique_ptr<std::thread> m_pRecvThread;
+  std::atomic<bool> m_hStopEvent{false};
+  // (m_wndStatusBar lives in the window)
+  TimeCaps m_tc{};
+  std::u16string m_strPort;
+  std::uint32_t m_dwBaudRate = 0;
+  std::uint8_t m_byParity = 0;
+  std::int32_t m_nStopBit = 0;
+  std::uint8_t m_byFPar = 0;
+  std::uint8_t m_byByteSize = 0;
+  SerialPort m_hComm;
+  LineSettings m_dcb{};
+  std::array<std::uint8_t, 256> m_byRxRead{};
+  std::uint8_t m_byRxChar = 0;
+  std::int32_t m_nLogLim = 0;
+  std::uint32_t m_nRxCount = 0;
+  BOOL32 m_bConnected = 0;
+  BOOL32 m_bTxPending = 0;
+  std::int64_t m_liFreq = 0;
+  std::int64_t m_liStart = 0;
+  std::int64_t m_liNow = 0;
+  double m_dElapsedMs = 0.0;
+  double m_dIntervalMs = 0.0;
+  double m_dPrevElapsedMs = 0.0;
+  std::u16string m_strLogPath;
+  std::u16string m_strLogHeader;
+  std::u16string m_strRawName;
+  std::u16string m_strBinName;
+  LogStream m_fpRaw;
+  LogStream m_fpBin;
+  std::u16string m_strRawFile;
+  std::u16string m_strBinFile;
+  std::u16string m_strTxTime;
+  std::uint32_t m_uTimerID = 0;  // non-zero while the periodic timer runs
+  std::uint32_t m_uStep = 0;
+  // Received characters since the last clear, kept oldest first (the view reads it from the
+  // end, newest first); only the newest kRxTextBound characters are kept, m_nRxCount counts all.
+  std::u16string m_strRxText;
+  std::int32_t m_nLinefeed = 0;
+  std::array<std::uint8_t, 512> m_byTxBuf{};
+  std::vector<CmdRow> m_byCmdList = std::vector<CmdRow>(kMaxCmdLines);
+  std::uint32_t m_nCmdCount = 0;
+  std::vector<std::uint8_t> m_byCmdLen = std::vector<std::uint8_t>(kMaxCmdLines);
+  // (m_fileCmd: the command list is read by a reader local to the loader)
+  std::u16string m_strCmdFile;
+  BOOL32 m_bLoop = 1;
+  BOOL32 m_bAddCrc = 0;
+  std::uint32_t m_nCmdIndex = 0;
+  std::int32_t m_nTxLen = 0;
+  std::int32_t m_nMode = 0;
+  BOOL32 m_bAutoMode = 0;
+  // (m_hIcon lives in the window)
+  std::u16string m_strCmd;
+  std::array<std::u16string, 8> m_strAux;
+  std::u16string m_strRxView;
+
+  // Beyond the state table.
+  PeriodicTimer m_timer;
+  // Counts stagings, so that a tick clears m_bTxPending only for the staging it wrote.
+  std::uint64_t m_nTxStagings = 0;
+  // Set once the receiver has told the operator that the port stopped answering.
+  bool m_bRxFailureShown = false;
+};
+
+}  // namespace vor

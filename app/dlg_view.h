@@ -1,0 +1,32 @@
+#pragma once
+// What the main window offers the handlers and workers: texts, message boxes, the data exchange.
+#include <optional>
+#include <string>
+
+namespace vor {
+
+enum class MessageIcon { None, Warning };
+
+// Control identifiers whose text is set directly.
+constexpr int kIdRxView = 1000;
+constexpr int kIdCmdFile = 1003;
+constexpr int kIdInterval = 1007;
+constexpr int kIdCmdLine = 1019;
+
+class DlgView {
+ public:
+  virtual ~DlgView() = default;
+
+  // Any thread, never waits; the newest text for a pane or control wins.
+  virtual void SetPaneText(int pane, std::u16string text) = 0;
+  virtual void SetControlText(int control_id, std::u16string text) = 0;
+
+  // User-interface thread only.
+  virtual void ShowMessageBox(const std::u16string& text, MessageIcon icon) = 0;
+  // true: controls to members; false: members to controls.
+  virtual void UpdateData(bool save_and_validate) = 0;
+  // The file-open dialog for command lists: the chosen path (UTF-8), or nothing when cancelled.
+  virtual std::optional<std::string> ChooseCommandFile() = 0;
+};
+
+}  // namespace vor

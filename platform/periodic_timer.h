@@ -1,0 +1,37 @@
+#pragma once
+// Periodic timer service: a thread of its own calling back on absolute deadlines.
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace vor {
+
+struct TimeCaps {
+  std::uint32_t wPeriodMin = 0;
+  std::uint32_t wPeriodMax = 0;
+};
+
+TimeCaps GetTimerCaps();
+// Timer-resolution request around a connection; a no-op where the system needs none.
+void BeginTimerResolution(std::uint32_t period_ms);
+void EndTimerResolution(std::uint32_t period_ms);
+
+class PeriodicTimer {
+ public:
+  PeriodicTimer();
+  ~PeriodicTimer();  // stops
+  PeriodicTimer(const PeriodicTimer&) = delete;
+  PeriodicTimer& operator=(const PeriodicTimer&) = delete;
+
+  // First call after one period. Ticks never overlap; missed deadlines are skipped.
+  bool Start(std::uint32_t period_ms, std::function<void()> tick);
+  // Waits for a tick in progress; no tick starts afterwards. Never call from a tick.
+  void Stop();
+  bool IsRunning() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace vor
