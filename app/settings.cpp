@@ -1,0 +1,5 @@
+// Placeholder: replaced by its owner.
+#include "app/dlg_core.h"
+namespace vor {
+void DlgCore::LoadSettings() {}
+}  // namespace vor

@@ -1,0 +1,16 @@
+# CMake generated Testfile for 
+# Source directory: /work/main
+# Build directory: /work/main/build
+# 
+# This file includes the relevant testing commands required for 
+# testing this directory and lists subdirectories to be tested as well.
+subdirs("platform")
+subdirs("app")
+subdirs("serial")
+subdirs("tx")
+subdirs("log")
+subdirs("ui")
+subdirs("res")
+subdirs("tests")
+subdirs("tools")
+subdirs("bench")

@@ -1,0 +1,2 @@
+# Empty compiler generated dependencies file for vororuder_test_support.
+# This may be replaced when dependencies are built.
