@@ -4,7 +4,11 @@ namespace vor {
 
 DlgCore::DlgCore(DlgView& view) : m_view(view) {}
 
-DlgCore::~DlgCore() = default;
+// The process normally ends without destroying the window; an object that goes while connected
+// must still not leave its threads running.
+DlgCore::~DlgCore() {
+  if (m_bConnected) TearDownConnection();
+}
 
 void DlgCore::SetStartValues() {
   std::lock_guard<std::mutex> hold(m_lock);

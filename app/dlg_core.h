@@ -12,6 +12,7 @@
 
 #include "app/bool32.h"
 #include "app/dlg_view.h"
+#include "log/log_flusher.h"
 #include "log/log_stream.h"
 #include "platform/periodic_timer.h"
 #include "platform/serial_port.h"
@@ -145,6 +146,8 @@ class DlgCore {
   std::uint64_t m_nTxStagings = 0;
   // Set once the receiver has told the operator that the port stopped answering.
   bool m_bRxFailureShown = false;
+  // Writes buffered log records out shortly after they were written.
+  LogFlusher m_logFlusher{m_logLock};
 };
 
 }  // namespace vor

@@ -1,10 +1,42 @@
-// Placeholder: replaced by its owner.
 #include "log/log_stream.h"
+
+#include <cerrno>
+#include <cstring>
+
 namespace vor {
-LogStream::~LogStream() {}
-int LogStream::Open(const std::string&) { return 0; }
-bool LogStream::IsOpen() const { return false; }
-void LogStream::Write(std::string_view) {}
-void LogStream::Flush() {}
-void LogStream::Close() {}
+
+LogStream::~LogStream() { Close(); }
+
+int LogStream::Open(const std::string& path_utf8) {
+  Close();
+  file_ = std::fopen(path_utf8.c_str(), "a");
+  return file_ ? 0 : errno;
+}
+
+bool LogStream::IsOpen() const { return file_ != nullptr; }
+
+void LogStream::Write(std::string_view bytes) {
+  if (!file_) return;
+  // Text mode of the logs: each line feed is stored as CR LF, nothing else changes.
+  while (!bytes.empty()) {
+    const void* found = std::memchr(bytes.data(), '\n', bytes.size());
+    const std::size_t run =
+        found ? static_cast<std::size_t>(static_cast<const char*>(found) - bytes.data()) : bytes.size();
+    std::fwrite(bytes.data(), 1, run, file_);
+    if (!found) break;
+    std::fwrite("\r\n", 1, 2, file_);
+    bytes.remove_prefix(run + 1);
+  }
+}
+
+void LogStream::Flush() {
+  if (file_) std::fflush(file_);
+}
+
+void LogStream::Close() {
+  if (!file_) return;
+  std::fclose(file_);
+  file_ = nullptr;
+}
+
 }  // namespace vor

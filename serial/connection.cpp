@@ -1,9 +1,121 @@
-// Placeholder: replaced by its owner.
+#include <string>
+
 #include "app/dlg_core.h"
+#include "app/text.h"
+#include "platform/monotonic_counter.h"
+#include "serial/line_settings_check.h"
+
 namespace vor {
-void DlgCore::OnConnect() {}
-void DlgCore::OnDisconnect() {}
-void DlgCore::StopRecvThread() {}
-void DlgCore::TearDownConnection() {}
-void DlgCore::TimerProc(DlgCore*) {}
+
+namespace {
+
+constexpr CommTimeouts kPortTimeouts{10, 12, 144, 12, 144};
+
+void ApplyLineSettings(const DlgCore& dlg, LineSettings& dcb) {
+  dcb.BaudRate = dlg.m_dwBaudRate;
+  dcb.ByteSize = dlg.m_byByteSize;
+  dcb.Parity = dlg.m_byParity;
+  dcb.StopBits = dlg.m_byFPar;
+  dcb.fParity = (dlg.m_nStopBit & 1) != 0;
+  dcb.fBinary = true;
+  dcb.fNull = false;
+}
+
+// A period outside the timer's range is clamped to the nearest end of it: falling back to the
+// smallest period for a too large one would flood the device. The text tells the operator.
+std::u16string ValidateTickPeriod(std::uint32_t& step, const TimeCaps& caps) {
+  if (step < caps.wPeriodMin) {
+    step = caps.wPeriodMin;
+    return FormatText("データ取得間隔が小さすぎます。\n> %u ", caps.wPeriodMin);
+  }
+  if (step > caps.wPeriodMax) {
+    step = caps.wPeriodMax;
+    return FormatText("データ取得間隔が大きすぎます。\n< %u ", caps.wPeriodMax);
+  }
+  return {};
+}
+
+}  // namespace
+
+void DlgCore::OnConnect() {
+  if (m_bConnected) return;
+
+  const int open_error = m_hComm.Open(DevicePathForPort(ToUtf8(m_strPort)));
+  if (open_error != 0) {
+    m_view.ShowMessageBox(
+        FormatText("シリアルポートを開くことが出来ませんでした\nError code: %d", open_error),
+        MessageIcon::None);
+    return;
+  }
+
+  // A device without line settings is no serial port: it fails like rejected time-outs.
+  std::u16string rejected;
+  const bool is_serial = m_hComm.GetState(m_dcb);
+  if (is_serial) {
+    ApplyLineSettings(*this, m_dcb);
+    m_hComm.SetState(m_dcb);
+    LineSettings actual = m_dcb;
+    if (m_hComm.GetState(actual)) rejected = DescribeRejectedSettings(m_dcb, actual);
+  }
+  if (!is_serial || !m_hComm.SetTimeouts(kPortTimeouts)) {
+    m_hComm.Close();
+    m_view.ShowMessageBox(u"タイムアウト設定に失敗しました", MessageIcon::None);
+    return;
+  }
+
+  m_bConnected = 1;
+  m_view.SetPaneText(0, m_strPort + u"に接続しました");
+  m_view.SetPaneText(1, m_strPort);
+
+  m_bRxFailureShown = false;
+  m_pRecvThread = std::make_unique<std::thread>(&DlgCore::RecvThreadProc, this);
+
+  m_tc = GetTimerCaps();
+  const std::u16string period_notice = ValidateTickPeriod(m_uStep, m_tc);
+  BeginTimerResolution(m_uStep);
+  m_dPrevElapsedMs = 0.0;
+  m_uTimerID = m_timer.Start(m_uStep, [this] { TimerProc(this); }) ? 1 : 0;
+  {
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_liStart = ReadMonotonicCounter();
+  }
+  OpenLogFiles();
+
+  // Shown once everything runs, so the notices hold up neither the ticks nor the receiver.
+  if (!rejected.empty()) {
+    m_view.ShowMessageBox(u"次の通信設定はポートに受け付けられませんでした\n" + rejected,
+                          MessageIcon::Warning);
+  }
+  if (!period_notice.empty()) m_view.ShowMessageBox(period_notice, MessageIcon::Warning);
+}
+
+void DlgCore::TearDownConnection() {
+  m_timer.Stop();
+  m_uTimerID = 0;
+  EndTimerResolution(m_uStep);
+  StopRecvThread();
+  m_hComm.Close();
+  CloseLogFiles();
+}
+
+void DlgCore::OnDisconnect() {
+  if (!m_bConnected) return;
+  TearDownConnection();
+  m_view.SetPaneText(0, m_strPort + u"を切断しました");
+  m_view.SetPaneText(1, u"未接続");
+  m_bConnected = 0;
+  m_view.UpdateData(false);
+}
+
+void DlgCore::StopRecvThread() {
+  m_hStopEvent.store(true, std::memory_order_release);
+  // The receiver tests the signal at least once per read time-out, so this wait is short; the
+  // thread object is not destroyed before its thread has ended.
+  if (m_pRecvThread && m_pRecvThread->joinable()) m_pRecvThread->join();
+  m_pRecvThread.reset();
+  m_hStopEvent.store(false, std::memory_order_release);
+}
+
+void DlgCore::TimerProc(DlgCore* dlg) { dlg->OnTimerTick(); }
+
 }  // namespace vor

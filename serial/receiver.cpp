@@ -1,6 +1,53 @@
-// Placeholder: replaced by its owner.
+#include <chrono>
+#include <thread>
+
 #include "app/dlg_core.h"
+#include "app/text.h"
+#include "serial/rx_view.h"
+
 namespace vor {
-void DlgCore::RecvThreadProc(DlgCore*) {}
-void DlgCore::TakeReceivedBytes(const std::uint8_t*, std::size_t) {}
+
+namespace {
+// A vanished device fails every read at once; this pause keeps the loop from spinning while the
+// stop signal is still tested well within a read time-out.
+constexpr auto kPauseAfterFailedRead = std::chrono::milliseconds(100);
+}  // namespace
+
+void DlgCore::RecvThreadProc(DlgCore* dlg) {
+  while (!dlg->m_hStopEvent.load(std::memory_order_acquire)) {
+    const long got = dlg->m_hComm.Read(dlg->m_byRxRead.data(), dlg->m_byRxRead.size());
+    if (got > 0) {
+      dlg->TakeReceivedBytes(dlg->m_byRxRead.data(), static_cast<std::size_t>(got));
+      continue;
+    }
+    if (got < 0) {
+      if (!dlg->m_bRxFailureShown) {
+        dlg->m_bRxFailureShown = true;
+        dlg->m_view.SetPaneText(0, FormatText("%sが応答しなくなりました (Error code: %ld)",
+                                              ToUtf8(dlg->m_strPort).c_str(), -got));
+      }
+      std::this_thread::sleep_for(kPauseAfterFailedRead);
+    }
+  }
+}
+
+void DlgCore::TakeReceivedBytes(const std::uint8_t* bytes, std::size_t n) {
+  const std::uint32_t clear_at = static_cast<std::uint32_t>(m_nLogLim);
+  for (std::size_t k = 0; k < n; ++k) {
+    m_byRxChar = bytes[k];
+    AppendRxChar(m_strRxText, static_cast<char16_t>(m_byRxChar));
+    ++m_nRxCount;
+    // Only the newest view is ever seen, so one rebuild after the last byte gives the same screen.
+    if (k + 1 == n) {
+      m_strRxView = BuildRxView(m_strRxText, m_nRxCount, m_nLinefeed);
+      m_view.SetControlText(kIdRxView, m_strRxView);
+    }
+    if (m_nRxCount >= clear_at) {
+      m_strRxText.clear();
+      m_nRxCount = 0;
+    }
+  }
+  WriteByteRecords(bytes, n);
+}
+
 }  // namespace vor

@@ -1,5 +1,44 @@
-// Placeholder: replaced by its owner.
+#include <cstring>
+
 #include "app/dlg_core.h"
+#include "log/now_text.h"
+#include "tx/hex_list.h"
+#include "tx/sent_bytes.h"
+
 namespace vor {
-void DlgCore::OnSend() {}
+
+void DlgCore::OnSend() {
+  m_view.UpdateData(true);
+  if (!m_bConnected) return;
+
+  std::u16string command;
+  {
+    std::lock_guard<std::mutex> hold(m_lock);
+    command = m_strCmd;
+  }
+  // Parsed aside first: a refused command must not touch a staging still waiting for its tick.
+  std::array<std::uint8_t, kMaxHexItems> bytes{};
+  const int count = ParseHexList(command, bytes.data());
+  if (count == kMaxHexItems) {
+    m_view.ShowMessageBox(u"最大コマンドByte数を超えました．コマンドByte数を減らしてください.",
+                          MessageIcon::None);
+    return;
+  }
+
+  const std::u16string tx_time = FormatNowText(0);
+  double elapsed_ms = 0.0;
+  {
+    std::lock_guard<std::mutex> hold(m_lock);
+    std::memcpy(m_byTxBuf.data(), bytes.data(), static_cast<std::size_t>(count));
+    m_nTxLen = count;
+    m_bTxPending = 1;
+    ++m_nTxStagings;
+    m_strTxTime = tx_time;
+    elapsed_ms = m_dElapsedMs;
+  }
+  const std::u16string sent_text = FormatSentBytes(bytes.data(), static_cast<std::size_t>(count));
+  WriteTransmissionRecords(sent_text, elapsed_ms, tx_time);
+  m_view.SetPaneText(0, sent_text + u"を送信しました");
+}
+
 }  // namespace vor

@@ -1,0 +1,47 @@
+#include "log/now_text.h"
+
+#include <mutex>
+#include <utility>
+
+#include "app/text.h"
+
+namespace vor {
+namespace {
+
+std::mutex& ClockLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+std::function<std::tm()>& TestClock() {
+  static std::function<std::tm()> clock;
+  return clock;
+}
+
+std::tm ReadClock() {
+  {
+    std::lock_guard<std::mutex> hold(ClockLock());
+    if (TestClock()) return TestClock()();
+  }
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return local;
+}
+
+}  // namespace
+
+std::u16string FormatNowText(int kind) {
+  if (kind != 0 && kind != 1 && kind != 2) return {};
+  const std::tm t = ReadClock();
+  if (kind == 0) return FormatText("%02d:%02d:%02d", t.tm_hour, t.tm_min, t.tm_sec);
+  return FormatText("%04d%02d%02d%02d%02d%02d.csv", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday,
+                    t.tm_hour, t.tm_min, t.tm_sec);
+}
+
+void SetClockForTesting(std::function<std::tm()> clock) {
+  std::lock_guard<std::mutex> hold(ClockLock());
+  TestClock() = std::move(clock);
+}
+
+}  // namespace vor

@@ -1,0 +1,16 @@
+#pragma once
+// Texts of the current local time: the clock text and the log files' name stamp.
+#include <ctime>
+#include <functional>
+#include <string>
+
+namespace vor {
+
+// Kind 0: "%02d:%02d:%02d" (hour, minute, second). Kinds 1 and 2: "%04d%02d%02d%02d%02d%02d.csv"
+// (year to second). Any other kind: the empty text. The clock is read anew at every call.
+std::u16string FormatNowText(int kind);
+
+// Replaces the clock (local time) with the given one; an empty function restores local time.
+void SetClockForTesting(std::function<std::tm()> clock);
+
+}  // namespace vor

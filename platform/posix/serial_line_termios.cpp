@@ -1,0 +1,80 @@
+#include "platform/posix/serial_line_termios.h"
+
+namespace vor {
+namespace {
+
+constexpr tcflag_t kRawInputOff = BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IUCLC;
+constexpr tcflag_t kRawLocalOff = ICANON | ECHO | ECHOE | ECHOK | ECHONL | ISIG | IEXTEN;
+
+constexpr tcflag_t kSizeFlags[] = {CS5, CS6, CS7, CS8};
+
+constexpr tcflag_t kParityFlags[] = {
+    0,                          // none
+    PARENB | PARODD,            // odd
+    PARENB,                     // even
+    PARENB | CMSPAR | PARODD,   // mark
+    PARENB | CMSPAR,            // space
+};
+
+}  // namespace
+
+bool ApplyLineSettings(const LineSettings& settings, struct termios2& t) {
+  if (settings.BaudRate == 0) return false;  // speed 0 would hang the line up
+  if (settings.ByteSize < 5 || settings.ByteSize > 8) return false;
+  if (settings.Parity > 4) return false;
+  if (settings.StopBits > 2) return false;
+  if (settings.fNull) return false;  // the line discipline cannot drop NUL bytes
+
+  t.c_cflag &= ~(CBAUD | (CBAUD << IBSHIFT) | CSIZE | PARENB | PARODD | CMSPAR | CSTOPB);
+  t.c_cflag |= BOTHER | (BOTHER << IBSHIFT);
+  t.c_ispeed = settings.BaudRate;
+  t.c_ospeed = settings.BaudRate;
+  t.c_cflag |= kSizeFlags[settings.ByteSize - 5];
+  t.c_cflag |= kParityFlags[settings.Parity];
+  // There is no flag for one and a half stop bits: with CSTOPB a UART sends 1.5 stop bits
+  // after 5 data bits and 2 after more, which is what the one-and-a-half code gets elsewhere.
+  if (settings.StopBits != 0) t.c_cflag |= CSTOPB;
+
+  // Parity errors are checked but no marker bytes are put into the data (PARMRK stays off).
+  if (settings.fParity) {
+    t.c_iflag |= INPCK;
+  } else {
+    t.c_iflag &= ~INPCK;
+  }
+
+  if (settings.fBinary) {
+    t.c_iflag &= ~kRawInputOff;
+    t.c_oflag &= ~OPOST;
+    t.c_lflag &= ~kRawLocalOff;
+    // Reads are timed by poll(), so every single byte must count as input at once.
+    t.c_cc[VMIN] = 1;
+    t.c_cc[VTIME] = 0;
+  }
+  return true;
+}
+
+LineSettings DecodeLineSettings(const struct termios2& t) {
+  LineSettings s;
+  s.BaudRate = t.c_ospeed;
+  switch (t.c_cflag & CSIZE) {
+    case CS5: s.ByteSize = 5; break;
+    case CS6: s.ByteSize = 6; break;
+    case CS7: s.ByteSize = 7; break;
+    default: s.ByteSize = 8; break;
+  }
+  s.Parity = 0;
+  if (t.c_cflag & PARENB) {
+    const tcflag_t kind = t.c_cflag & (PARENB | PARODD | CMSPAR);
+    for (std::uint8_t code = 1; code < 5; ++code) {
+      if (kParityFlags[code] == kind) s.Parity = code;
+    }
+  }
+  if (t.c_cflag & CSTOPB) s.StopBits = s.ByteSize == 5 ? 1 : 2;
+  s.fParity = (t.c_iflag & INPCK) != 0;
+  s.fBinary = (t.c_iflag & kRawInputOff) == 0 && (t.c_oflag & OPOST) == 0 &&
+              (t.c_lflag & kRawLocalOff) == 0;
+  s.fNull = false;
+  return s;
+}
+
+}  // namespace vor

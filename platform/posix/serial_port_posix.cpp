@@ -1,0 +1,145 @@
+// Serial port on a POSIX terminal device. Line settings go through termios2 (any speed), so
+// this file must not include <termios.h>.
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+
+#include "platform/posix/serial_line_termios.h"
+#include "platform/serial_port.h"
+
+namespace vor {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Rounded up, so that poll() does not wake just before the deadline and go round again.
+int MillisecondsLeft(Clock::time_point deadline) {
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+  return left <= 0 ? 0 : static_cast<int>(left);
+}
+
+Clock::time_point DeadlineAfter(std::uint64_t milliseconds) {
+  return Clock::now() + std::chrono::milliseconds(milliseconds);
+}
+
+}  // namespace
+
+SerialPort::~SerialPort() { Close(); }
+
+int SerialPort::Open(const std::string& device_path) {
+  if (fd_ >= 0) return EBUSY;
+  const int fd = ::open(device_path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return errno;
+  // TIOCEXCL alone does not stop a privileged second opener; the lock stops everyone who
+  // opens the port through this class.
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int error = errno == EWOULDBLOCK ? EBUSY : errno;
+    ::close(fd);
+    return error;
+  }
+  ::ioctl(fd, TIOCEXCL);  // fails on a device that is no terminal; GetState tells that later
+  fd_ = fd;
+  timeouts_ = {};
+  return 0;
+}
+
+bool SerialPort::IsOpen() const { return fd_ >= 0; }
+
+void SerialPort::Close() {
+  if (fd_ < 0) return;
+  ::ioctl(fd_, TIOCNXCL);
+  ::close(fd_);  // also releases the lock
+  fd_ = -1;
+}
+
+bool SerialPort::GetState(LineSettings& settings) const {
+  struct termios2 t {};
+  if (fd_ < 0 || ::ioctl(fd_, TCGETS2, &t) != 0) return false;
+  settings = DecodeLineSettings(t);
+  return true;
+}
+
+bool SerialPort::SetState(const LineSettings& settings) {
+  struct termios2 t {};
+  if (fd_ < 0 || ::ioctl(fd_, TCGETS2, &t) != 0) return false;
+  if (!ApplyLineSettings(settings, t)) return false;
+  return ::ioctl(fd_, TCSETS2, &t) == 0;
+}
+
+bool SerialPort::SetTimeouts(const CommTimeouts& timeouts) {
+  struct termios2 t {};
+  if (fd_ < 0 || ::ioctl(fd_, TCGETS2, &t) != 0) return false;
+  timeouts_ = timeouts;
+  return true;
+}
+
+// ReadIntervalTimeout is not needed: the read takes only bytes that are already waiting once
+// the first one has come.
+long SerialPort::Read(std::uint8_t* buffer, std::size_t max) {
+  if (fd_ < 0) return -EBADF;
+  if (max == 0) return 0;
+  const auto deadline = DeadlineAfter(std::uint64_t{timeouts_.ReadTotalTimeoutMultiplier} +
+                                      timeouts_.ReadTotalTimeoutConstant);
+  for (;;) {
+    pollfd p{fd_, POLLIN, 0};
+    const int ready = ::poll(&p, 1, MillisecondsLeft(deadline));
+    if (ready < 0) {
+      if (errno == EINTR) continue;
+      return -errno;
+    }
+    if (ready == 0) return 0;
+    const ssize_t got = ::read(fd_, buffer, max);
+    if (got > 0) return static_cast<long>(got);
+    if (got == 0) return -EIO;  // the terminal was hung up
+    if (errno == EINTR) continue;
+    if (errno != EAGAIN) return -errno;
+    if (p.revents & (POLLERR | POLLHUP | POLLNVAL)) return -EIO;
+    if (Clock::now() >= deadline) return 0;
+  }
+}
+
+WriteResult SerialPort::Write(const std::uint8_t* bytes, std::size_t n) {
+  WriteResult result;
+  if (n == 0) return result;
+  if (fd_ < 0) {
+    result.error = EBADF;
+    return result;
+  }
+  const auto deadline =
+      DeadlineAfter(std::uint64_t{timeouts_.WriteTotalTimeoutMultiplier} * n +
+                    timeouts_.WriteTotalTimeoutConstant);
+  while (result.written < n) {
+    const ssize_t put = ::write(fd_, bytes + result.written, n - result.written);
+    if (put > 0) {
+      result.written += static_cast<std::size_t>(put);
+      continue;
+    }
+    if (put < 0 && errno != EAGAIN && errno != EINTR) {
+      result.error = errno;
+      return result;
+    }
+    const int left = MillisecondsLeft(deadline);
+    if (left == 0) {
+      result.error = ETIMEDOUT;
+      return result;
+    }
+    pollfd p{fd_, POLLOUT, 0};
+    const int ready = ::poll(&p, 1, left);
+    if (ready < 0 && errno != EINTR) {
+      result.error = errno;
+      return result;
+    }
+    if (ready > 0 && !(p.revents & POLLOUT)) {
+      result.error = EIO;
+      return result;
+    }
+  }
+  return result;
+}
+
+}  // namespace vor

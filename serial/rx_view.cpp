@@ -1,0 +1,44 @@
+#include "serial/rx_view.h"
+
+namespace vor {
+
+void AppendRxChar(std::u16string& running_text, char16_t c) {
+  running_text.push_back(c);
+  // Trimming in halves keeps the cost per character constant.
+  if (running_text.size() > 2 * kRxTextBound) {
+    running_text.erase(0, running_text.size() - kRxTextBound);
+  }
+}
+
+std::u16string BuildRxView(std::u16string_view running_text, std::uint32_t count,
+                           std::int32_t linefeed) {
+  if (running_text.size() > kRxTextBound) {
+    running_text.remove_prefix(running_text.size() - kRxTextBound);
+  }
+  // Newest first: position j of the text read backwards. It ends at its newest NUL.
+  const std::size_t size = running_text.size();
+  auto newest = [&](std::size_t j) { return running_text[size - 1 - j]; };
+  std::size_t end = 0;
+  while (end < size && newest(end) != u'\0') ++end;
+
+  const std::int64_t items_per_line = static_cast<std::int64_t>(linefeed) + 1;
+  std::int64_t on_line = 0;
+  std::u16string view;
+  std::size_t j = 0;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const std::size_t start = j;
+    while (j < end && newest(j) != u' ') ++j;
+    if (j == start) break;  // an empty item ends the view
+    if (on_line == items_per_line) {
+      view += u"\r\n";
+      on_line = 0;
+    }
+    for (std::size_t k = start; k < j; ++k) view.push_back(newest(k));
+    view.push_back(u' ');
+    ++on_line;
+    if (j < end) ++j;  // the blank after the item
+  }
+  return view;
+}
+
+}  // namespace vor

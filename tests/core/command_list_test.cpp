@@ -1,0 +1,347 @@
+#include "tx/command_list.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/dlg_core.h"
+#include "app/text.h"
+#include "core/log_test_files.h"
+#include "support/fake_view.h"
+
+namespace vor {
+namespace {
+
+using Command = std::vector<std::uint8_t>;
+
+// A view that also notes every call made while the window's lock is held.
+class LockCheckingView : public test::FakeView {
+ public:
+  void SetPaneText(int pane, std::u16string text) override {
+    Check();
+    FakeView::SetPaneText(pane, std::move(text));
+  }
+  void SetControlText(int control_id, std::u16string text) override {
+    Check();
+    FakeView::SetControlText(control_id, std::move(text));
+  }
+  void ShowMessageBox(const std::u16string& text, MessageIcon icon) override {
+    Check();
+    FakeView::ShowMessageBox(text, icon);
+  }
+  void UpdateData(bool save_and_validate) override {
+    Check();
+    FakeView::UpdateData(save_and_validate);
+  }
+  std::optional<std::string> ChooseCommandFile() override {
+    Check();
+    return FakeView::ChooseCommandFile();
+  }
+
+  DlgCore* dlg = nullptr;  // nothing: no check
+  int calls_under_lock = 0;
+
+ private:
+  void Check() {
+    if (dlg == nullptr) return;
+    bool free = false;
+    std::thread([&] {
+      if (dlg->m_lock.try_lock()) {
+        free = true;
+        dlg->m_lock.unlock();
+      }
+    }).join();
+    if (!free) ++calls_under_lock;
+  }
+};
+
+struct Window {
+  Window() {
+    view.dlg = &dlg;
+    dlg.SetStartValues();
+  }
+  ~Window() { EXPECT_EQ(view.calls_under_lock, 0); }
+
+  // Chooses path in the file dialog (nothing: cancels it) and loads it.
+  void Browse(std::optional<std::string> path) {
+    view.SetNextChoice(std::move(path));
+    dlg.OnBrowseCmdFile();
+  }
+  std::vector<Command> List() {
+    std::lock_guard<std::mutex> hold(dlg.m_lock);
+    std::vector<Command> list;
+    for (std::uint32_t i = 0; i < dlg.m_nCmdCount; ++i) {
+      list.emplace_back(dlg.m_byCmdList[i].begin(), dlg.m_byCmdList[i].begin() + dlg.m_byCmdLen[i]);
+    }
+    return list;
+  }
+
+  LockCheckingView view;
+  DlgCore dlg{view};
+};
+
+std::string WriteFile(const test::TempFolder& folder, const std::string& name,
+                      const std::string& bytes) {
+  const std::string path = folder.path() + "/" + name;
+  std::ofstream(path, std::ios::binary) << bytes;
+  return path;
+}
+
+// n command lines, line i holding the two bytes of i.
+std::string NumberedLines(int n) {
+  std::string text;
+  char line[16];
+  for (int i = 0; i < n; ++i) {
+    std::snprintf(line, sizeof line, "%02X,%02X\n", i >> 8, i & 0xFF);
+    text += line;
+  }
+  return text;
+}
+
+std::vector<Command> NumberedCommands(int n) {
+  std::vector<Command> commands;
+  for (int i = 0; i < n; ++i) {
+    commands.push_back({static_cast<std::uint8_t>(i >> 8), static_cast<std::uint8_t>(i)});
+  }
+  return commands;
+}
+
+std::string Items(int n) {
+  std::string text = "01";
+  for (int i = 1; i < n; ++i) text += ",01";
+  return text;
+}
+
+const std::u16string kTooManyLines = u"最大読込み可能行数を超えました．< 2000";
+
+struct LoadCase {
+  const char* name;
+  std::string bytes;
+  std::vector<Command> commands;
+  bool too_many_lines;
+};
+
+const LoadCase kLoadCases[] = {
+    {"the five-line example", "# test\n12,34\n\n;note\n0A, 1B ,zz\n",
+     {{0x12, 0x34}, {}, {0x0A, 0x1B, 0x00}}, false},
+    {"empty file", "", {}, false},
+    {"comment lines only", "#a\n;b\n#\n;", {}, false},
+    {"empty lines are commands of no bytes", "\n\n", {{}, {}}, false},
+    {"single lines", " #x\n12,,34\n12,34,\n,12\n12,34 ;note\n",
+     {{0x00}, {0x12}, {0x12, 0x34}, {}, {0x12, 0x34}}, false},
+    {"CR LF line ends", "# c\r\n12,34\r\n\r\n;d\r\n56\r\n", {{0x12, 0x34}, {}, {0x56}}, false},
+    {"no final line end", "12\n34", {{0x12}, {0x34}}, false},
+    {"bytes 80-FF are characters of their own", "12,\xB5,7\xE9,\xFF\n\x80\n#\xFF\n",
+     {{0x12, 0x00, 0x07, 0x00}, {0x00}}, false},
+    {"255 items", Items(255) + "\n", {Command(255, 0x01)}, false},
+    {"2000 command lines", NumberedLines(2000), NumberedCommands(2000), false},
+    {"2000 command lines and a comment", NumberedLines(2000) + "# end", NumberedCommands(2000),
+     false},
+    {"2001 command lines", NumberedLines(2001), NumberedCommands(2000), true},
+    {"2000 command lines and an empty one", NumberedLines(2000) + "\n", NumberedCommands(2000),
+     true},
+    {"2500 command lines", NumberedLines(2500), NumberedCommands(2000), true},
+};
+
+TEST(CommandList, LoadsEachFileAsANewList) {
+  for (const LoadCase& c : kLoadCases) {
+    SCOPED_TRACE(c.name);
+    test::TempFolder folder;
+    const std::string path = WriteFile(folder, "list.cmd", c.bytes);
+    Window w;
+    {
+      // Auto transmission running from another list.
+      std::lock_guard<std::mutex> hold(w.dlg.m_lock);
+      w.dlg.m_nMode = 1;
+      w.dlg.m_bAutoMode = 1;
+      w.dlg.m_nCmdIndex = 7;
+    }
+    w.Browse(path);
+
+    EXPECT_EQ(w.List(), c.commands);
+    EXPECT_EQ(w.dlg.m_nCmdIndex, 0u);
+    EXPECT_EQ(w.dlg.m_bAutoMode, 0);
+    EXPECT_EQ(w.dlg.m_nMode, 1);
+    EXPECT_EQ(w.dlg.m_strCmdFile, FromUtf8(path));
+    EXPECT_EQ(w.view.Control(kIdCmdFile), FromUtf8(path));
+    EXPECT_EQ(w.view.Control(kIdCmdLine), u"1");
+    EXPECT_EQ(w.view.Pane(0), FormatText("コマンドリストを読み込みました  行数:%zu",
+                                         c.commands.size()));
+    const std::vector<test::ShownMessage> messages = w.view.Messages();
+    ASSERT_EQ(messages.size(), c.too_many_lines ? 1u : 0u);
+    if (c.too_many_lines) {
+      EXPECT_EQ(messages[0].text, kTooManyLines);
+      EXPECT_EQ(messages[0].icon, MessageIcon::None);
+    }
+    EXPECT_EQ(w.view.UpdateDataCalls(false), 1);
+    EXPECT_EQ(w.view.UpdateDataCalls(true), 0);
+  }
+}
+
+struct RefusalCase {
+  const char* name;
+  // The path chosen in the dialog (nothing: cancelled), made in the folder.
+  std::optional<std::string> (*choose)(const test::TempFolder& folder);
+  int error;         // the system's reason shown, or 0
+  std::size_t line;  // the line named as too long, or 0
+};
+
+const RefusalCase kRefusalCases[] = {
+    {"dialog cancelled", [](const test::TempFolder&) -> std::optional<std::string> { return {}; },
+     0, 0},
+    {"file that does not exist",
+     [](const test::TempFolder& f) -> std::optional<std::string> {
+       return f.path() + "/missing.cmd";
+     },
+     ENOENT, 0},
+    {"a directory",
+     [](const test::TempFolder& f) -> std::optional<std::string> {
+       std::filesystem::create_directory(f.path() + "/folder.cmd");
+       return f.path() + "/folder.cmd";
+     },
+     EISDIR, 0},
+    {"256 items on line 4",
+     [](const test::TempFolder& f) -> std::optional<std::string> {
+       return WriteFile(f, "long.cmd", "# head\n12\n\n" + Items(256) + "\n34\n");
+     },
+     0, 4},
+    {"300 items on the last line, CR LF",
+     [](const test::TempFolder& f) -> std::optional<std::string> {
+       return WriteFile(f, "long.cmd", "#a\r\n;b\r\n" + Items(300));
+     },
+     0, 3},
+};
+
+TEST(CommandList, RefusedOrCancelledLoadLeavesEverythingAsItWas) {
+  for (const RefusalCase& c : kRefusalCases) {
+    SCOPED_TRACE(c.name);
+    test::TempFolder folder;
+    const std::string previous = WriteFile(folder, "previous.cmd", "12,34\n56\n");
+    Window w;
+    w.Browse(previous);
+    {
+      std::lock_guard<std::mutex> hold(w.dlg.m_lock);
+      w.dlg.m_nMode = 1;
+      w.dlg.m_bAutoMode = 1;
+      w.dlg.m_nCmdIndex = 1;
+    }
+    const std::optional<std::string> chosen = c.choose(folder);
+    const int updates = w.view.UpdateDataCalls(false);
+    w.Browse(chosen);
+
+    EXPECT_EQ(w.List(), (std::vector<Command>{{0x12, 0x34}, {0x56}}));
+    EXPECT_EQ(w.dlg.m_nCmdIndex, 1u);
+    EXPECT_EQ(w.dlg.m_bAutoMode, 1);
+    EXPECT_EQ(w.dlg.m_nMode, 1);
+    EXPECT_EQ(w.dlg.m_strCmdFile, FromUtf8(previous));
+    EXPECT_EQ(w.view.ControlHistory(kIdCmdFile), std::vector<std::u16string>{FromUtf8(previous)});
+    EXPECT_EQ(w.view.ControlHistory(kIdCmdLine).size(), 1u);
+    EXPECT_EQ(w.view.PaneHistory(0).size(), 1u);
+    EXPECT_EQ(w.view.UpdateDataCalls(false), updates + 1);
+
+    std::vector<test::ShownMessage> expected;
+    if (c.error != 0) {
+      expected.push_back({FormatText("コマンドファイルを読み込めませんでした．%s\n%s",
+                                     chosen->c_str(), std::strerror(c.error)),
+                          MessageIcon::None});
+    }
+    if (c.line != 0) {
+      expected.push_back(
+          {FormatText("%zu行目: 最大コマンドByte数を超えました．コマンドByte数を減らしてください.",
+                      c.line),
+           MessageIcon::None});
+    }
+    const std::vector<test::ShownMessage> messages = w.view.Messages();
+    ASSERT_EQ(messages.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      EXPECT_EQ(messages[i].text, expected[i].text);
+      EXPECT_EQ(messages[i].icon, expected[i].icon);
+    }
+  }
+}
+
+TEST(CommandList, TickNeverSeesAPartlyReadList) {
+  test::TempFolder folder;
+  Window w;
+  w.Browse(WriteFile(folder, "old.cmd", "12,34\n56\n"));
+  const std::string big = WriteFile(folder, "big.cmd", NumberedLines(2000));
+  w.view.dlg = nullptr;  // the lock is held by the tick below, not by the handler
+  std::atomic<bool> loaded{false};
+  std::atomic<int> torn{0};
+  std::thread tick([&] {
+    // What a tick would look at, under the same lock.
+    for (bool last = false; !last;) {
+      last = loaded.load();
+      std::lock_guard<std::mutex> hold(w.dlg.m_lock);
+      const auto& rows = w.dlg.m_byCmdList;
+      const auto& lens = w.dlg.m_byCmdLen;
+      const bool old_list = w.dlg.m_nCmdCount == 2 && lens[0] == 2 && rows[0][0] == 0x12 &&
+                            rows[0][1] == 0x34 && lens[1] == 1 && rows[1][0] == 0x56;
+      const bool new_list = w.dlg.m_nCmdCount == 2000 && lens[0] == 2 && rows[0][1] == 0x00 &&
+                            lens[1999] == 2 && rows[1999][0] == 0x07 && rows[1999][1] == 0xCF;
+      if (!old_list && !new_list) ++torn;
+    }
+  });
+  w.Browse(big);
+  loaded = true;
+  tick.join();
+  EXPECT_EQ(torn.load(), 0);
+  EXPECT_EQ(w.List(), NumberedCommands(2000));
+}
+
+TEST(CommandListMode, AutoWithoutAChosenFileWarnsAndStaysManual) {
+  Window w;
+  w.dlg.m_nMode = 1;  // the radio as the operator clicked it
+  w.dlg.OnAutoMode();
+  EXPECT_EQ(w.dlg.m_nMode, 0);
+  EXPECT_EQ(w.dlg.m_bAutoMode, 0);
+  EXPECT_EQ(w.view.UpdateDataCalls(false), 1);
+  const std::vector<test::ShownMessage> messages = w.view.Messages();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].text, u"コマンドファイルが読み込まれていません");
+  EXPECT_EQ(messages[0].icon, MessageIcon::Warning);
+}
+
+TEST(CommandListMode, AutoAfterALoadResumesAtTheSameLineEvenWithAnEmptyList) {
+  for (const char* bytes : {"12\n34\n56\n", "# comments only\n"}) {
+    SCOPED_TRACE(bytes);
+    test::TempFolder folder;
+    Window w;
+    w.Browse(WriteFile(folder, "list.cmd", bytes));
+    w.dlg.m_nCmdIndex = 2;
+    const int updates = w.view.UpdateDataCalls(false);
+    w.dlg.OnAutoMode();
+    EXPECT_EQ(w.dlg.m_nMode, 1);
+    EXPECT_EQ(w.dlg.m_bAutoMode, 1);
+    EXPECT_EQ(w.dlg.m_nCmdIndex, 2u);
+    EXPECT_EQ(w.view.UpdateDataCalls(false), updates + 1);
+    EXPECT_TRUE(w.view.Messages().empty());
+  }
+}
+
+TEST(CommandListMode, ManualSwitchesAutoOffAndNothingElse) {
+  test::TempFolder folder;
+  Window w;
+  w.Browse(WriteFile(folder, "list.cmd", "12\n34\n56\n"));
+  w.dlg.OnAutoMode();
+  w.dlg.m_nCmdIndex = 2;
+  const int updates = w.view.UpdateDataCalls(false);
+  w.dlg.OnManualMode();
+  EXPECT_EQ(w.dlg.m_nMode, 0);
+  EXPECT_EQ(w.dlg.m_bAutoMode, 0);
+  EXPECT_EQ(w.dlg.m_nCmdIndex, 2u);
+  EXPECT_EQ(w.List().size(), 3u);
+  EXPECT_EQ(w.view.UpdateDataCalls(false), updates);
+  EXPECT_TRUE(w.view.Messages().empty());
+}
+
+}  // namespace
+}  // namespace vor

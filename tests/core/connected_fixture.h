@@ -1,0 +1,83 @@
+#pragma once
+// A window state wired to a pseudo-terminal that plays the device, with logs in a fresh folder.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/dlg_core.h"
+#include "app/text.h"
+#include "core/log_test_files.h"
+#include "support/fake_view.h"
+#include "support/pty_pair.h"
+
+namespace vor::test {
+
+class ConnectedFixture : public testing::Test {
+ protected:
+  void SetUp() override {
+    dlg.SetStartValues();
+    dlg.m_strPort = FromUtf8(pty.SlavePath());
+    dlg.m_dwBaudRate = 9600;
+    dlg.m_byParity = 0;
+    dlg.m_nStopBit = 1;
+    dlg.m_byFPar = 0;
+    dlg.m_byByteSize = 8;
+    dlg.m_uStep = 1000;
+    dlg.m_strLogPath = FromUtf8(logs.path());
+    dlg.m_strRawName = u"RAW_";
+    dlg.m_strBinName = u"BIN_";
+    dlg.m_nLogLim = 20;
+    dlg.m_strLogHeader = u"#";
+    dlg.m_nLinefeed = 20;
+    dlg.m_strCmd = u"12,34,56,78,90";
+  }
+  void TearDown() override { dlg.OnDisconnect(); }
+
+  void Connect(std::uint32_t step_ms) {
+    dlg.m_uStep = step_ms;
+    dlg.OnConnect();
+    ASSERT_EQ(dlg.m_bConnected, 1) << "messages: " << view.Messages().size();
+  }
+
+  void SetCommandText(const std::u16string& text) {
+    std::lock_guard<std::mutex> hold(dlg.m_lock);
+    dlg.m_strCmd = text;
+  }
+
+  // Puts a list in place as the loader does.
+  void SetList(const std::vector<std::vector<std::uint8_t>>& lines, bool loop, bool crc) {
+    std::lock_guard<std::mutex> hold(dlg.m_lock);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      std::copy(lines[i].begin(), lines[i].end(), dlg.m_byCmdList[i].begin());
+      dlg.m_byCmdLen[i] = static_cast<std::uint8_t>(lines[i].size());
+    }
+    dlg.m_nCmdCount = static_cast<std::uint32_t>(lines.size());
+    dlg.m_nCmdIndex = 0;
+    dlg.m_bLoop = loop ? 1 : 0;
+    dlg.m_bAddCrc = crc ? 1 : 0;
+    dlg.m_strCmdFile = u"list.cmd";
+    dlg.m_nMode = 1;
+    dlg.m_bAutoMode = 1;
+  }
+
+  // Waits until pred holds, at most a generous time; returns whether it did.
+  template <typename Pred>
+  static bool WaitFor(Pred pred, std::chrono::milliseconds limit = std::chrono::seconds(5)) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!pred()) {
+      if (std::chrono::steady_clock::now() > end) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+  }
+
+  TempFolder logs;
+  PtyPair pty;
+  FakeView view;
+  DlgCore dlg{view};
+};
+
+}  // namespace vor::test

@@ -1,0 +1,235 @@
+// Connecting and disconnecting against a pseudo-terminal that plays the device.
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+
+#include "core/connected_fixture.h"
+
+namespace vor::test {
+namespace {
+
+using std::chrono::milliseconds;
+
+class ConnectionTest : public ConnectedFixture {};
+
+TEST_F(ConnectionTest, ConnectShowsPortAndLogMessageAndReceives) {
+  Connect(1000);
+  EXPECT_EQ(view.Pane(1), dlg.m_strPort);
+  EXPECT_EQ(view.PaneHistory(0).front(), dlg.m_strPort + u"に接続しました");
+  EXPECT_EQ(view.Pane(0).rfind(u"ログファイルを生成しました．", 0), 0u);
+  EXPECT_TRUE(view.Messages().empty());
+
+  ASSERT_TRUE(pty.Write({'O', 'K', 0x00, 'Z'}));
+  EXPECT_TRUE(WaitFor([&] { return view.Control(kIdRxView) == u"Z "; }));
+}
+
+TEST_F(ConnectionTest, ConnectingTwiceKeepsOneConnection) {
+  Connect(1000);
+  const auto* receiver = dlg.m_pRecvThread.get();
+  const auto panes = view.PaneHistory(0).size();
+  dlg.OnConnect();
+  EXPECT_EQ(dlg.m_pRecvThread.get(), receiver);
+  EXPECT_EQ(view.PaneHistory(0).size(), panes);
+  EXPECT_TRUE(view.Messages().empty());
+}
+
+TEST_F(ConnectionTest, DisconnectShowsTextsAndDisconnectedDoesNothing) {
+  dlg.OnDisconnect();
+  EXPECT_TRUE(view.PaneHistory(0).empty());
+  EXPECT_EQ(view.UpdateDataCalls(false), 0);
+
+  Connect(1000);
+  const auto started = std::chrono::steady_clock::now();
+  dlg.OnDisconnect();
+  const auto took = std::chrono::steady_clock::now() - started;
+  EXPECT_LT(took, milliseconds(1000));
+  EXPECT_EQ(view.Pane(0), dlg.m_strPort + u"を切断しました");
+  EXPECT_EQ(view.Pane(1), u"未接続");
+  EXPECT_EQ(dlg.m_bConnected, 0);
+  EXPECT_EQ(dlg.m_pRecvThread, nullptr);
+  EXPECT_FALSE(dlg.m_hStopEvent.load());
+  EXPECT_FALSE(dlg.m_hComm.IsOpen());
+  EXPECT_EQ(view.UpdateDataCalls(false), 1);
+}
+
+TEST_F(ConnectionTest, ReconnectingStartsANewReceiverThatContinuesTheView) {
+  Connect(1000);
+  ASSERT_TRUE(pty.Write({'A'}));
+  ASSERT_TRUE(WaitFor([&] { return view.Control(kIdRxView) == u"A "; }));
+  dlg.OnDisconnect();
+  Connect(1000);
+  ASSERT_NE(dlg.m_pRecvThread, nullptr);
+  ASSERT_TRUE(pty.Write({'B'}));
+  EXPECT_TRUE(WaitFor([&] { return view.Control(kIdRxView) == u"BA "; }));
+}
+
+TEST_F(ConnectionTest, SecondOpenerFailsWithTheSystemErrorCode) {
+  Connect(1000);
+  FakeView other_view;
+  DlgCore other(other_view);
+  other.SetStartValues();
+  other.m_strPort = dlg.m_strPort;
+  other.OnConnect();
+  EXPECT_EQ(other.m_bConnected, 0);
+  ASSERT_EQ(other_view.Messages().size(), 1u);
+  EXPECT_EQ(other_view.Messages()[0].text,
+            FormatText("シリアルポートを開くことが出来ませんでした\nError code: %d", EBUSY));
+}
+
+TEST_F(ConnectionTest, MissingDeviceAndNonSerialDevice) {
+  struct Case {
+    const char16_t* port;
+    std::u16string message;
+  };
+  const Case cases[] = {
+      {u"/dev/vororuder-no-such-port",
+       FormatText("シリアルポートを開くことが出来ませんでした\nError code: %d", ENOENT)},
+      {u"/dev/null", u"タイムアウト設定に失敗しました"},
+  };
+  for (const Case& c : cases) {
+    FakeView v;
+    DlgCore d(v);
+    d.SetStartValues();
+    d.m_strPort = c.port;
+    d.OnConnect();
+    EXPECT_EQ(d.m_bConnected, 0) << ToUtf8(c.port);
+    EXPECT_FALSE(d.m_hComm.IsOpen());
+    ASSERT_EQ(v.Messages().size(), 1u);
+    EXPECT_EQ(v.Messages()[0].text, c.message);
+    EXPECT_TRUE(v.PaneHistory(1).empty());
+  }
+}
+
+// A pseudo-terminal keeps the speed, the stop bits, the parity kind and parity checking, but
+// always runs 8 data bits without parity: the operator is told what it did not take.
+struct LineCase {
+  std::uint32_t baud;
+  std::uint8_t byte_size;
+  std::uint8_t parity;
+  std::int32_t stop_bit;  // bit 0: parity checking
+  std::uint8_t fpar;      // stop-bit code
+  bool parodd, cmspar, cstopb, inpck;
+  const char16_t* not_taken;  // the list of the warning, or empty
+};
+
+class LineSettingsTest : public ConnectedFixture, public testing::WithParamInterface<LineCase> {};
+
+TEST_P(LineSettingsTest, ReadBackFromTheDevice) {
+  const LineCase& c = GetParam();
+  dlg.m_dwBaudRate = c.baud;
+  dlg.m_byByteSize = c.byte_size;
+  dlg.m_byParity = c.parity;
+  dlg.m_nStopBit = c.stop_bit;
+  dlg.m_byFPar = c.fpar;
+  Connect(1000);
+  LineSettings held;
+  ASSERT_TRUE(dlg.m_hComm.GetState(held));
+  EXPECT_EQ(held.BaudRate, c.baud);
+  termios t{};
+  ASSERT_EQ(tcgetattr(pty.SlaveFd(), &t), 0);
+  EXPECT_EQ((t.c_cflag & PARODD) != 0, c.parodd);
+  EXPECT_EQ((t.c_cflag & CMSPAR) != 0, c.cmspar);
+  EXPECT_EQ((t.c_cflag & CSTOPB) != 0, c.cstopb);
+  EXPECT_EQ((t.c_iflag & INPCK) != 0, c.inpck);
+  EXPECT_EQ(t.c_lflag & (ICANON | ECHO | ISIG | IEXTEN), 0u);
+  EXPECT_EQ(t.c_oflag & OPOST, 0u);
+  EXPECT_EQ(t.c_iflag & (ICRNL | INLCR | IGNCR | ISTRIP | IGNBRK), 0u);
+  const std::u16string not_taken = c.not_taken;
+  if (not_taken.empty()) {
+    EXPECT_TRUE(view.Messages().empty());
+  } else {
+    ASSERT_EQ(view.Messages().size(), 1u);
+    EXPECT_EQ(view.Messages()[0].text,
+              u"次の通信設定はポートに受け付けられませんでした\n" + not_taken);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, LineSettingsTest,
+    testing::Values(
+        LineCase{9600, 8, 0, 1, 0, false, false, false, true, u""},
+        LineCase{115200, 8, 0, 0, 2, false, false, true, false, u""},
+        LineCase{19200, 7, 1, 0, 2, true, false, true, false, u"BYTESIZE: 7 → 8\nPARITY: 1 → 0"},
+        LineCase{38400, 8, 2, 1, 0, false, false, false, true, u"PARITY: 2 → 0"},
+        LineCase{57600, 8, 3, 1, 0, true, true, false, true, u"PARITY: 3 → 0"},
+        // With 8 data bits the stop-bit setting of one and a half reads back as two.
+        LineCase{4800, 5, 4, 0, 1, false, true, true, false,
+                 u"BYTESIZE: 5 → 8\nPARITY: 4 → 0\nFPAR: 1 → 2"}));
+
+TEST_F(ConnectionTest, ArbitraryBaudRateIsTaken) {
+  dlg.m_dwBaudRate = 250000;
+  Connect(1000);
+  LineSettings actual;
+  ASSERT_TRUE(dlg.m_hComm.GetState(actual));
+  EXPECT_EQ(actual.BaudRate, 250000u);
+  EXPECT_TRUE(view.Messages().empty());
+}
+
+TEST_F(ConnectionTest, RejectedLineSettingsAreNamedAndTheConnectionGoesOn) {
+  dlg.m_byByteSize = 9;
+  Connect(1000);
+  ASSERT_EQ(view.Messages().size(), 1u);
+  EXPECT_NE(view.Messages()[0].text.find(u"BYTESIZE: 9 → "), std::u16string::npos);
+  EXPECT_EQ(view.Messages()[0].icon, MessageIcon::Warning);
+}
+
+TEST_F(ConnectionTest, TickPeriodOutsideTheTimerRangeIsClampedAndShown) {
+  struct Case {
+    std::uint32_t step;
+    std::uint32_t clamped;
+    std::u16string message;
+  };
+  const Case cases[] = {
+      {0, 1, u"データ取得間隔が小さすぎます。\n> 1 "},
+      {5000000, 1000000, u"データ取得間隔が大きすぎます。\n< 1000000 "},
+  };
+  for (const Case& c : cases) {
+    FakeView v;
+    DlgCore d(v);
+    d.SetStartValues();
+    d.m_strPort = dlg.m_strPort;
+    d.m_dwBaudRate = dlg.m_dwBaudRate;
+    d.m_byByteSize = dlg.m_byByteSize;
+    d.m_nStopBit = dlg.m_nStopBit;
+    d.m_strLogPath = dlg.m_strLogPath;
+    d.m_uStep = c.step;
+    d.OnConnect();
+    ASSERT_EQ(d.m_bConnected, 1);
+    EXPECT_EQ(d.m_uStep, c.clamped);
+    ASSERT_EQ(v.Messages().size(), 1u);
+    EXPECT_EQ(v.Messages()[0].text, c.message);
+    d.OnDisconnect();
+    EXPECT_EQ(d.m_uStep, c.clamped);  // kept for the next connection
+  }
+}
+
+double ProcessCpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+TEST_F(ConnectionTest, VanishedDeviceIsReportedOnceWithoutSpinning) {
+  Connect(1000);
+  pty.CloseMaster();
+  ASSERT_TRUE(WaitFor([&] { return view.Pane(0).find(u"応答しなくなりました") != std::u16string::npos; }));
+  const double cpu_before = ProcessCpuSeconds();
+  std::this_thread::sleep_for(milliseconds(1000));
+  // A spinning receiver would burn the whole second.
+  EXPECT_LT(ProcessCpuSeconds() - cpu_before, 0.3);
+  std::size_t reports = 0;
+  for (const auto& text : view.PaneHistory(0)) {
+    reports += text.find(u"応答しなくなりました") != std::u16string::npos;
+  }
+  EXPECT_EQ(reports, 1u);
+  dlg.OnDisconnect();
+  EXPECT_EQ(view.Pane(1), u"未接続");
+  EXPECT_EQ(dlg.m_pRecvThread, nullptr);
+}
+
+}  // namespace
+}  // namespace vor::test

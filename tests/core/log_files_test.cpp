@@ -1,0 +1,338 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "app/dlg_core.h"
+#include "app/text.h"
+#include "core/log_test_files.h"
+#include "log/now_text.h"
+#include "support/fake_view.h"
+#include "tx/sent_bytes.h"
+
+namespace vor {
+namespace {
+
+using test::ReadFileBytes;
+
+std::tm At(int hour, int minute, int second) {
+  std::tm t{};
+  t.tm_year = 2024 - 1900;
+  t.tm_mon = 2;
+  t.tm_mday = 1;
+  t.tm_hour = hour;
+  t.tm_min = minute;
+  t.tm_sec = second;
+  return t;
+}
+
+std::string Sent(std::initializer_list<std::uint8_t> bytes) {
+  return ToUtf8(FormatSentBytes(bytes.begin(), bytes.size()));
+}
+
+// A window core with the default log settings, the folder given as the settings would give it
+// (ending in a separator, like the default "./"), and the clock at 2024-03-01 14:05:09.
+class LogFilesTest : public testing::Test {
+ protected:
+  LogFilesTest() : dlg_(view_) {
+    dlg_.SetStartValues();
+    dlg_.m_strLogPath = FromUtf8(folder_.path() + "/");
+    dlg_.m_strLogHeader = u"#";
+    dlg_.m_strRawName = u"RAW_";
+    dlg_.m_strBinName = u"BIN_";
+    SetClockForTesting([] { return At(14, 5, 9); });
+  }
+  ~LogFilesTest() override {
+    dlg_.CloseLogFiles();
+    SetClockForTesting(nullptr);
+  }
+
+  std::string RawPath() const { return folder_.path() + "//RAW_20240301140509.csv"; }
+  std::string BinPath() const { return folder_.path() + "//BIN_20240301140509.csv"; }
+  std::string Raw() const { return ReadFileBytes(RawPath()); }
+  std::string Bin() const { return ReadFileBytes(BinPath()); }
+
+  void SetTxTime(const std::u16string& time, double elapsed_ms) {
+    std::lock_guard<std::mutex> hold(dlg_.m_lock);
+    dlg_.m_strTxTime = time;
+    dlg_.m_dElapsedMs = elapsed_ms;
+  }
+  void Receive(const std::string& bytes) {
+    dlg_.WriteByteRecords(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+  }
+
+  test::TempFolder folder_;
+  test::FakeView view_;
+  DlgCore dlg_;
+};
+
+TEST_F(LogFilesTest, WorkedExampleGivesBothFilesByteForByte) {
+  dlg_.OpenLogFiles();
+  EXPECT_EQ(ToUtf8(dlg_.m_strRawFile), RawPath());
+  EXPECT_EQ(ToUtf8(dlg_.m_strBinFile), BinPath());
+  EXPECT_EQ(view_.PaneHistory(0),
+            std::vector<std::u16string>{FromUtf8("ログファイルを生成しました．" + BinPath())});
+
+  // Send pressed at 14:05:11 with 31,32,33; the last tick computed 2003.5 ms.
+  SetTxTime(u"14:05:11", 2003.5);
+  const std::u16string sent = FromUtf8(Sent({0x31, 0x32, 0x33}));
+  dlg_.WriteLogRecord(1, sent);
+  dlg_.WriteLogRecord(3, sent);
+  // The device answers OK CR LF.
+  Receive("OK\r\n");
+  // An auto-mode line 01 02 at 14:05:12; the tick computed 3004.12 ms.
+  dlg_.WriteTransmissionRecords(FromUtf8(Sent({0x01, 0x02})), 3004.12, u"14:05:12");
+  dlg_.CloseLogFiles();
+
+  EXPECT_EQ(Raw(), "#\r\n2.003500,14:05:11,CMD,1 2 33.004120,14:05:12,CMD,\x01 \x02");
+  EXPECT_EQ(Bin(), "2.003500,14:05:11,OK\r\r\n3.004120,14:05:12,");
+}
+
+TEST_F(LogFilesTest, PercentInHeaderAndRecordsIsWrittenAsIs) {
+  dlg_.m_strLogHeader = u"#%s%d%%n 時刻";
+  dlg_.OpenLogFiles();
+  dlg_.WriteTransmissionRecords(FromUtf8(Sent({0x25, 0x73})), 0.0, u"00:00:00");
+  Receive("%");
+  Receive("%s");
+  dlg_.CloseLogFiles();
+  EXPECT_EQ(Raw(), "#%s%d%%n \xE6\x99\x82\xE5\x88\xBB\r\n0.000000,00:00:00,CMD,% s");
+  EXPECT_EQ(Bin(), "0.000000,00:00:00,%%s");
+}
+
+TEST_F(LogFilesTest, ReceivedLineEndsAreStoredAsCrLf) {
+  dlg_.OpenLogFiles();
+  Receive("\n");
+  Receive("A\r\nB");
+  Receive("\r");
+  Receive("\n");
+  dlg_.CloseLogFiles();
+  EXPECT_EQ(Bin(), "\r\nA\r\r\nB\r\r\n");
+}
+
+TEST_F(LogFilesTest, ReceivedZeroByteIsWrittenAsZero) {
+  dlg_.OpenLogFiles();
+  Receive(std::string("A\0B", 3));
+  Receive(std::string(1, '\0'));
+  dlg_.m_byRxChar = 0x00;
+  dlg_.WriteLogRecord(2, std::u16string(1, u'\0'));
+  dlg_.m_byRxChar = 0x43;
+  dlg_.WriteLogRecord(2, u"C");
+  dlg_.CloseLogFiles();
+  EXPECT_EQ(Bin(), std::string("A\0B\0\0C", 6));
+  EXPECT_EQ(Raw(), "#\r\n");
+}
+
+TEST_F(LogFilesTest, BytesFrom80ToFFAreWrittenAsThemselves) {
+  std::string high;
+  for (int b = 0x80; b <= 0xFF; ++b) high.push_back(static_cast<char>(b));
+  dlg_.OpenLogFiles();
+  Receive(high);
+  dlg_.WriteTransmissionRecords(FromUtf8(Sent({0x80, 0xB5, 0xFF})), 0.0, u"00:00:00");
+  dlg_.CloseLogFiles();
+  EXPECT_EQ(Bin(), high + "0.000000,00:00:00,");
+  EXPECT_EQ(Raw(), "#\r\n0.000000,00:00:00,CMD,\x80 \xB5 \xFF");
+}
+
+TEST_F(LogFilesTest, KindsOtherThanOneToThreeWriteNothing) {
+  dlg_.OpenLogFiles();
+  SetTxTime(u"14:05:11", 1000.0);
+  for (const int kind : {-1, 0, 4, 5, 1000}) dlg_.WriteLogRecord(kind, u"x");
+  dlg_.CloseLogFiles();
+  EXPECT_EQ(Raw(), "#\r\n");
+  EXPECT_EQ(Bin(), "");
+}
+
+TEST_F(LogFilesTest, RecordsOutsideTheConnectionAreDropped) {
+  SetTxTime(u"14:05:11", 1000.0);
+  dlg_.WriteLogRecord(1, u"before");
+  dlg_.WriteTransmissionRecords(u"before", 0.0, u"00:00:00");
+  Receive("before");
+  dlg_.OpenLogFiles();
+  dlg_.CloseLogFiles();
+  dlg_.WriteLogRecord(1, u"after");
+  dlg_.WriteLogRecord(3, u"after");
+  dlg_.WriteTransmissionRecords(u"after", 0.0, u"00:00:00");
+  Receive("after");
+  dlg_.CloseLogFiles();
+  EXPECT_EQ(Raw(), "#\r\n");
+  EXPECT_EQ(Bin(), "");
+}
+
+TEST_F(LogFilesTest, ConnectingAgainInTheSameSecondContinuesBothFiles) {
+  for (const char* rx : {"1", "2"}) {
+    dlg_.OpenLogFiles();
+    Receive(rx);
+    dlg_.WriteTransmissionRecords(u"x", 0.0, u"t");
+    dlg_.CloseLogFiles();
+  }
+  EXPECT_EQ(Raw(), "#\r\n0.000000,t,CMD,x#\r\n0.000000,t,CMD,x");
+  EXPECT_EQ(Bin(), "10.000000,t,20.000000,t,");
+}
+
+TEST_F(LogFilesTest, NamesComeFromTwoReadingsOfTheClock) {
+  int second = 9;
+  SetClockForTesting([&second] { return At(14, 5, second++); });
+  dlg_.OpenLogFiles();
+  EXPECT_EQ(ToUtf8(dlg_.m_strRawFile), folder_.path() + "//RAW_20240301140509.csv");
+  EXPECT_EQ(ToUtf8(dlg_.m_strBinFile), folder_.path() + "//BIN_20240301140510.csv");
+  dlg_.CloseLogFiles();
+  EXPECT_TRUE(std::filesystem::exists(folder_.path() + "//BIN_20240301140510.csv"));
+}
+
+std::string Reason(int error) { return std::generic_category().message(error); }
+
+TEST_F(LogFilesTest, MissingFolderIsReportedForBothLogsAndTheirRecordsAreDropped) {
+  const std::string missing = folder_.path() + "/no such folder";
+  dlg_.m_strLogPath = FromUtf8(missing);
+  dlg_.OpenLogFiles();
+  const std::string raw = missing + "/RAW_20240301140509.csv";
+  const std::string bin = missing + "/BIN_20240301140509.csv";
+  EXPECT_EQ(ToUtf8(dlg_.m_strRawFile), raw);
+  EXPECT_EQ(ToUtf8(dlg_.m_strBinFile), bin);
+  EXPECT_EQ(view_.PaneHistory(0),
+            std::vector<std::u16string>{FromUtf8("ログファイルを生成できませんでした．" + raw + " (" +
+                                                 Reason(ENOENT) + ")，" + bin + " (" +
+                                                 Reason(ENOENT) + ")")});
+  EXPECT_TRUE(view_.Messages().empty());
+  // Writing and closing go on as usual, with nothing to write to.
+  SetTxTime(u"14:05:11", 1000.0);
+  dlg_.WriteLogRecord(1, u"x");
+  dlg_.WriteLogRecord(3, u"x");
+  dlg_.WriteTransmissionRecords(u"x", 0.0, u"t");
+  Receive("data");
+  dlg_.CloseLogFiles();
+  EXPECT_FALSE(std::filesystem::exists(missing));
+  EXPECT_FALSE(dlg_.m_fpRaw.IsOpen());
+  EXPECT_FALSE(dlg_.m_fpBin.IsOpen());
+}
+
+TEST_F(LogFilesTest, OnlyTheLogThatFailedIsReported) {
+  // A folder where the RAW log should be: that log cannot be opened, the BIN log can.
+  ASSERT_EQ(mkdir(RawPath().c_str(), 0700), 0);
+  dlg_.OpenLogFiles();
+  EXPECT_EQ(view_.PaneHistory(0),
+            std::vector<std::u16string>{FromUtf8("ログファイルを生成できませんでした．" + RawPath() +
+                                                 " (" + Reason(EISDIR) + ")")});
+  EXPECT_FALSE(dlg_.m_fpRaw.IsOpen());
+  dlg_.WriteTransmissionRecords(u"x", 0.0, u"t");
+  Receive("OK");
+  dlg_.CloseLogFiles();
+  EXPECT_EQ(Bin(), "0.000000,t,OK");
+  EXPECT_TRUE(std::filesystem::is_empty(RawPath()));
+}
+
+TEST_F(LogFilesTest, RecordsOfSeveralThreadsNeverMix) {
+  constexpr int kRecordsPerThread = 300;
+  constexpr int kReads = 100;
+  constexpr int kTransmitters = 4;
+  constexpr int kReceivers = 2;
+  const std::string block(256, 'z');
+  dlg_.OpenLogFiles();
+  SetTxTime(u"09:09:09", 9000.0);
+
+  std::vector<std::string> commands;
+  std::vector<std::string> stamps;
+  for (int t = 0; t <= kTransmitters; ++t) {
+    const std::string elapsed = std::to_string(t) + ".000000";
+    const std::string time = t < kTransmitters ? "0" + std::to_string(t) + ":00:00" : "09:09:09";
+    const std::string text(40, static_cast<char>('A' + t));
+    commands.push_back((t < kTransmitters ? elapsed : "9.000000") + "," + time + ",CMD," + text);
+    stamps.push_back((t < kTransmitters ? elapsed : "9.000000") + "," + time + ",");
+  }
+
+  std::atomic<bool> go{false};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kTransmitters; ++t) {
+    threads.emplace_back([&, t] {
+      while (!go) std::this_thread::yield();
+      const std::u16string text(40, static_cast<char16_t>('A' + t));
+      const std::u16string time = FromUtf8("0" + std::to_string(t) + ":00:00");
+      for (int i = 0; i < kRecordsPerThread; ++i) {
+        dlg_.WriteTransmissionRecords(text, t * 1000.0, time);
+      }
+    });
+  }
+  // The manual send's way: the two records read the shared clock text.
+  threads.emplace_back([&] {
+    while (!go) std::this_thread::yield();
+    const std::u16string text(40, static_cast<char16_t>('A' + kTransmitters));
+    for (int i = 0; i < kRecordsPerThread; ++i) {
+      dlg_.WriteLogRecord(1, text);
+      dlg_.WriteLogRecord(3, text);
+    }
+  });
+  for (int r = 0; r < kReceivers; ++r) {
+    threads.emplace_back([&] {
+      while (!go) std::this_thread::yield();
+      for (int i = 0; i < kReads; ++i) Receive(block);
+    });
+  }
+  go = true;
+  for (auto& thread : threads) thread.join();
+  dlg_.CloseLogFiles();
+
+  // Each file must read as whole records one after another.
+  const std::string raw = Raw();
+  ASSERT_EQ(raw.substr(0, 3), "#\r\n");
+  std::vector<int> raw_counts(commands.size());
+  for (std::size_t at = 3; at < raw.size();) {
+    std::size_t k = 0;
+    while (k < commands.size() && raw.compare(at, commands[k].size(), commands[k]) != 0) ++k;
+    ASSERT_LT(k, commands.size()) << "no whole record at " << at;
+    ++raw_counts[k];
+    at += commands[k].size();
+  }
+  for (const int count : raw_counts) EXPECT_EQ(count, kRecordsPerThread);
+
+  const std::string bin = Bin();
+  std::vector<int> bin_counts(stamps.size());
+  std::size_t received = 0;
+  for (std::size_t at = 0; at < bin.size();) {
+    if (bin[at] == 'z') {
+      ++received;
+      ++at;
+      continue;
+    }
+    std::size_t k = 0;
+    while (k < stamps.size() && bin.compare(at, stamps[k].size(), stamps[k]) != 0) ++k;
+    ASSERT_LT(k, stamps.size()) << "no whole record at " << at;
+    ++bin_counts[k];
+    at += stamps[k].size();
+  }
+  for (const int count : bin_counts) EXPECT_EQ(count, kRecordsPerThread);
+  EXPECT_EQ(received, std::size_t{kReceivers} * kReads * block.size());
+}
+
+// Polls the file, for the flusher's delay and far beyond it, until it holds the expected bytes.
+bool FileSoonHolds(const std::string& path, const std::string& expected) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (ReadFileBytes(path) == expected) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return ReadFileBytes(path) == expected;
+}
+
+TEST_F(LogFilesTest, RecordsReachTheFilesWhileTheLogsStayOpen) {
+  dlg_.OpenLogFiles();
+  EXPECT_TRUE(FileSoonHolds(RawPath(), "#\r\n"));
+  dlg_.WriteTransmissionRecords(u"1 2", 1000.0, u"14:05:10");
+  Receive("OK");
+  EXPECT_TRUE(FileSoonHolds(RawPath(), "#\r\n1.000000,14:05:10,CMD,1 2"));
+  EXPECT_TRUE(FileSoonHolds(BinPath(), "1.000000,14:05:10,OK"));
+  // Once written out, the next record is written out again.
+  Receive("!");
+  EXPECT_TRUE(FileSoonHolds(BinPath(), "1.000000,14:05:10,OK!"));
+  EXPECT_TRUE(dlg_.m_fpBin.IsOpen());
+}
+
+}  // namespace
+}  // namespace vor

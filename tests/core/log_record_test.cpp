@@ -1,0 +1,57 @@
+#include "log/log_record.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace vor {
+namespace {
+
+TEST(LogRecord, KindsGoToTheirLogs) {
+  EXPECT_EQ(LogOfRecord(1), LogTarget::Raw);
+  EXPECT_EQ(LogOfRecord(2), LogTarget::Bin);
+  EXPECT_EQ(LogOfRecord(3), LogTarget::Bin);
+  for (const int kind : {-1, 0, 4, 99}) EXPECT_EQ(LogOfRecord(kind), LogTarget::None) << kind;
+}
+
+struct RecordCase {
+  int kind;
+  double elapsed_ms;
+  std::u16string tx_time;
+  std::u16string text;
+  std::uint8_t rx_char;
+  std::string record;
+};
+
+class LogRecordTest : public testing::TestWithParam<RecordCase> {};
+
+TEST_P(LogRecordTest, ComposesTheBytesOfTheRecord) {
+  const RecordCase& c = GetParam();
+  EXPECT_EQ(ComposeLogRecord(c.kind, {c.elapsed_ms, c.tx_time, c.text, c.rx_char}), c.record);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, LogRecordTest,
+    testing::Values(
+        RecordCase{1, 2003.5, u"14:05:11", u"1 2 3", 0, "2.003500,14:05:11,CMD,1 2 3"},
+        RecordCase{3, 2003.5, u"14:05:11", u"1 2 3", 0, "2.003500,14:05:11,"},
+        RecordCase{1, 3004.12, u"14:05:12", u"\u0001 \u0002", 0,
+                   "3.004120,14:05:12,CMD,\x01 \x02"},
+        RecordCase{3, 0.0, u"", u"", 0, "0.000000,,"},
+        // Six decimals, rounded as "%f" rounds.
+        RecordCase{3, 1.0, u"00:00:00", u"", 0, "0.001000,00:00:00,"},
+        RecordCase{3, 0.0004, u"00:00:00", u"", 0, "0.000000,00:00:00,"},
+        RecordCase{3, 86400000.0, u"00:00:00", u"", 0, "86400.000000,00:00:00,"},
+        // Never a format: "%" stays as it is.
+        RecordCase{1, 0.0, u"%s", u"%d %n %s %%", 0, "0.000000,%s,CMD,%d %n %s %%"},
+        // U+0000 to U+00FF become the byte, other characters UTF-8.
+        RecordCase{1, 0.0, u"t", u"\u0080 \u00B5 \u00FF \u0100 \u3042 \U0001F600", 0,
+                   "0.000000,t,CMD,\x80 \xB5 \xFF \xC4\x80 \xE3\x81\x82 \xF0\x9F\x98\x80"},
+        RecordCase{2, 5.0, u"x", u"y", 0x41, "A"}, RecordCase{2, 0.0, u"", u"", 0x25, "%"},
+        RecordCase{2, 0.0, u"", u"", 0x0A, "\n"}, RecordCase{2, 0.0, u"", u"", 0xFF, "\xFF"},
+        RecordCase{2, 0.0, u"", u"", 0x00, std::string(1, '\0')},
+        RecordCase{0, 1.0, u"x", u"y", 0x41, ""}, RecordCase{4, 1.0, u"x", u"y", 0x41, ""},
+        RecordCase{-1, 1.0, u"x", u"y", 0x41, ""}));
+
+}  // namespace
+}  // namespace vor

@@ -1,0 +1,158 @@
+#include "app/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/dlg_core.h"
+#include "core/log_test_files.h"
+#include "settings_text.h"
+#include "support/fake_view.h"
+
+namespace vor {
+namespace {
+
+using Changes = std::map<std::string, std::string>;
+
+// The settings table: keys in the order they are read, with their defaults.
+const std::vector<std::pair<std::string, std::string>> kDefaults = {
+    {"Port", "COM1"},  {"BR", "9600"},          {"PARITY", "0"},   {"STOPBIT", "1"},
+    {"FPAR", "0"},     {"BYTESIZE", "8"},       {"Step", "1000"},  {"Path", "./"},
+    {"RAWName", "RAW_"}, {"BINName", "BIN_"},   {"Loglim", "20"},  {"Logheader", "#"},
+    {"Linefeed", "20"}, {"CID", "12,34,56,78,90"},
+};
+
+std::string ExpectedText(const Changes& changes) {
+  std::string text;
+  for (const auto& [key, fallback] : kDefaults) {
+    const auto changed = changes.find(key);
+    text += key + "=" + (changed == changes.end() ? fallback : changed->second) + "\n";
+  }
+  return text;
+}
+
+struct SettingsCase {
+  const char* name;
+  std::optional<std::string> file;  // nothing: no settings file
+  Changes expected;                 // members that differ from the defaults
+};
+
+const SettingsCase kSettingsCases[] = {
+    {"no file", std::nullopt, {}},
+    {"empty file", "", {}},
+    {"full file",
+     "[Com]\nPort=COM3\nBR=115200\nPARITY=2\nSTOPBIT=0\nFPAR=1\nBYTESIZE=7\n"
+     "[Main]\nStep=50\nPath=/var/log/vor/\nRAWName=R-\nBINName=B-\nLoglim=64\n"
+     "Logheader=時刻,コマンド\nLinefeed=16\n[Cmd]\nCID=01,02,03\n",
+     {{"Port", "COM3"}, {"BR", "115200"}, {"PARITY", "2"}, {"STOPBIT", "0"}, {"FPAR", "1"},
+      {"BYTESIZE", "7"}, {"Step", "50"}, {"Path", "/var/log/vor/"}, {"RAWName", "R-"},
+      {"BINName", "B-"}, {"Loglim", "64"}, {"Logheader", "時刻,コマンド"}, {"Linefeed", "16"},
+      {"CID", "01,02,03"}}},
+    {"names in any ASCII case", "[cOM]\nport=COM7\nbr=19200\n[MAIN]\nSTEP=5\n[cmd]\ncid=AA\n",
+     {{"Port", "COM7"}, {"BR", "19200"}, {"Step", "5"}, {"CID", "AA"}}},
+    {"empty values: empty text, integer default",
+     "[Com]\nPort=\nBR=\n[Main]\nPath=\nLogheader=\n[Cmd]\nCID=\n",
+     {{"Port", ""}, {"Path", ""}, {"Logheader", ""}, {"CID", ""}}},
+    {"missing keys and sections, unknown ones ignored",
+     "[Other]\nPort=COM9\n[Com]\nColour=red\nBR=4800\n",
+     {{"BR", "4800"}}},
+    {"low 8 bits of PARITY, FPAR, BYTESIZE",
+     "[Com]\nPARITY=264\nFPAR=258\nBYTESIZE=264\nSTOPBIT=264\n",
+     {{"PARITY", "8"}, {"FPAR", "2"}, {"BYTESIZE", "8"}, {"STOPBIT", "264"}}},
+    {"blanks around names and values",
+     "  [ Com ]  \n  Port  =  COM2  \n\tBR\t=\t2400\t\n[Main]\nRAWName = a b \n",
+     {{"Port", "COM2"}, {"BR", "2400"}, {"RAWName", "a b"}}},
+    {"byte-order mark, Latin-1 for invalid UTF-8",
+     "\xEF\xBB\xBF[Main]\nLogheader=# 試験\nRAWName=r\xE9w_\nBINName=\xC0\xAF\xED\xA0\x80\n",
+     {{"Logheader", "# 試験"}, {"RAWName", "réw_"}, {"BINName", "À¯í\xC2\xA0\xC2\x80"}}},
+    {"first key and first section win",
+     "[Com]\nPort=A\nPort=B\n[Main]\nStep=5\n[com]\nPort=C\nBR=1\n[Main]\nLoglim=3\n",
+     {{"Port", "A"}, {"Step", "5"}}},
+    {"integers that are not plain decimals",
+     "[Com]\nBR=0x1C200\nPARITY=abc\nSTOPBIT=+3\nFPAR=\"2\"\nBYTESIZE=4294967304\n"
+     "[Main]\nStep=-1\nLoglim=-5\nLinefeed=12abc\n",
+     {{"BR", "115200"}, {"PARITY", "0"}, {"STOPBIT", "3"}, {"FPAR", "2"}, {"BYTESIZE", "8"},
+      {"Step", "4294967295"}, {"Loglim", "-5"}, {"Linefeed", "12"}}},
+    {"one pair of matching quotes removed",
+     "[Com]\nPort=\"COM9\"\n[Main]\nPath='./logs/'\nRAWName=\"x\nBINName=\"\"\nLogheader=\" # \"\n",
+     {{"Port", "COM9"}, {"Path", "./logs/"}, {"RAWName", "\"x"}, {"BINName", ""},
+      {"Logheader", " # "}}},
+    {"comment lines",
+     "[Com]\n;Port=COM5\n  ; BR=1\n#Port=COM6\nPARITY=1 ;odd\n[Main]\nRAWName=a;b\n",
+     {{"PARITY", "1"}, {"RAWName", "a;b"}}},
+    {"CR LF line ends, no final line end", "[Com]\r\nPort=COM4\r\n\r\n[Cmd]\r\nCID=0A",
+     {{"Port", "COM4"}, {"CID", "0A"}}},
+    {"lines before any section or without =", "Port=COM8\n[Com]\nBR\nBR 300\nBYTESIZE=5\n",
+     {{"BYTESIZE", "5"}}},
+};
+
+TEST(SettingsFile, ReadsEachRuleFromTheFile) {
+  for (const SettingsCase& c : kSettingsCases) {
+    SCOPED_TRACE(c.name);
+    test::TempFolder folder;
+    const std::string ini = folder.path() + "/vororuder.ini";
+    if (c.file) std::ofstream(ini, std::ios::binary) << *c.file;
+    test::FakeView view;
+    DlgCore dlg(view);
+    dlg.SetStartValues();
+    LoadSettingsFile(dlg, ini);
+    EXPECT_EQ(test::SettingsText(dlg), ExpectedText(c.expected));
+  }
+}
+
+TEST(SettingsFile, PathIsBesideTheExecutableWithItsBaseName) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"/opt/vor/vororuder", "/opt/vor/vororuder.ini"},
+      {"/opt/vor/a.b.exe", "/opt/vor/a.b.ini"},
+      {"/opt/v.1/tool", "/opt/v.1/tool.ini"},
+      {"/opt/vor/tool.", "/opt/vor/tool.ini"},
+      {"tool.exe", "tool.ini"},
+      {"", ""},
+  };
+  for (const auto& [exe, ini] : cases) {
+    EXPECT_EQ(SettingsPathForExecutable(exe), ini) << exe;
+  }
+}
+
+std::string RunFrom(const std::string& working_dir, const std::string& program) {
+  const std::string command = "cd '" + working_dir + "' && '" + program + "'";
+  std::FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) return "popen failed";
+  std::string out;
+  char buffer[512];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+  const int status = ::pclose(pipe);
+  return status == 0 ? out : out + "exit status " + std::to_string(status);
+}
+
+TEST(SettingsFile, FileIsFoundBesideTheExecutableNotInTheWorkingDirectory) {
+  test::TempFolder folder;
+  const std::filesystem::path root = folder.path();
+  std::filesystem::create_directories(root / "run.d");
+  std::filesystem::create_directories(root / "work");
+  const std::filesystem::path program = root / "run.d" / "a.b.probe";
+  std::filesystem::copy_file(VOR_SETTINGS_PROBE, program);
+  std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+  // Files the lookup must not take: in the working directory, or named after the whole name.
+  for (const char* name : {"a.b.ini", "a.b.probe.ini", "a.ini", "settings_probe.ini"}) {
+    std::ofstream(root / "work" / name) << "[Com]\nPort=WRONG\n";
+  }
+  std::ofstream(root / "run.d" / "a.b.probe.ini") << "[Com]\nPort=WRONG\n";
+  std::ofstream(root / "run.d" / "a.ini") << "[Com]\nPort=WRONG\n";
+
+  EXPECT_EQ(RunFrom((root / "work").string(), program.string()), ExpectedText({}));
+
+  std::ofstream(root / "run.d" / "a.b.ini") << "[Com]\nPort=COM5\n[Main]\nStep=250\n";
+  EXPECT_EQ(RunFrom((root / "work").string(), program.string()),
+            ExpectedText({{"Port", "COM5"}, {"Step", "250"}}));
+}
+
+}  // namespace
+}  // namespace vor

@@ -1,0 +1,162 @@
+#include "device_loop.h"
+
+#include <poll.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <limits>
+#include <optional>
+#include <string>
+
+#include "command_framer.h"
+#include "flood_source.h"
+#include "reply_rule.h"
+
+namespace vorsim {
+
+namespace {
+
+constexpr std::int64_t kLingerNs = 5'000'000'000;
+// How often a flood looks again whether the device end has been made raw.
+constexpr std::int64_t kRawRecheckNs = 10'000'000;
+
+class Device {
+ public:
+  Device(PtyDevice& dev, const Options& options)
+      : dev_(dev), options_(options), framer_(options.gap_ns), flood_(options.reply.flood_rate) {}
+
+  DeviceRun Run(const sigset_t& wait_mask, const volatile sig_atomic_t& stop);
+
+ private:
+  bool Connected() const { return opened_ && !closed_; }
+  void Take(std::optional<Command> command);
+  void ReadCommands(std::int64_t now);
+  void WriteOut(std::size_t flood_allowance, std::int64_t now);
+
+  PtyDevice& dev_;
+  const Options& options_;
+  CommandFramer framer_;
+  FloodSource flood_;
+  DeviceRun run_;
+  std::string answer_;   // not yet written
+  bool opened_ = false;  // the device end has been opened at least once
+  bool closed_ = false;  // and is closed now: the master reads EIO until it is opened again
+};
+
+void Device::Take(std::optional<Command> command) {
+  if (!command) return;
+  const std::size_t size = command->bytes.size();
+  run_.command_bytes_min = run_.arrivals_ns.empty() ? size : std::min(run_.command_bytes_min, size);
+  run_.command_bytes_max = std::max(run_.command_bytes_max, size);
+  run_.arrivals_ns.push_back(command->arrival_ns);
+  answer_ += ReplyTo(options_.reply, command->bytes);
+}
+
+void Device::ReadCommands(std::int64_t now) {
+  std::array<char, 65536> buf;
+  for (;;) {
+    const ssize_t n = read(dev_.master_fd(), buf.data(), buf.size());
+    if (n > 0) {
+      run_.bytes_received += static_cast<std::uint64_t>(n);
+      Take(framer_.Add(buf.data(), static_cast<std::size_t>(n), now));
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EIO) {
+      // Nobody holds the device end: an answer would only wait for the next one who opens it.
+      closed_ = true;
+      answer_.clear();
+    }
+    return;
+  }
+}
+
+void Device::WriteOut(std::size_t flood_allowance, std::int64_t now) {
+  if (!answer_.empty()) {
+    const ssize_t n = write(dev_.master_fd(), answer_.data(), answer_.size());
+    if (n > 0) {
+      answer_.erase(0, static_cast<std::size_t>(n));
+      run_.bytes_written += static_cast<std::uint64_t>(n);
+    }
+    return;
+  }
+  if (flood_allowance == 0) return;
+  const std::string_view chunk = flood_.Next(flood_allowance);
+  const ssize_t n = write(dev_.master_fd(), chunk.data(), chunk.size());
+  if (n > 0) {
+    flood_.Sent(static_cast<std::size_t>(n), now);
+    run_.bytes_written += static_cast<std::uint64_t>(n);
+  }
+}
+
+DeviceRun Device::Run(const sigset_t& wait_mask, const volatile sig_atomic_t& stop) {
+  const bool flooding = options_.reply.kind == ReplyRule::Kind::kFlood;
+  const std::int64_t start = MonotonicNs();
+  std::optional<std::int64_t> end;
+  if (options_.duration_s) end = start + static_cast<std::int64_t>(*options_.duration_s * 1e9);
+  std::optional<std::int64_t> linger_end;
+
+  while (!stop) {
+    std::int64_t now = MonotonicNs();
+    Take(framer_.Expire(now));
+    if (end && now >= *end) {
+      if (!flooding || !Connected()) break;
+      if (!linger_end) linger_end = now + kLingerNs;
+      if (now >= *linger_end) break;
+    }
+
+    const bool flood_wanted = flooding && Connected() && !linger_end;
+    const bool flood_on = flood_wanted && dev_.DeviceEndIsRaw();
+    if (!flood_on) flood_.Pause();
+    const std::size_t allowance = flood_on ? flood_.Allowance(now, FloodSource::kMaxChunk) : 0;
+    const bool want_write = Connected() && (!answer_.empty() || allowance > 0);
+
+    std::int64_t wake = std::numeric_limits<std::int64_t>::max();
+    if (const auto deadline = framer_.Deadline()) wake = std::min(wake, *deadline);
+    if (end) wake = std::min(wake, linger_end.value_or(*end));
+    if (flood_on && allowance == 0) wake = std::min(wake, flood_.NextDue());
+    if (flood_wanted && !flood_on) wake = std::min(wake, now + kRawRecheckNs);
+
+    std::array<pollfd, 2> fds{{{dev_.watch_fd(), POLLIN, 0},
+                               {dev_.master_fd(), static_cast<short>(POLLIN | (want_write ? POLLOUT : 0)), 0}}};
+    // While the device end is closed the master reports a hang-up at once: wait for an open.
+    const nfds_t count = closed_ ? 1 : 2;
+    timespec timeout{};
+    timespec* timeout_p = nullptr;
+    if (wake != std::numeric_limits<std::int64_t>::max()) {
+      const std::int64_t left = std::max<std::int64_t>(0, wake - now);
+      timeout = {static_cast<time_t>(left / 1'000'000'000), static_cast<long>(left % 1'000'000'000)};
+      timeout_p = &timeout;
+    }
+    if (ppoll(fds.data(), count, timeout_p, &wait_mask) < 0) continue;  // a signal
+    now = MonotonicNs();
+
+    if ((fds[0].revents & POLLIN) && dev_.TakeOpenNotices()) {
+      opened_ = true;
+      closed_ = false;
+    }
+    if (count == 2 && (fds[1].revents & (POLLIN | POLLHUP | POLLERR))) ReadCommands(now);
+    if (count == 2 && Connected() && (fds[1].revents & POLLOUT)) WriteOut(allowance, now);
+  }
+  Take(framer_.Flush());
+  run_.flood_seconds = flood_.active_seconds();
+  return run_;
+}
+
+}  // namespace
+
+std::int64_t MonotonicNs() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<std::int64_t>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
+}
+
+DeviceRun RunDevice(PtyDevice& dev, const Options& options, const sigset_t& wait_mask,
+                    const volatile sig_atomic_t& stop) {
+  return Device(dev, options).Run(wait_mask, stop);
+}
+
+}  // namespace vorsim

@@ -1,0 +1,66 @@
+#include "options.h"
+
+#include <cstdlib>
+#include <string_view>
+
+namespace vorsim {
+
+const char kUsage[] =
+    "usage: vorsim [--link PATH] [--gap-us N] [--reply RULE] [--duration S] [--period-ms P]\n"
+    "              [--json FILE] [--intervals FILE]\n"
+    "  --link PATH      symbolic link to the device end (default /tmp/vorsim-tty)\n"
+    "  --gap-us N       bytes closer than N us belong to one command (default 500)\n"
+    "  --reply RULE     none | echo | fixed:TEXT (C escapes, e.g. OK\\r\\n) |\n"
+    "                   flood:N (N bytes per second, or max)   (default none)\n"
+    "  --duration S     stop after S seconds (default: at SIGINT or SIGTERM)\n"
+    "  --period-ms P    nominal command period for the deviation and drift figures\n"
+    "  --json FILE      also write the figures as JSON\n"
+    "  --intervals FILE write every interval between commands in ms, one per line\n";
+
+namespace {
+
+std::optional<double> PositiveNumber(std::string_view text) {
+  const std::string s(text);
+  char* end = nullptr;
+  const double v = std::strtod(s.c_str(), &end);
+  if (s.empty() || *end != '\0' || !(v > 0)) return std::nullopt;
+  return v;
+}
+
+}  // namespace
+
+std::optional<std::string> ParseOptions(int argc, char** argv, Options& options) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view name = argv[i];
+    if (name == "--help" || name == "-h") return std::string();
+    if (i + 1 >= argc) return "missing value after " + std::string(name);
+    const std::string_view value = argv[++i];
+    if (name == "--link") {
+      options.link = value;
+    } else if (name == "--gap-us") {
+      const auto v = PositiveNumber(value);
+      if (!v) return "bad --gap-us " + std::string(value);
+      options.gap_ns = static_cast<std::int64_t>(*v * 1000);
+    } else if (name == "--reply") {
+      std::string error;
+      const auto rule = ParseReplyRule(value, error);
+      if (!rule) return error;
+      options.reply = *rule;
+    } else if (name == "--duration") {
+      options.duration_s = PositiveNumber(value);
+      if (!options.duration_s) return "bad --duration " + std::string(value);
+    } else if (name == "--period-ms") {
+      options.period_ms = PositiveNumber(value);
+      if (!options.period_ms) return "bad --period-ms " + std::string(value);
+    } else if (name == "--json") {
+      options.json_file = value;
+    } else if (name == "--intervals") {
+      options.intervals_file = value;
+    } else {
+      return "unknown option " + std::string(name);
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace vorsim

@@ -1,0 +1,25 @@
+#pragma once
+// Command line of the device simulator.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "reply_rule.h"
+
+namespace vorsim {
+
+struct Options {
+  std::string link = "/tmp/vorsim-tty";
+  std::int64_t gap_ns = 500'000;
+  ReplyRule reply;
+  std::optional<double> duration_s;
+  std::optional<double> period_ms;
+  std::string json_file;
+  std::string intervals_file;
+};
+
+// Fills `options` from argv; on failure returns the message to show with the usage.
+std::optional<std::string> ParseOptions(int argc, char** argv, Options& options);
+extern const char kUsage[];
+
+}  // namespace vorsim

@@ -1,0 +1,53 @@
+#include "vorsim/timing_stats.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vorsim {
+
+double Percentile(const std::vector<double>& ascending, double p) {
+  if (ascending.empty()) return 0;
+  // The small allowance keeps 99.9 % of 1000 values at rank 999 despite binary rounding.
+  const double rank = std::ceil(p * static_cast<double>(ascending.size()) / 100.0 - 1e-9);
+  const std::size_t index = rank < 1 ? 0 : static_cast<std::size_t>(rank) - 1;
+  return ascending[std::min(index, ascending.size() - 1)];
+}
+
+TimingSummary SummarizeArrivals(const std::vector<std::int64_t>& arrivals_ns,
+                                std::optional<double> period_ms) {
+  TimingSummary s;
+  s.commands = arrivals_ns.size();
+  s.period_ms = period_ms;
+  if (arrivals_ns.size() < 2) return s;
+
+  std::vector<double> intervals;
+  intervals.reserve(arrivals_ns.size() - 1);
+  for (std::size_t i = 1; i < arrivals_ns.size(); ++i)
+    intervals.push_back(static_cast<double>(arrivals_ns[i] - arrivals_ns[i - 1]) / 1e6);
+
+  // From the end points rather than a running sum, so rounding does not pile up over long runs.
+  const double span_ms = static_cast<double>(arrivals_ns.back() - arrivals_ns.front()) / 1e6;
+  s.mean_ms = span_ms / static_cast<double>(intervals.size());
+
+  if (period_ms) {
+    std::vector<double> deviations;
+    deviations.reserve(intervals.size());
+    for (double v : intervals) deviations.push_back(std::fabs(v - *period_ms));
+    std::sort(deviations.begin(), deviations.end());
+    s.dev_p50_ms = Percentile(deviations, 50);
+    s.dev_p99_ms = Percentile(deviations, 99);
+    s.dev_p999_ms = Percentile(deviations, 99.9);
+    s.dev_worst_ms = deviations.back();
+    s.drift_ms = span_ms - static_cast<double>(intervals.size()) * *period_ms;
+  }
+
+  std::sort(intervals.begin(), intervals.end());
+  s.min_ms = intervals.front();
+  s.max_ms = intervals.back();
+  s.p50_ms = Percentile(intervals, 50);
+  s.p99_ms = Percentile(intervals, 99);
+  s.p999_ms = Percentile(intervals, 99.9);
+  return s;
+}
+
+}  // namespace vorsim

@@ -1,0 +1,12 @@
+#include "ui/application_name.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+namespace vor {
+
+QString ApplicationName() {
+  return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+}
+
+}  // namespace vor

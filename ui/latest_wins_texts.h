@@ -1,0 +1,44 @@
+#pragma once
+// Texts for status panes and controls, handed to the user-interface thread from any thread
+// without waiting for it. Each target keeps only its newest text, and at most one hand-over is
+// queued at a time, so a flood of texts from a worker never floods the event queue.
+#include <compare>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+
+#include <QObject>
+
+namespace vor {
+
+struct TextTarget {
+  enum class Kind { Pane, Control };
+  Kind kind;
+  int id;  // pane index or control identifier
+  auto operator<=>(const TextTarget&) const = default;
+};
+
+class LatestWinsTexts {
+ public:
+  using Apply = std::function<void(TextTarget, const std::u16string&)>;
+
+  // `ui` is the object whose thread applies the texts; `apply` shows one text.
+  LatestWinsTexts(QObject* ui, Apply apply);
+
+  // Any thread, never waits for the user-interface thread. On that thread the text is shown at
+  // once and replaces a text of the same target still waiting from a worker.
+  void Post(TextTarget target, std::u16string text);
+
+ private:
+  void ApplyPending();
+
+  QObject* ui_;
+  Apply apply_;
+  // Innermost lock: never held while a text is shown.
+  std::mutex mutex_;
+  std::map<TextTarget, std::u16string> pending_;
+  bool hand_over_queued_ = false;
+};
+
+}  // namespace vor

@@ -1,0 +1,28 @@
+#pragma once
+// The two-pane status bar: pane 0 takes every width that pane 1 leaves, pane 1 is 50 pixels.
+#include <QLabel>
+#include <QStatusBar>
+
+namespace vor {
+
+class PaneStatusBar : public QStatusBar {
+  Q_OBJECT
+
+ public:
+  static constexpr int kPaneCount = 2;
+  static constexpr int kConnectionPaneWidth = 50;
+
+  PaneStatusBar();
+
+  // Places the bar along the bottom edge of `client`, over its whole width.
+  void Create(QWidget* client);
+
+  void SetPaneText(int pane, const QString& text);
+  QString PaneText(int pane) const;
+  const QLabel* Pane(int pane) const;
+
+ private:
+  QLabel* panes_[kPaneCount];
+};
+
+}  // namespace vor

@@ -1,0 +1,74 @@
+#include "ui/zarozorad_dlg.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+
+#include "ui/app_icon.h"
+#include "ui/application_name.h"
+#include "ui/command_file_dialog.h"
+#include "ui/control_factory.h"
+#include "ui/process_exit.h"
+
+namespace vor {
+
+CZarozoradDlg::CZarozoradDlg()
+    : QDialog(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                           Qt::WindowCloseButtonHint),
+      DlgCore(static_cast<DlgView&>(*this)),
+      m_hIcon(AppIcon()),
+      m_postedTexts(this, [this](TextTarget target, const std::u16string& text) {
+        ShowText(target, text);
+      }),
+      m_enterEscapeFilter(this),
+      m_processExit(ExitProcessNow) {
+  CreateControls();
+  CreateMenu();
+  BindMembers();
+  ConnectMessageMap();
+  OnInitDialog();
+}
+
+CZarozoradDlg::~CZarozoradDlg() = default;
+
+void CZarozoradDlg::OnInitDialog() {
+  // Linux gives a program no system menu of its own, so the About entry that Windows appends
+  // there (string 101 "バージョン情報 Zarozorad(&A)...", system command 16, see OpensAboutBox)
+  // has no place here; the Help menu opens the same box.
+  setWindowIcon(m_hIcon);
+  SetStartValues();
+  LoadSettings();
+  CreateStatusBar();
+  SetPaneText(0, u"COMに接続してください");
+  SetPaneText(1, u"未接続");
+  // The process was confined to the first processor before the toolkit started its threads
+  // (CZarozoradApp::Run), since the confinement must cover every thread of the program.
+  UpdateData(false);
+  FocusFirstTabStop();
+}
+
+void CZarozoradDlg::ShowMessageBox(const std::u16string& text, MessageIcon icon) {
+  QMessageBox box(icon == MessageIcon::Warning ? QMessageBox::Warning : QMessageBox::NoIcon,
+                  ApplicationName(), QString::fromStdU16String(text), QMessageBox::Ok, this);
+  box.setTextFormat(Qt::PlainText);
+  box.exec();
+}
+
+std::optional<std::string> CZarozoradDlg::ChooseCommandFile() {
+  QFileDialog dialog(this);
+  SetUpCommandFileDialog(dialog);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return dialog.selectedFiles().front().toStdString();
+}
+
+QWidget* CZarozoradDlg::Control(int id) const {
+  return m_client->findChild<QWidget*>(ControlName(id), Qt::FindDirectChildrenOnly);
+}
+
+QAction* CZarozoradDlg::MenuCommand(int command) const {
+  return m_menuBar->findChild<QAction*>(QString::number(command));
+}
+
+void CZarozoradDlg::SetProcessExit(ProcessExit exit) { m_processExit = std::move(exit); }
+
+}  // namespace vor

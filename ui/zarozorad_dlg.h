@@ -1,0 +1,89 @@
+#pragma once
+// The main window (template 102): the dialog with its controls, menu and status bar around the
+// program's state. The handlers of the other subsystems live in DlgCore; this class shows what
+// they set and carries the operator's input into the bound members.
+#include <functional>
+#include <optional>
+#include <string>
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QDialog>
+#include <QIcon>
+#include <QMenuBar>
+
+#include "app/dlg_core.h"
+#include "app/dlg_view.h"
+#include "ui/enter_escape_filter.h"
+#include "ui/latest_wins_texts.h"
+#include "ui/pane_status_bar.h"
+
+namespace vor {
+
+// DlgView comes before DlgCore, so the view that DlgCore keeps a reference to is built first.
+class CZarozoradDlg : public QDialog, public DlgView, public DlgCore {
+  Q_OBJECT
+
+ public:
+  using ProcessExit = std::function<void(int status)>;
+
+  CZarozoradDlg();
+  ~CZarozoradDlg() override;
+
+  // DlgView
+  void SetPaneText(int pane, std::u16string text) override;
+  void SetControlText(int control_id, std::u16string text) override;
+  void ShowMessageBox(const std::u16string& text, MessageIcon icon) override;
+  void UpdateData(bool save_and_validate) override;
+  std::optional<std::string> ChooseCommandFile() override;
+
+  // The control with this identifier, null when there is none.
+  QWidget* Control(int id) const;
+  // The menu item of this command, null when there is none.
+  QAction* MenuCommand(int command) const;
+
+  // How the close operations end the process; tests that must go on running replace it.
+  void SetProcessExit(ProcessExit exit);
+
+  // Window handlers (message map in zarozorad_dlg_message_map.cpp).
+  void OnClose();
+  void OnExit();
+  void OnAbout();
+
+  PaneStatusBar m_wndStatusBar;
+  QIcon m_hIcon;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  // zarozorad_dlg_layout.cpp
+  void CreateControls();
+  void CreateMenu();
+  void CreateStatusBar();
+  void FocusFirstTabStop();
+
+  // zarozorad_dlg_bindings.cpp
+  void BindMembers();
+  std::u16string& BoundText(int control_id);
+  BOOL32& BoundCheck(int control_id);
+  void SelectMode(int index);
+
+  // zarozorad_dlg_message_map.cpp
+  void ConnectMessageMap();
+  void TearDownAndExit();
+
+  // zarozorad_dlg_posting.cpp
+  void ShowText(TextTarget target, const std::u16string& text);
+
+  void OnInitDialog();
+
+  QWidget* m_client = nullptr;  // the template's client area; the controls are its children
+  QMenuBar* m_menuBar = nullptr;
+  QButtonGroup* m_modeRadios = nullptr;
+  LatestWinsTexts m_postedTexts;
+  EnterEscapeFilter m_enterEscapeFilter;
+  ProcessExit m_processExit;
+};
+
+}  // namespace vor

@@ -1,0 +1,96 @@
+// The main window's look: the controls of template 102 at their dialog-unit places, menu 129
+// and the status bar.
+#include <QGroupBox>
+#include <QMenu>
+#include <QVBoxLayout>
+
+#include "ui/control_factory.h"
+#include "ui/dialog_font.h"
+#include "ui/dialog_template.h"
+#include "ui/dialog_units.h"
+#include "ui/zarozorad_dlg.h"
+
+namespace vor {
+
+namespace {
+
+struct MenuItem {
+  const char16_t* text;  // null: a separator
+  int command;
+};
+
+struct MenuPopup {
+  const char16_t* text;
+  std::initializer_list<MenuItem> items;
+};
+
+// Menu 129. No accelerator table; every item is always enabled.
+const MenuPopup kMenu[] = {
+    {u"ファイル(&F)",
+     {{u"接続(&C)", 32771}, {u"切断(&D)", 32772}, {nullptr, 0}, {u"終了(&Q)", 32773}}},
+    {u"ヘルプ(&H)", {{u"バージョン情報(&V)", 32774}}},
+};
+
+}  // namespace
+
+void CZarozoradDlg::CreateControls() {
+  setWindowTitle(QStringLiteral("Vororuder"));
+  // "ＭＳ ゴシック" exists on Windows only; elsewhere a monospaced Japanese face stands in.
+  setFont(DialogFont(QStringLiteral(u"ＭＳ ゴシック"), FacePitch::Fixed, 9));
+  const DialogUnits units(fontMetrics());
+
+  m_client = new QWidget(this);
+  m_client->setFixedSize(units.Size(kMainDialogSize.cx, kMainDialogSize.cy));
+  m_modeRadios = new QButtonGroup(this);
+  m_modeRadios->setExclusive(true);
+
+  QWidget* previous_tab_stop = nullptr;
+  for (const DialogControl& control : MainDialogControls()) {
+    QWidget* widget = CreateControl(control, m_client, *m_modeRadios);
+    widget->setGeometry(units.Rect(control.x, control.y, control.cx, control.cy));
+    // A frame must not take the clicks meant for the controls that it surrounds.
+    if (control.kind == ControlKind::GroupBox) widget->lower();
+    if ((control.style & kTabStop) != 0) {
+      if (previous_tab_stop != nullptr) setTabOrder(previous_tab_stop, widget);
+      previous_tab_stop = widget;
+    }
+  }
+
+  // The template gives the client area; the menu bar comes on top of it, and the window keeps
+  // that size.
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+  layout->addWidget(m_client);
+}
+
+void CZarozoradDlg::CreateMenu() {
+  m_menuBar = new QMenuBar(this);
+  m_menuBar->setNativeMenuBar(false);  // the menu belongs to the window, as its layout assumes
+  for (const MenuPopup& popup : kMenu) {
+    QMenu* menu = m_menuBar->addMenu(QString::fromUtf16(popup.text));
+    for (const MenuItem& item : popup.items) {
+      if (item.text == nullptr) {
+        menu->addSeparator();
+      } else {
+        menu->addAction(QString::fromUtf16(item.text))
+            ->setObjectName(QString::number(item.command));
+      }
+    }
+  }
+  layout()->setMenuBar(m_menuBar);
+}
+
+void CZarozoradDlg::CreateStatusBar() { m_wndStatusBar.Create(m_client); }
+
+void CZarozoradDlg::FocusFirstTabStop() {
+  for (const DialogControl& control : MainDialogControls()) {
+    if ((control.style & kTabStop) != 0 && (control.style & kHidden) == 0) {
+      Control(control.id)->setFocus();
+      return;
+    }
+  }
+}
+
+}  // namespace vor
