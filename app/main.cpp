@@ -1,1 +1,6 @@
-int main() { return 0; }
+#include "app/qt_zarozorad_app.h"
+
+// The one application object, there before the toolkit starts.
+static vor::CZarozoradApp theApp;
+
+int main(int argc, char** argv) { return theApp.Run(argc, argv); }

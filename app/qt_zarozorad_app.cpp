@@ -1,0 +1,25 @@
+#include "app/qt_zarozorad_app.h"
+
+#include <QApplication>
+
+#include "platform/processor_affinity.h"
+#include "ui/zarozorad_dlg.h"
+
+namespace vor {
+
+int CZarozoradApp::Run(int& argc, char** argv) {
+  // Before the toolkit exists: it starts threads of its own, and all threads of the program
+  // (window, receiver, timer) must share processor 0.
+  ConfineToFirstProcessor();
+  QApplication application(argc, argv);
+  InitInstance();
+  return 0;
+}
+
+bool CZarozoradApp::InitInstance() {
+  CZarozoradDlg dlg;
+  dlg.exec();
+  return false;
+}
+
+}  // namespace vor

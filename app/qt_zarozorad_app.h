@@ -1,0 +1,17 @@
+#pragma once
+// The application object: starts the toolkit and runs the main window modally.
+
+namespace vor {
+
+class CZarozoradApp {
+ public:
+  // The program's entry: confines the process to the first processor, starts the toolkit, then
+  // InitInstance. The close operations end the process from inside the window's modal run.
+  int Run(int& argc, char** argv);
+
+  // Creates the main window as a local object and runs it modally; returns false, as the run of
+  // the window is the whole run of the program.
+  bool InitInstance();
+};
+
+}  // namespace vor

@@ -1,0 +1,210 @@
+// The manual send and the tick, seen at the device end and in the logs.
+#include <algorithm>
+#include <cerrno>
+#include <ctime>
+#include <regex>
+
+#include "core/connected_fixture.h"
+#include "log/now_text.h"
+
+namespace vor::test {
+namespace {
+
+using std::chrono::milliseconds;
+using Bytes = std::vector<std::uint8_t>;
+
+class TransmissionTest : public ConnectedFixture {
+ protected:
+  void SetUp() override {
+    ConnectedFixture::SetUp();
+    SetClockForTesting([] {
+      std::tm t{};
+      t.tm_year = 2024 - 1900;
+      t.tm_mon = 2;
+      t.tm_mday = 1;
+      t.tm_hour = 14;
+      t.tm_min = 5;
+      t.tm_sec = 9;
+      return t;
+    });
+  }
+  void TearDown() override {
+    ConnectedFixture::TearDown();
+    SetClockForTesting({});
+  }
+
+  std::string RawLog() const { return ReadFileBytes(logs.path() + "/RAW_20240301140509.csv"); }
+  std::string BinLog() const { return ReadFileBytes(logs.path() + "/BIN_20240301140509.csv"); }
+
+  // Nothing more arrives at the device for a while.
+  void ExpectSilence(milliseconds wait) { EXPECT_EQ(pty.ReadExactly(1, wait), Bytes{}); }
+
+  bool PaneShowed(const std::u16string& text) const {
+    const auto history = view.PaneHistory(0);
+    return std::find(history.begin(), history.end(), text) != history.end();
+  }
+
+  std::size_t TicksShown() const { return view.ControlHistory(kIdInterval).size(); }
+  void WaitTicks(std::size_t n) {
+    const std::size_t until = TicksShown() + n;
+    ASSERT_TRUE(WaitFor([&] { return TicksShown() >= until; }));
+  }
+};
+
+TEST_F(TransmissionTest, ManualCommandGoesOutOnTheNextTickAndIsLoggedAtThePress) {
+  Connect(1000);
+  SetCommandText(u"31,32,33");
+  dlg.OnSend();  // before the first tick: elapsed is still 0
+  EXPECT_EQ(view.Pane(0), u"1 2 3を送信しました");
+  EXPECT_EQ(dlg.m_nTxLen, 3);
+  EXPECT_EQ(dlg.m_bTxPending, 1);
+  EXPECT_EQ(pty.ReadExactly(3, milliseconds(3000)), (Bytes{0x31, 0x32, 0x33}));
+  ASSERT_TRUE(WaitFor([&] { return dlg.m_bTxPending == 0; }));
+  // The tick reports nothing of a manual command.
+  EXPECT_EQ(view.Pane(0), u"1 2 3を送信しました");
+  dlg.OnDisconnect();
+  EXPECT_EQ(RawLog(), "#\r\n0.000000,14:05:09,CMD,1 2 3");
+  EXPECT_EQ(BinLog(), "0.000000,14:05:09,");
+}
+
+TEST_F(TransmissionTest, NotConnectedSendDoesNothing) {
+  dlg.OnSend();
+  EXPECT_EQ(dlg.m_bTxPending, 0);
+  EXPECT_TRUE(view.PaneHistory(0).empty());
+  EXPECT_EQ(view.UpdateDataCalls(true), 1);
+}
+
+TEST_F(TransmissionTest, TwoPressesWithinOnePeriodSendTheSecondOnlyAndLogBoth) {
+  Connect(1000);
+  SetCommandText(u"41");
+  dlg.OnSend();
+  SetCommandText(u"42,43");
+  dlg.OnSend();
+  EXPECT_EQ(pty.ReadExactly(2, milliseconds(3000)), (Bytes{0x42, 0x43}));
+  ExpectSilence(milliseconds(300));
+  dlg.OnDisconnect();
+  EXPECT_EQ(RawLog(), "#\r\n0.000000,14:05:09,CMD,A0.000000,14:05:09,CMD,B C");
+}
+
+TEST_F(TransmissionTest, RefusedCommandLeavesTheStagingAlone) {
+  Connect(1000);
+  SetCommandText(u"41");
+  dlg.OnSend();
+  std::u16string long_command = u"51";
+  for (int i = 1; i < 300; ++i) long_command += u",51";
+  SetCommandText(long_command);
+  dlg.OnSend();
+  ASSERT_EQ(view.Messages().size(), 1u);
+  EXPECT_EQ(view.Messages()[0].text,
+            u"最大コマンドByte数を超えました．コマンドByte数を減らしてください.");
+  EXPECT_EQ(view.Pane(0), u"Aを送信しました");
+  EXPECT_EQ(pty.ReadExactly(1, milliseconds(3000)), Bytes{0x41});
+  ExpectSilence(milliseconds(300));
+}
+
+TEST_F(TransmissionTest, StagingWaitingAtDisconnectGoesOutAfterReconnecting) {
+  Connect(1000);
+  SetCommandText(u"7E,00,7F");
+  dlg.OnSend();
+  dlg.OnDisconnect();
+  EXPECT_EQ(dlg.m_bTxPending, 1);
+  ExpectSilence(milliseconds(100));
+  Connect(50);
+  EXPECT_EQ(pty.ReadExactly(3, milliseconds(3000)), (Bytes{0x7E, 0x00, 0x7F}));
+}
+
+TEST_F(TransmissionTest, EmptyCommandStagesAWriteOfNothing) {
+  Connect(1000);
+  SetCommandText(u"");
+  dlg.OnSend();
+  EXPECT_EQ(view.Pane(0), u"を送信しました");
+  EXPECT_EQ(dlg.m_nTxLen, 0);
+  ASSERT_TRUE(WaitFor([&] { return dlg.m_bTxPending == 0; }));
+  ExpectSilence(milliseconds(100));
+}
+
+TEST_F(TransmissionTest, AutoModeWithLoopRepeatsTheListAndCountsLines) {
+  SetList({{0x01}, {0x02, 0x02}, {0x03, 0x03, 0x03}}, true, false);
+  Connect(10);
+  EXPECT_EQ(pty.ReadExactly(12, milliseconds(3000)),
+            (Bytes{1, 2, 2, 3, 3, 3, 1, 2, 2, 3, 3, 3}));
+  dlg.OnDisconnect();
+  const auto lines = view.ControlHistory(kIdCmdLine);
+  ASSERT_GE(lines.size(), 6u);
+  const std::vector<std::u16string> first(lines.begin(), lines.begin() + 6);
+  EXPECT_EQ(first, (std::vector<std::u16string>{u"1", u"2", u"3", u"1", u"2", u"3"}));
+  EXPECT_TRUE(PaneShowed(u"\u0002 \u0002を送信[AUTO]しました"));
+}
+
+TEST_F(TransmissionTest, AutoModeWithoutLoopStopsAtTheEnd) {
+  SetList({{0x01}, {0x02}, {0x03}}, false, false);
+  Connect(10);
+  EXPECT_EQ(pty.ReadExactly(3, milliseconds(3000)), (Bytes{1, 2, 3}));
+  WaitTicks(5);
+  ExpectSilence(milliseconds(100));
+  EXPECT_EQ(view.Control(kIdCmdLine), u"3");
+  EXPECT_EQ(dlg.m_nCmdIndex, 3u);
+  // The interval display goes on while nothing is sent.
+  EXPECT_TRUE(std::regex_match(ToUtf8(view.Control(kIdInterval)), std::regex(R"(\d+\.\d)")));
+  dlg.OnDisconnect();
+  // Three command records, each followed by its stamp in the BIN log.
+  const std::regex raw(R"(#\r\n(\d+\.\d{6},14:05:09,CMD,.){3})");
+  EXPECT_TRUE(std::regex_match(RawLog(), raw)) << RawLog();
+  const std::regex bin(R"((\d+\.\d{6},14:05:09,){3})");
+  EXPECT_TRUE(std::regex_match(BinLog(), bin)) << BinLog();
+}
+
+TEST_F(TransmissionTest, CrcIsAppendedLowByteFirst) {
+  Bytes long_line(255);
+  for (std::size_t i = 0; i < long_line.size(); ++i) long_line[i] = static_cast<std::uint8_t>(i);
+  SetList({{0x12, 0x34}, {}, long_line}, false, true);
+  Connect(10);
+  EXPECT_EQ(pty.ReadExactly(4, milliseconds(3000)), (Bytes{0x12, 0x34, 0x3E, 0x21}));
+  EXPECT_EQ(pty.ReadExactly(2, milliseconds(3000)), (Bytes{0xFF, 0xFF}));
+  const Bytes got = pty.ReadExactly(257, milliseconds(3000));
+  ASSERT_EQ(got.size(), 257u);
+  EXPECT_TRUE(std::equal(long_line.begin(), long_line.end(), got.begin()));
+  EXPECT_TRUE(PaneShowed(u"\u0012 4 > !を送信[AUTO]しました"));
+}
+
+TEST_F(TransmissionTest, ManualCommandTakesOneTicksPlaceInTheList) {
+  SetList({{0x01}, {0x02}, {0x03}}, false, false);
+  Connect(200);
+  EXPECT_EQ(pty.ReadExactly(1, milliseconds(3000)), Bytes{0x01});
+  SetCommandText(u"AA");
+  dlg.OnSend();
+  EXPECT_EQ(pty.ReadExactly(3, milliseconds(3000)), (Bytes{0xAA, 0x02, 0x03}));
+}
+
+TEST_F(TransmissionTest, UntickingCrcChangesTheNextLineWithoutAHandler) {
+  SetList({{0x12, 0x34}}, true, true);
+  Connect(20);
+  EXPECT_EQ(pty.ReadExactly(4, milliseconds(3000)), (Bytes{0x12, 0x34, 0x3E, 0x21}));
+  {
+    std::lock_guard<std::mutex> hold(dlg.m_lock);
+    dlg.m_bAddCrc = 0;
+  }
+  WaitTicks(2);
+  pty.ReadExactly(1000, milliseconds(50));  // whatever went out before the change took
+  EXPECT_EQ(pty.ReadExactly(4, milliseconds(3000)), (Bytes{0x12, 0x34, 0x12, 0x34}));
+}
+
+TEST_F(TransmissionTest, EmptyListSendsNothing) {
+  SetList({}, true, true);
+  Connect(10);
+  WaitTicks(5);
+  ExpectSilence(milliseconds(50));
+}
+
+TEST_F(TransmissionTest, FailedWriteIsReportedNotAsSent) {
+  SetList({{0x01}}, true, false);
+  Connect(20);
+  EXPECT_EQ(pty.ReadExactly(1, milliseconds(3000)), Bytes{0x01});
+  pty.CloseMaster();
+  ASSERT_TRUE(WaitFor([&] {
+    return PaneShowed(FormatText("送信に失敗しました．1Byte中0Byteを送信しました (Error code: %d)", EIO));
+  }));
+}
+
+}  // namespace
+}  // namespace vor::test

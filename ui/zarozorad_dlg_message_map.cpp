@@ -1,0 +1,62 @@
+// Which handler each menu command and button runs, and the window's own handlers: the close
+// operations and the About box.
+#include <QAbstractButton>
+#include <QCloseEvent>
+
+#include "ui/about_dlg.h"
+#include "ui/zarozorad_dlg.h"
+
+namespace vor {
+
+namespace {
+
+using Handler = void (CZarozoradDlg::*)();
+
+struct MessageMapEntry {
+  int id;  // menu command or button identifier
+  Handler handler;
+};
+
+const MessageMapEntry kMessageMap[] = {
+    {32773, &CZarozoradDlg::OnExit},       {32774, &CZarozoradDlg::OnAbout},
+    {32771, &DlgCore::OnConnect},          {32772, &DlgCore::OnDisconnect},
+    {1001, &DlgCore::OnManualMode},        {1002, &DlgCore::OnAutoMode},
+    {1004, &DlgCore::OnBrowseCmdFile},     {1008, &DlgCore::OnCalcCrc},
+    {1009, &DlgCore::OnSend},
+};
+
+}  // namespace
+
+void CZarozoradDlg::ConnectMessageMap() {
+  for (const MessageMapEntry& entry : kMessageMap) {
+    const auto run = [this, handler = entry.handler] { (this->*handler)(); };
+    if (QAction* item = MenuCommand(entry.id)) {
+      connect(item, &QAction::triggered, this, run);
+    } else {
+      connect(static_cast<QAbstractButton*>(Control(entry.id)), &QAbstractButton::clicked, this,
+              run);
+    }
+  }
+}
+
+// The close box, Alt+F4 and the window menu's Close all end up here.
+void CZarozoradDlg::closeEvent(QCloseEvent* event) {
+  event->ignore();
+  OnClose();
+}
+
+void CZarozoradDlg::OnClose() { TearDownAndExit(); }
+
+void CZarozoradDlg::OnExit() { TearDownAndExit(); }
+
+void CZarozoradDlg::TearDownAndExit() {
+  if (m_bConnected) TearDownConnection();
+  m_processExit(0);
+}
+
+void CZarozoradDlg::OnAbout() {
+  CAboutDlg about(this);
+  about.exec();
+}
+
+}  // namespace vor

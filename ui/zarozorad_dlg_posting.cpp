@@ -1,0 +1,25 @@
+// Texts of the status panes and of the controls that the program sets directly. Any thread may
+// set them; the user-interface thread shows the newest text of each.
+#include "ui/widget_text.h"
+#include "ui/zarozorad_dlg.h"
+
+namespace vor {
+
+void CZarozoradDlg::SetPaneText(int pane, std::u16string text) {
+  m_postedTexts.Post({TextTarget::Kind::Pane, pane}, std::move(text));
+}
+
+void CZarozoradDlg::SetControlText(int control_id, std::u16string text) {
+  m_postedTexts.Post({TextTarget::Kind::Control, control_id}, std::move(text));
+}
+
+void CZarozoradDlg::ShowText(TextTarget target, const std::u16string& text) {
+  const QString shown = QString::fromStdU16String(text);
+  if (target.kind == TextTarget::Kind::Pane) {
+    m_wndStatusBar.SetPaneText(target.id, shown);
+  } else if (QWidget* control = Control(target.id)) {
+    SetWidgetText(control, shown);
+  }
+}
+
+}  // namespace vor
