@@ -1,5 +1,6 @@
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include "app/dlg_core.h"
@@ -59,14 +60,15 @@ void DlgCore::WriteLogRecord(int kind, const std::u16string& text) {
   if (target == LogTarget::None) return;
   std::u16string tx_time;
   LogRecordValues values;
-  {
+  if (kind == 2) {
+    values.rx_char = m_byRxChar;  // kind 2 comes from the receiver thread, which owns it
+  } else {
     std::lock_guard<std::mutex> hold(m_lock);
     tx_time = m_strTxTime;
     values.elapsed_ms = m_dElapsedMs;
   }
   values.tx_time = tx_time;
   values.text = text;
-  values.rx_char = m_byRxChar;  // kind 2 comes from the receiver thread, which owns it
   const std::string record = ComposeLogRecord(kind, values);
   std::lock_guard<std::mutex> hold(m_logLock);
   Append(target == LogTarget::Raw ? m_fpRaw : m_fpBin, m_logFlusher, record);

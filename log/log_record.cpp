@@ -10,8 +10,8 @@ namespace {
 // "%f" of elapsed_ms / 1000: six decimals, always a '.' (to_chars ignores the locale).
 void AppendElapsedSeconds(double elapsed_ms, std::string& out) {
   char buffer[400];  // room for the largest double in fixed notation
-  const auto result =
-      std::to_chars(buffer, buffer + sizeof buffer, elapsed_ms / 1000.0, std::chars_format::fixed, 6);
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, elapsed_ms / 1000.0,
+                                    std::chars_format::fixed, 6);
   out.append(buffer, result.ptr);
 }
 

@@ -19,9 +19,8 @@ void LogStream::Write(std::string_view bytes) {
   if (!file_) return;
   // Text mode of the logs: each line feed is stored as CR LF, nothing else changes.
   while (!bytes.empty()) {
-    const void* found = std::memchr(bytes.data(), '\n', bytes.size());
-    const std::size_t run =
-        found ? static_cast<std::size_t>(static_cast<const char*>(found) - bytes.data()) : bytes.size();
+    const char* found = static_cast<const char*>(std::memchr(bytes.data(), '\n', bytes.size()));
+    const std::size_t run = found ? static_cast<std::size_t>(found - bytes.data()) : bytes.size();
     std::fwrite(bytes.data(), 1, run, file_);
     if (!found) break;
     std::fwrite("\r\n", 1, 2, file_);

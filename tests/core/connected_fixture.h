@@ -63,6 +63,13 @@ class ConnectedFixture : public testing::Test {
     dlg.m_bAutoMode = 1;
   }
 
+  // A member the tick shares, read under the lock.
+  template <typename T>
+  T Shared(const T& member) {
+    std::lock_guard<std::mutex> hold(dlg.m_lock);
+    return member;
+  }
+
   // Waits until pred holds, at most a generous time; returns whether it did.
   template <typename Pred>
   static bool WaitFor(Pred pred, std::chrono::milliseconds limit = std::chrono::seconds(5)) {

@@ -56,10 +56,10 @@ TEST_F(TransmissionTest, ManualCommandGoesOutOnTheNextTickAndIsLoggedAtThePress)
   SetCommandText(u"31,32,33");
   dlg.OnSend();  // before the first tick: elapsed is still 0
   EXPECT_EQ(view.Pane(0), u"1 2 3を送信しました");
-  EXPECT_EQ(dlg.m_nTxLen, 3);
-  EXPECT_EQ(dlg.m_bTxPending, 1);
+  EXPECT_EQ(Shared(dlg.m_nTxLen), 3);
+  EXPECT_EQ(Shared(dlg.m_bTxPending), 1);
   EXPECT_EQ(pty.ReadExactly(3, milliseconds(3000)), (Bytes{0x31, 0x32, 0x33}));
-  ASSERT_TRUE(WaitFor([&] { return dlg.m_bTxPending == 0; }));
+  ASSERT_TRUE(WaitFor([&] { return Shared(dlg.m_bTxPending) == 0; }));
   // The tick reports nothing of a manual command.
   EXPECT_EQ(view.Pane(0), u"1 2 3を送信しました");
   dlg.OnDisconnect();
@@ -69,7 +69,7 @@ TEST_F(TransmissionTest, ManualCommandGoesOutOnTheNextTickAndIsLoggedAtThePress)
 
 TEST_F(TransmissionTest, NotConnectedSendDoesNothing) {
   dlg.OnSend();
-  EXPECT_EQ(dlg.m_bTxPending, 0);
+  EXPECT_EQ(Shared(dlg.m_bTxPending), 0);
   EXPECT_TRUE(view.PaneHistory(0).empty());
   EXPECT_EQ(view.UpdateDataCalls(true), 1);
 }
@@ -107,7 +107,7 @@ TEST_F(TransmissionTest, StagingWaitingAtDisconnectGoesOutAfterReconnecting) {
   SetCommandText(u"7E,00,7F");
   dlg.OnSend();
   dlg.OnDisconnect();
-  EXPECT_EQ(dlg.m_bTxPending, 1);
+  EXPECT_EQ(Shared(dlg.m_bTxPending), 1);
   ExpectSilence(milliseconds(100));
   Connect(50);
   EXPECT_EQ(pty.ReadExactly(3, milliseconds(3000)), (Bytes{0x7E, 0x00, 0x7F}));
@@ -118,8 +118,8 @@ TEST_F(TransmissionTest, EmptyCommandStagesAWriteOfNothing) {
   SetCommandText(u"");
   dlg.OnSend();
   EXPECT_EQ(view.Pane(0), u"を送信しました");
-  EXPECT_EQ(dlg.m_nTxLen, 0);
-  ASSERT_TRUE(WaitFor([&] { return dlg.m_bTxPending == 0; }));
+  EXPECT_EQ(Shared(dlg.m_nTxLen), 0);
+  ASSERT_TRUE(WaitFor([&] { return Shared(dlg.m_bTxPending) == 0; }));
   ExpectSilence(milliseconds(100));
 }
 
@@ -143,7 +143,7 @@ TEST_F(TransmissionTest, AutoModeWithoutLoopStopsAtTheEnd) {
   WaitTicks(5);
   ExpectSilence(milliseconds(100));
   EXPECT_EQ(view.Control(kIdCmdLine), u"3");
-  EXPECT_EQ(dlg.m_nCmdIndex, 3u);
+  EXPECT_EQ(Shared(dlg.m_nCmdIndex), 3u);
   // The interval display goes on while nothing is sent.
   EXPECT_TRUE(std::regex_match(ToUtf8(view.Control(kIdInterval)), std::regex(R"(\d+\.\d)")));
   dlg.OnDisconnect();

@@ -1,0 +1,60 @@
+#pragma once
+// A real main window per test. Its close operations record the exit status instead of ending
+// the test process.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <QApplication>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+
+#include "ui/widget_text.h"
+#include "ui/zarozorad_dlg.h"
+
+namespace vor::test {
+
+class WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dlg_ = std::make_unique<CZarozoradDlg>();
+    dlg_->SetProcessExit([this](int status) { exit_statuses_.push_back(status); });
+  }
+
+  CZarozoradDlg& Dlg() { return *dlg_; }
+
+  // Shows the window and waits until it is the active window, so that keys reach it.
+  void ShowActive() {
+    dlg_->show();
+    dlg_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dlg_.get()));
+  }
+
+  QString Text(int id) { return WidgetText(dlg_->Control(id)); }
+
+  std::vector<int> exit_statuses_;
+
+ private:
+  std::unique_ptr<CZarozoradDlg> dlg_;
+};
+
+// Runs `inspect` on the modal window that the next modal run opens, then makes sure that window
+// is gone, so that a test that fails to close it cannot hang.
+inline void WhenModalOpens(std::function<void(QWidget*)> inspect) {
+  QTimer::singleShot(0, [inspect = std::move(inspect)] {
+    QPointer<QWidget> modal = QApplication::activeModalWidget();
+    ASSERT_NE(modal, nullptr) << "no modal window opened";
+    inspect(modal);
+    QTimer::singleShot(0, [modal] {
+      if (modal != nullptr && modal->isVisible()) {
+        ADD_FAILURE() << "the modal window stayed open";
+        modal->close();
+      }
+    });
+  });
+}
+
+}  // namespace vor::test
