@@ -1,3 +1,0 @@
-file(REMOVE_RECURSE
-  "libvororuder_ui.a"
-)

@@ -1,3 +1,0 @@
-file(REMOVE_RECURSE
-  "libvororuder_test_support.a"
-)
