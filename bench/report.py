@@ -114,32 +114,44 @@ def main():
             summary["rules"][b["name"]] = {"ns_per_call": b["real_time"], "unit": b["time_unit"]}
             print(f"  {b['name']:34} {b['real_time']:>10.1f} {b['time_unit']} per call")
 
+    def check(where, name, value, bound, ok):
+        where.append({"target": name, "value": value, "bound": bound, "result": verdict(ok)})
+        print(f"  {name:58} {fmt(value, 4):>10} vs {fmt(bound, 4):>10}  {verdict(ok)}")
+
+    def tick_targets(where, key, label):
+        for step in steps:
+            row = summary["tick"][str(step)]
+            d = row.get(key)
+            if d is None:
+                continue
+            p99 = d["deviation_p99_ms"]
+            if key != "ref_sender" and "ref_sender" in row:
+                bound = 1.5 * row["ref_sender"]["deviation_p99_ms"]
+                check(where, f"Step {step}: {label} p99 dev <= 1.5 x reference p99 dev (ms)", p99,
+                      bound, p99 <= bound)
+            if "cyclictest" in row:
+                bound = row["cyclictest"]["p99_ms"]
+                check(where, f"Step {step}: {label} p99 dev <= cyclictest p99 (ms)", p99, bound,
+                      p99 <= bound)
+            error = abs(d["interval_mean_ms"] - step) / step * 100
+            check(where, f"Step {step}: {label} mean interval off Step (%)", error, 0.01,
+                  error <= 0.01)
+
+    print()
+    print("The reference sender against the same bounds (what this machine allows)")
+    summary["calibration"] = []
+    tick_targets(summary["calibration"], "ref_sender", "reference")
+
     print()
     print("Targets for the program")
     targets = summary["targets"]
 
     def target(name, value, bound, ok):
-        targets.append({"target": name, "value": value, "bound": bound, "result": verdict(ok)})
-        print(f"  {name:58} {fmt(value, 4):>10} vs {fmt(bound, 4):>10}  {verdict(ok)}")
+        check(targets, name, value, bound, ok)
 
-    measured = any(summary["tick"][str(s)].get("program_tick") for s in steps)
-    if not measured:
+    if not any(summary["tick"][str(s)].get("program_tick") for s in steps):
         print("  not measured: the program driver (bench/program_driver) is not built")
-    for step in steps:
-        row = summary["tick"][str(step)]
-        program = row.get("program_tick")
-        if program is None:
-            continue
-        p99 = program["deviation_p99_ms"]
-        if "ref_sender" in row:
-            bound = 1.5 * row["ref_sender"]["deviation_p99_ms"]
-            target(f"Step {step}: tick p99 dev <= 1.5 x reference p99 dev (ms)", p99, bound,
-                   p99 <= bound)
-        if "cyclictest" in row:
-            bound = row["cyclictest"]["p99_ms"]
-            target(f"Step {step}: tick p99 dev <= cyclictest p99 (ms)", p99, bound, p99 <= bound)
-        error = abs(program["interval_mean_ms"] - step) / step * 100
-        target(f"Step {step}: mean interval off Step (%)", error, 0.01, error <= 0.01)
+    tick_targets(targets, "program_tick", "tick")
     if "receiver" in summary["program"]:
         r = summary["program"]["receiver"]
         target("receiver throughput (MB/s)", r["bytes_per_s"] / 1e6, 10.0, r["bytes_per_s"] >= 10e6)

@@ -75,7 +75,7 @@ finish_vorsim() {
 measure_reference_sender() {
   for step in "${steps[@]}"; do
     note "reference sender, Step $step ms, ${sender_s} s"
-    start_vorsim "ref_sender_$step" --period-ms "$step"
+    start_vorsim "ref_sender_$step" --period-ms "$step" --command-bytes 4
     "$build/bench/ref_sender" "$link" "$step" "$sender_s" > "$results/ref_sender_$step.log"
     stop_vorsim
   done
@@ -108,7 +108,7 @@ measure_pyserial() {
   fi
   for step in "${steps[@]}"; do
     note "pyserial sender, Step $step ms, ${pyserial_s} s"
-    start_vorsim "pyserial_$step" --period-ms "$step"
+    start_vorsim "pyserial_$step" --period-ms "$step" --command-bytes 4
     "$py" -I bench/pyserial_sleep_sender.py "$link" "$step" "$pyserial_s" > "$results/pyserial_$step.log"
     stop_vorsim
   done
@@ -135,7 +135,8 @@ measure_rules() {
 # offscreen platform and reads its settings from program_driver.ini beside itself, as the program
 # reads vororuder.ini; this function writes that file (Port is the device's link, Path a log
 # folder of the run). Command line: program_driver SCENARIO --duration S --json FILE [--list F]
-#   tick     connect, load the list F, Auto with Loop and CRC ticked, run S seconds, disconnect;
+#   tick     connect, load the list F (bench/tick_list.cmd: every line 4 bytes, so 6 with the
+#            CRC), Auto with Loop and CRC ticked, run S seconds, disconnect;
 #            JSON: event_loop_p99_ms, event_loop_max_ms (lateness of a 10 ms timer of the
 #            window's thread while connected)
 #   receive  connect in manual mode, send nothing; once the device has flooded and the line has
@@ -176,16 +177,16 @@ INI
   for step in "${steps[@]}"; do
     note "program, auto mode with CRC, Step $step ms, ${program_tick_s} s"
     write_driver_ini "$step" "tick_$step"
-    start_vorsim "program_tick_$step" --period-ms "$step" --reply 'fixed:OK\r\n'
-    run_driver tick --duration "$program_tick_s" --list "$PWD/examples/demo.cmd" \
+    start_vorsim "program_tick_$step" --period-ms "$step" --command-bytes 6 --reply 'fixed:OK\r\n'
+    run_driver tick --duration "$program_tick_s" --list "$PWD/bench/tick_list.cmd" \
       --json "$results/program_tick_${step}_driver.json" > "$results/program_tick_${step}_driver.log" 2>&1
     stop_vorsim
   done
 
   note "program, auto mode at Step 10 ms while the device floods, ${program_s} s"
   write_driver_ini 10 flood_tick
-  start_vorsim program_flood_tick --period-ms 10 --reply flood:max
-  run_driver tick --duration "$program_s" --list "$PWD/examples/demo.cmd" \
+  start_vorsim program_flood_tick --period-ms 10 --command-bytes 6 --reply flood:max
+  run_driver tick --duration "$program_s" --list "$PWD/bench/tick_list.cmd" \
     --json "$results/program_flood_tick_driver.json" > "$results/program_flood_tick_driver.log" 2>&1
   stop_vorsim
 

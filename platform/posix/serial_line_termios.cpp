@@ -18,22 +18,39 @@ constexpr tcflag_t kParityFlags[] = {
 
 }  // namespace
 
+// A value the line cannot take leaves that one setting as the port had it; every other one is
+// still applied, so one bad key does not leave the line in a translating mode.
 bool ApplyLineSettings(const LineSettings& settings, struct termios2& t) {
-  if (settings.BaudRate == 0) return false;  // speed 0 would hang the line up
-  if (settings.ByteSize < 5 || settings.ByteSize > 8) return false;
-  if (settings.Parity > 4) return false;
-  if (settings.StopBits > 2) return false;
-  if (settings.fNull) return false;  // the line discipline cannot drop NUL bytes
-
-  t.c_cflag &= ~(CBAUD | (CBAUD << IBSHIFT) | CSIZE | PARENB | PARODD | CMSPAR | CSTOPB);
-  t.c_cflag |= BOTHER | (BOTHER << IBSHIFT);
-  t.c_ispeed = settings.BaudRate;
-  t.c_ospeed = settings.BaudRate;
-  t.c_cflag |= kSizeFlags[settings.ByteSize - 5];
-  t.c_cflag |= kParityFlags[settings.Parity];
+  bool all_taken = true;
+  // Speed 0 would hang the line up.
+  if (settings.BaudRate != 0) {
+    t.c_cflag &= ~(CBAUD | (CBAUD << IBSHIFT));
+    t.c_cflag |= BOTHER | (BOTHER << IBSHIFT);
+    t.c_ispeed = settings.BaudRate;
+    t.c_ospeed = settings.BaudRate;
+  } else {
+    all_taken = false;
+  }
+  if (settings.ByteSize >= 5 && settings.ByteSize <= 8) {
+    t.c_cflag = (t.c_cflag & ~CSIZE) | kSizeFlags[settings.ByteSize - 5];
+  } else {
+    all_taken = false;
+  }
+  if (settings.Parity <= 4) {
+    t.c_cflag = (t.c_cflag & ~(PARENB | PARODD | CMSPAR)) | kParityFlags[settings.Parity];
+  } else {
+    all_taken = false;
+  }
   // There is no flag for one and a half stop bits: with CSTOPB a UART sends 1.5 stop bits
   // after 5 data bits and 2 after more, which is what the one-and-a-half code gets elsewhere.
-  if (settings.StopBits != 0) t.c_cflag |= CSTOPB;
+  if (settings.StopBits <= 2) {
+    t.c_cflag &= ~CSTOPB;
+    if (settings.StopBits != 0) t.c_cflag |= CSTOPB;
+  } else {
+    all_taken = false;
+  }
+  // The line discipline cannot drop NUL bytes.
+  if (settings.fNull) all_taken = false;
 
   // Parity errors are checked but no marker bytes are put into the data (PARMRK stays off).
   if (settings.fParity) {
@@ -50,7 +67,7 @@ bool ApplyLineSettings(const LineSettings& settings, struct termios2& t) {
     t.c_cc[VMIN] = 1;
     t.c_cc[VTIME] = 0;
   }
-  return true;
+  return all_taken;
 }
 
 LineSettings DecodeLineSettings(const struct termios2& t) {

@@ -67,8 +67,8 @@ bool SerialPort::GetState(LineSettings& settings) const {
 bool SerialPort::SetState(const LineSettings& settings) {
   struct termios2 t {};
   if (fd_ < 0 || ::ioctl(fd_, TCGETS2, &t) != 0) return false;
-  if (!ApplyLineSettings(settings, t)) return false;
-  return ::ioctl(fd_, TCSETS2, &t) == 0;
+  const bool all_taken = ApplyLineSettings(settings, t);
+  return ::ioctl(fd_, TCSETS2, &t) == 0 && all_taken;
 }
 
 bool SerialPort::SetTimeouts(const CommTimeouts& timeouts) {

@@ -131,21 +131,28 @@ TEST(SerialLineTermios, TranslatedModeLeavesTranslationAlone) {
   EXPECT_EQ(t.c_lflag, before.c_lflag);
 }
 
-TEST(SerialLineTermios, RejectsWhatTheLineCannotTake) {
-  LineSettings nul_dropping = Settings(9600, 8, 0, 0, false);
+TEST(SerialLineTermios, RejectedValueKeepsThatSettingAndTakesTheRest) {
+  LineSettings nul_dropping = Settings(19200, 7, 2, 2, true);
   nul_dropping.fNull = true;
   const LineSettings rejected[] = {
-      Settings(9600, 4, 0, 0, false), Settings(9600, 9, 0, 0, false),
-      Settings(9600, 8, 5, 0, false), Settings(9600, 8, 0, 3, false),
-      Settings(0, 8, 0, 0, false),    nul_dropping,
+      Settings(19200, 4, 2, 2, true), Settings(19200, 9, 2, 2, true),
+      Settings(19200, 7, 5, 2, true), Settings(19200, 7, 2, 3, true),
+      Settings(0, 7, 2, 2, true),     nul_dropping,
   };
+  const LineSettings cooked = DecodeLineSettings(CookedPort());
   for (const LineSettings& s : rejected) {
     struct termios2 t = CookedPort();
     EXPECT_FALSE(ApplyLineSettings(s, t))
         << s.BaudRate << " " << int{s.ByteSize} << int{s.Parity} << int{s.StopBits};
-    EXPECT_EQ(t.c_cflag, CookedPort().c_cflag);
-    EXPECT_EQ(t.c_iflag, CookedPort().c_iflag);
-    EXPECT_EQ(t.c_ospeed, CookedPort().c_ospeed);
+    const LineSettings held = DecodeLineSettings(t);
+    const bool valid_size = s.ByteSize >= 5 && s.ByteSize <= 8;
+    EXPECT_EQ(held.BaudRate, s.BaudRate != 0 ? s.BaudRate : cooked.BaudRate);
+    EXPECT_EQ(held.ByteSize, valid_size ? s.ByteSize : cooked.ByteSize);
+    EXPECT_EQ(held.Parity, s.Parity <= 4 ? s.Parity : cooked.Parity);
+    EXPECT_EQ((t.c_cflag & CSTOPB) != 0, s.StopBits <= 2 ? s.StopBits != 0 : cooked.StopBits != 0);
+    EXPECT_TRUE(held.fParity);
+    // The line is raw whatever was refused.
+    EXPECT_TRUE(held.fBinary);
   }
 }
 

@@ -28,8 +28,6 @@ class PtyPair {
 
   // The slave's device path, e.g. "/dev/pts/3": the port name to give the program.
   const std::string& SlavePath() const { return slave_path_; }
-  // -1 after CloseMaster.
-  int MasterFd() const { return master_fd_; }
   // The slave descriptor the pair keeps open: where a test reads the line settings back.
   int SlaveFd() const { return slave_fd_; }
 

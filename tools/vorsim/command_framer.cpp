@@ -1,13 +1,21 @@
 #include "command_framer.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace vorsim {
 
-std::optional<Command> CommandFramer::Add(const char* bytes, std::size_t n, std::int64_t now_ns) {
-  std::optional<Command> done = Expire(now_ns);
-  if (!open_) open_ = Command{now_ns, {}};
-  open_->bytes.append(bytes, n);
+std::vector<Command> CommandFramer::Add(const char* bytes, std::size_t n, std::int64_t now_ns) {
+  std::vector<Command> done;
+  if (auto expired = Expire(now_ns)) done.push_back(std::move(*expired));
+  while (n > 0) {
+    if (!open_) open_ = Command{now_ns, {}};
+    const std::size_t take = command_bytes_ ? std::min(n, command_bytes_ - open_->bytes.size()) : n;
+    open_->bytes.append(bytes, take);
+    bytes += take;
+    n -= take;
+    if (command_bytes_ && open_->bytes.size() == command_bytes_) done.push_back(std::move(*Flush()));
+  }
   last_byte_ns_ = now_ns;
   return done;
 }

@@ -1,10 +1,13 @@
 #pragma once
-// Groups received bytes into commands: bytes that follow each other within the gap belong to one
-// command, which arrived when its first byte did.
+// Groups received bytes into commands, each of which arrived when its first byte did. Bytes that
+// follow each other within the gap belong to one command; with a fixed command size, a command
+// also ends when it has that many bytes, so that commands delivered together in one read (a late
+// wake-up) still count one by one.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vorsim {
 
@@ -15,10 +18,12 @@ struct Command {
 
 class CommandFramer {
  public:
-  explicit CommandFramer(std::int64_t gap_ns) : gap_ns_(gap_ns) {}
+  // command_bytes: the fixed command size, or 0 when only the gap ends a command.
+  CommandFramer(std::int64_t gap_ns, std::size_t command_bytes)
+      : gap_ns_(gap_ns), command_bytes_(command_bytes) {}
 
-  // Bytes read at now_ns. Returns the previous command when these bytes begin a new one.
-  std::optional<Command> Add(const char* bytes, std::size_t n, std::int64_t now_ns);
+  // Bytes read at now_ns. Returns the commands they complete, in order.
+  std::vector<Command> Add(const char* bytes, std::size_t n, std::int64_t now_ns);
   // Returns the open command once the gap after its last byte has passed.
   std::optional<Command> Expire(std::int64_t now_ns);
   // Returns the open command whatever the time (end of the run).
@@ -28,6 +33,7 @@ class CommandFramer {
 
  private:
   std::int64_t gap_ns_;
+  std::size_t command_bytes_;
   std::optional<Command> open_;
   std::int64_t last_byte_ns_ = 0;
 };

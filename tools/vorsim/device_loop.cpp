@@ -10,6 +10,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "command_framer.h"
 #include "flood_source.h"
@@ -26,7 +27,7 @@ constexpr std::int64_t kRawRecheckNs = 10'000'000;
 class Device {
  public:
   Device(PtyDevice& dev, const Options& options)
-      : dev_(dev), options_(options), framer_(options.gap_ns), flood_(options.reply.flood_rate) {}
+      : dev_(dev), options_(options), framer_(options.gap_ns, options.command_bytes), flood_(options.reply.flood_rate) {}
 
   DeviceRun Run(const sigset_t& wait_mask, const volatile sig_atomic_t& stop);
 
@@ -61,7 +62,8 @@ void Device::ReadCommands(std::int64_t now) {
     const ssize_t n = read(dev_.master_fd(), buf.data(), buf.size());
     if (n > 0) {
       run_.bytes_received += static_cast<std::uint64_t>(n);
-      Take(framer_.Add(buf.data(), static_cast<std::size_t>(n), now));
+      for (Command& command : framer_.Add(buf.data(), static_cast<std::size_t>(n), now))
+        Take(std::move(command));
       continue;
     }
     if (n < 0 && errno == EINTR) continue;

@@ -6,16 +6,18 @@
 namespace vorsim {
 
 const char kUsage[] =
-    "usage: vorsim [--link PATH] [--gap-us N] [--reply RULE] [--duration S] [--period-ms P]\n"
-    "              [--json FILE] [--intervals FILE]\n"
-    "  --link PATH      symbolic link to the device end (default /tmp/vorsim-tty)\n"
-    "  --gap-us N       bytes closer than N us belong to one command (default 500)\n"
-    "  --reply RULE     none | echo | fixed:TEXT (C escapes, e.g. OK\\r\\n) |\n"
-    "                   flood:N (N bytes per second, or max)   (default none)\n"
-    "  --duration S     stop after S seconds (default: at SIGINT or SIGTERM)\n"
-    "  --period-ms P    nominal command period for the deviation and drift figures\n"
-    "  --json FILE      also write the figures as JSON\n"
-    "  --intervals FILE write every interval between commands in ms, one per line\n";
+    "usage: vorsim [--link PATH] [--gap-us N] [--command-bytes N] [--reply RULE] [--duration S]\n"
+    "              [--period-ms P] [--json FILE] [--intervals FILE]\n"
+    "  --link PATH        symbolic link to the device end (default /tmp/vorsim-tty)\n"
+    "  --gap-us N         bytes closer than N us belong to one command (default 500)\n"
+    "  --command-bytes N  a command also ends at N bytes, so commands read together still\n"
+    "                     count one by one (default: only the gap ends a command)\n"
+    "  --reply RULE       none | echo | fixed:TEXT (C escapes, e.g. OK\\r\\n) |\n"
+    "                     flood:N (N bytes per second, or max)   (default none)\n"
+    "  --duration S       stop after S seconds (default: at SIGINT or SIGTERM)\n"
+    "  --period-ms P      nominal command period for the deviation and drift figures\n"
+    "  --json FILE        also write the figures as JSON\n"
+    "  --intervals FILE   write every interval between commands in ms, one per line\n";
 
 namespace {
 
@@ -41,6 +43,11 @@ std::optional<std::string> ParseOptions(int argc, char** argv, Options& options)
       const auto v = PositiveNumber(value);
       if (!v) return "bad --gap-us " + std::string(value);
       options.gap_ns = static_cast<std::int64_t>(*v * 1000);
+    } else if (name == "--command-bytes") {
+      const auto v = PositiveNumber(value);
+      if (!v || *v != static_cast<double>(static_cast<std::size_t>(*v)))
+        return "bad --command-bytes " + std::string(value);
+      options.command_bytes = static_cast<std::size_t>(*v);
     } else if (name == "--reply") {
       std::string error;
       const auto rule = ParseReplyRule(value, error);

@@ -11,6 +11,7 @@ namespace vorsim {
 struct Options {
   std::string link = "/tmp/vorsim-tty";
   std::int64_t gap_ns = 500'000;
+  std::size_t command_bytes = 0;  // 0: commands are told apart by the gap alone
   ReplyRule reply;
   std::optional<double> duration_s;
   std::optional<double> period_ms;

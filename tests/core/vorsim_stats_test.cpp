@@ -1,0 +1,83 @@
+// The device simulator's figures of command timing.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "vorsim/timing_stats.h"
+
+namespace {
+
+using vorsim::Percentile;
+using vorsim::SummarizeArrivals;
+
+constexpr std::int64_t kMs = 1'000'000;
+
+std::vector<double> OneTo(int n) {
+  std::vector<double> v;
+  for (int i = 1; i <= n; ++i) v.push_back(i);
+  return v;
+}
+
+TEST(VorsimStats, PercentileIsNearestRank) {
+  struct Case {
+    int n;
+    double p;
+    double expected;
+  };
+  const Case cases[] = {
+      {1000, 50, 500}, {1000, 99, 990}, {1000, 99.9, 999}, {1000, 100, 1000},
+      {10, 99, 10},    {10, 50, 5},     {3, 50, 2},        {1, 99.9, 1},
+  };
+  for (const Case& c : cases)
+    EXPECT_DOUBLE_EQ(Percentile(OneTo(c.n), c.p), c.expected) << c.n << " values, p" << c.p;
+  EXPECT_DOUBLE_EQ(Percentile({}, 99), 0);
+}
+
+TEST(VorsimStats, OneLateCommandShowsInTwoIntervalsButNotInTheDrift) {
+  const std::vector<std::int64_t> arrivals = {0, 10 * kMs, 20 * kMs, 31 * kMs, 40 * kMs, 50 * kMs};
+  const auto s = SummarizeArrivals(arrivals, 10.0);
+  EXPECT_EQ(s.commands, 6u);
+  EXPECT_DOUBLE_EQ(s.mean_ms, 10);
+  EXPECT_DOUBLE_EQ(s.min_ms, 9);
+  EXPECT_DOUBLE_EQ(s.max_ms, 11);
+  EXPECT_DOUBLE_EQ(s.p50_ms, 10);
+  EXPECT_DOUBLE_EQ(s.p99_ms, 11);
+  EXPECT_DOUBLE_EQ(s.dev_p50_ms, 0);
+  EXPECT_DOUBLE_EQ(s.dev_p99_ms, 1);
+  EXPECT_DOUBLE_EQ(s.dev_worst_ms, 1);
+  EXPECT_DOUBLE_EQ(s.drift_ms, 0);
+}
+
+TEST(VorsimStats, ASlowPeriodAddsUpToDrift) {
+  std::vector<std::int64_t> arrivals;
+  for (std::int64_t k = 0; k <= 100; ++k) arrivals.push_back(k * 10'010'000);  // 10.01 ms
+  const auto s = SummarizeArrivals(arrivals, 10.0);
+  EXPECT_EQ(s.commands, 101u);
+  EXPECT_NEAR(s.mean_ms, 10.01, 1e-9);
+  EXPECT_NEAR(s.dev_worst_ms, 0.01, 1e-9);
+  EXPECT_NEAR(s.dev_p999_ms, 0.01, 1e-9);
+  EXPECT_NEAR(s.drift_ms, 1.0, 1e-9);
+}
+
+TEST(VorsimStats, WithoutAPeriodOnlyTheIntervalsAreFigured) {
+  const auto s = SummarizeArrivals({0, 5 * kMs, 15 * kMs}, std::nullopt);
+  EXPECT_FALSE(s.period_ms);
+  EXPECT_DOUBLE_EQ(s.mean_ms, 7.5);
+  EXPECT_DOUBLE_EQ(s.p50_ms, 5);
+  EXPECT_DOUBLE_EQ(s.max_ms, 10);
+  EXPECT_DOUBLE_EQ(s.dev_worst_ms, 0);
+  EXPECT_DOUBLE_EQ(s.drift_ms, 0);
+}
+
+TEST(VorsimStats, FewerThanTwoCommandsHaveNoIntervals) {
+  for (const auto& arrivals : {std::vector<std::int64_t>{}, std::vector<std::int64_t>{42 * kMs}}) {
+    const auto s = SummarizeArrivals(arrivals, 10.0);
+    EXPECT_EQ(s.commands, arrivals.size());
+    EXPECT_DOUBLE_EQ(s.mean_ms, 0);
+    EXPECT_DOUBLE_EQ(s.dev_worst_ms, 0);
+    EXPECT_DOUBLE_EQ(s.drift_ms, 0);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,94 @@
+// Texts set from other threads reach the window without waiting, newest text first.
+#include <atomic>
+#include <thread>
+
+#include "app/text.h"
+#include "window_fixture.h"
+
+namespace vor::test {
+namespace {
+
+// Counts the queued calls that reach an object.
+class QueuedCallCounter : public QObject {
+ public:
+  int count = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::MetaCall) ++count;
+    return false;
+  }
+};
+
+class LatestWinsTest : public WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    Dlg().installEventFilter(&queued_calls_);
+  }
+
+  QueuedCallCounter queued_calls_;
+};
+
+TEST_F(LatestWinsTest, FloodFromAWorkerQueuesOneHandOverAndShowsTheLastText) {
+  constexpr int kPosts = 100000;
+  std::thread worker([this] {
+    for (int i = 1; i <= kPosts; ++i) {
+      Dlg().SetControlText(kIdInterval, FormatText("%d", i));
+      Dlg().SetPaneText(0, FormatText("pane %d", i));
+    }
+  });
+  worker.join();  // this thread handles no event meanwhile
+  EXPECT_EQ(Text(kIdInterval), QString()) << "shown before this thread applied it";
+
+  QCoreApplication::processEvents();
+  EXPECT_EQ(queued_calls_.count, 1);
+  EXPECT_EQ(Text(kIdInterval), QString::number(kPosts));
+  EXPECT_EQ(Dlg().m_wndStatusBar.PaneText(0), QStringLiteral("pane %1").arg(kPosts));
+}
+
+TEST_F(LatestWinsTest, WorkerAndUserInterfaceThreadRunTogether) {
+  constexpr int kPosts = 100000;
+  std::atomic<bool> done{false};
+  std::thread worker([&] {
+    for (int i = 1; i <= kPosts; ++i) Dlg().SetControlText(kIdRxView, FormatText("%d ", i));
+    done = true;
+  });
+  while (!done) QCoreApplication::processEvents();
+  worker.join();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Text(kIdRxView), QStringLiteral("%1 ").arg(kPosts));
+  EXPECT_LE(queued_calls_.count, kPosts);
+}
+
+TEST_F(LatestWinsTest, TextSetOnTheWindowThreadShowsAtOnceAndBeatsAnOlderWaitingOne) {
+  std::thread worker([this] { Dlg().SetPaneText(0, u"older, from the worker"); });
+  worker.join();
+  Dlg().SetPaneText(0, u"newer, from the window");
+  EXPECT_EQ(Dlg().m_wndStatusBar.PaneText(0), QStringLiteral("newer, from the window"));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Dlg().m_wndStatusBar.PaneText(0), QStringLiteral("newer, from the window"));
+}
+
+TEST_F(LatestWinsTest, TargetsKeepTheirOwnNewestTexts) {
+  std::thread worker([this] {
+    Dlg().SetControlText(kIdCmdFile, u"/tmp/list.cmd");
+    Dlg().SetControlText(kIdCmdLine, u"1");
+    Dlg().SetPaneText(1, u"COM1");
+    Dlg().SetControlText(kIdCmdLine, u"2");
+  });
+  worker.join();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Text(kIdCmdFile), QStringLiteral("/tmp/list.cmd"));
+  EXPECT_EQ(Text(kIdCmdLine), QStringLiteral("2"));
+  EXPECT_EQ(Dlg().m_wndStatusBar.PaneText(1), QStringLiteral("COM1"));
+  EXPECT_EQ(Dlg().m_wndStatusBar.PaneText(0), QStringLiteral(u"COMに接続してください"));
+}
+
+TEST_F(LatestWinsTest, ViewShowsCrLfAsALineBreak) {
+  Dlg().SetControlText(kIdRxView, u"5 4 \r\n3 2 \r\n1 ");
+  EXPECT_EQ(Text(kIdRxView), QStringLiteral("5 4 \n3 2 \n1 "));
+}
+
+}  // namespace
+}  // namespace vor::test
