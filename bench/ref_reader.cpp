@@ -62,10 +62,11 @@ int main(int argc, char** argv) {
   }
   close(fd);
   const double seconds = last - first;
-  std::printf("{\"read_size\": %zu, \"bytes\": %llu, \"seconds\": %.6f, \"bytes_per_s\": %.1f, "
-              "\"pattern_breaks\": %llu}\n",
-              read_size, static_cast<unsigned long long>(total), seconds,
-              seconds > 0 ? static_cast<double>(total) / seconds : 0.0,
-              static_cast<unsigned long long>(breaks));
+  std::printf(
+      "{\"read_size\": %zu, \"bytes\": %llu, \"seconds\": %.6f, \"bytes_per_s\": %.1f, "
+      "\"pattern_breaks\": %llu}\n",
+      read_size, static_cast<unsigned long long>(total), seconds,
+      seconds > 0 ? static_cast<double>(total) / seconds : 0.0,
+      static_cast<unsigned long long>(breaks));
   return 0;
 }

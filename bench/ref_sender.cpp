@@ -28,7 +28,8 @@ int main(int argc, char** argv) {
   const unsigned char command[4] = {0x12, 0x34, 0x56, 0x78};
   timespec start{};
   clock_gettime(CLOCK_MONOTONIC, &start);
-  const std::int64_t start_ns = static_cast<std::int64_t>(start.tv_sec) * 1'000'000'000 + start.tv_nsec;
+  const std::int64_t start_ns =
+      static_cast<std::int64_t>(start.tv_sec) * 1'000'000'000 + start.tv_nsec;
   long sent = 0;
   for (std::int64_t k = 1; k * period_ns <= duration_ns; ++k) {
     const std::int64_t deadline = start_ns + k * period_ns;

@@ -18,10 +18,14 @@ struct MessageMapEntry {
 };
 
 const MessageMapEntry kMessageMap[] = {
-    {32773, &CZarozoradDlg::OnExit},       {32774, &CZarozoradDlg::OnAbout},
-    {32771, &DlgCore::OnConnect},          {32772, &DlgCore::OnDisconnect},
-    {1001, &DlgCore::OnManualMode},        {1002, &DlgCore::OnAutoMode},
-    {1004, &DlgCore::OnBrowseCmdFile},     {1008, &DlgCore::OnCalcCrc},
+    {32773, &CZarozoradDlg::OnExit},
+    {32774, &CZarozoradDlg::OnAbout},
+    {32771, &DlgCore::OnConnect},
+    {32772, &DlgCore::OnDisconnect},
+    {1001, &DlgCore::OnManualMode},
+    {1002, &DlgCore::OnAutoMode},
+    {1004, &DlgCore::OnBrowseCmdFile},
+    {1008, &DlgCore::OnCalcCrc},
     {1009, &DlgCore::OnSend},
 };
 

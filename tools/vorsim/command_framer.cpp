@@ -14,7 +14,8 @@ std::vector<Command> CommandFramer::Add(const char* bytes, std::size_t n, std::i
     open_->bytes.append(bytes, take);
     bytes += take;
     n -= take;
-    if (command_bytes_ && open_->bytes.size() == command_bytes_) done.push_back(std::move(*Flush()));
+    if (command_bytes_ && open_->bytes.size() == command_bytes_)
+      done.push_back(std::move(*Flush()));
   }
   last_byte_ns_ = now_ns;
   return done;

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <limits>
 #include <optional>
 #include <string>
 #include <utility>
@@ -27,7 +26,10 @@ constexpr std::int64_t kRawRecheckNs = 10'000'000;
 class Device {
  public:
   Device(PtyDevice& dev, const Options& options)
-      : dev_(dev), options_(options), framer_(options.gap_ns, options.command_bytes), flood_(options.reply.flood_rate) {}
+      : dev_(dev),
+        options_(options),
+        framer_(options.gap_ns, options.command_bytes),
+        flood_(options.reply.flood_rate) {}
 
   DeviceRun Run(const sigset_t& wait_mask, const volatile sig_atomic_t& stop);
 
@@ -94,11 +96,25 @@ void Device::WriteOut(std::size_t flood_allowance, std::int64_t now) {
   }
 }
 
+// A relative time-out for ppoll, or none for no deadline.
+timespec* TimeoutUntil(std::optional<std::int64_t> wake, std::int64_t now, timespec& storage) {
+  if (!wake) return nullptr;
+  const std::int64_t left = std::max<std::int64_t>(0, *wake - now);
+  storage = {static_cast<time_t>(left / 1'000'000'000), static_cast<long>(left % 1'000'000'000)};
+  return &storage;
+}
+
+std::optional<std::int64_t> Earliest(std::optional<std::int64_t> a, std::optional<std::int64_t> b) {
+  if (!a) return b;
+  if (!b) return a;
+  return std::min(*a, *b);
+}
+
 DeviceRun Device::Run(const sigset_t& wait_mask, const volatile sig_atomic_t& stop) {
   const bool flooding = options_.reply.kind == ReplyRule::Kind::kFlood;
-  const std::int64_t start = MonotonicNs();
   std::optional<std::int64_t> end;
-  if (options_.duration_s) end = start + static_cast<std::int64_t>(*options_.duration_s * 1e9);
+  if (options_.duration_s)
+    end = MonotonicNs() + static_cast<std::int64_t>(*options_.duration_s * 1e9);
   std::optional<std::int64_t> linger_end;
 
   while (!stop) {
@@ -116,24 +132,17 @@ DeviceRun Device::Run(const sigset_t& wait_mask, const volatile sig_atomic_t& st
     const std::size_t allowance = flood_on ? flood_.Allowance(now, FloodSource::kMaxChunk) : 0;
     const bool want_write = Connected() && (!answer_.empty() || allowance > 0);
 
-    std::int64_t wake = std::numeric_limits<std::int64_t>::max();
-    if (const auto deadline = framer_.Deadline()) wake = std::min(wake, *deadline);
-    if (end) wake = std::min(wake, linger_end.value_or(*end));
-    if (flood_on && allowance == 0) wake = std::min(wake, flood_.NextDue());
-    if (flood_wanted && !flood_on) wake = std::min(wake, now + kRawRecheckNs);
+    std::optional<std::int64_t> wake = Earliest(framer_.Deadline(), linger_end ? linger_end : end);
+    if (flood_on && allowance == 0) wake = Earliest(wake, flood_.NextDue());
+    if (flood_wanted && !flood_on) wake = Earliest(wake, now + kRawRecheckNs);
 
-    std::array<pollfd, 2> fds{{{dev_.watch_fd(), POLLIN, 0},
-                               {dev_.master_fd(), static_cast<short>(POLLIN | (want_write ? POLLOUT : 0)), 0}}};
+    const short master_events = static_cast<short>(POLLIN | (want_write ? POLLOUT : 0));
+    std::array<pollfd, 2> fds{{{dev_.watch_fd(), POLLIN, 0}, {dev_.master_fd(), master_events, 0}}};
     // While the device end is closed the master reports a hang-up at once: wait for an open.
     const nfds_t count = closed_ ? 1 : 2;
-    timespec timeout{};
-    timespec* timeout_p = nullptr;
-    if (wake != std::numeric_limits<std::int64_t>::max()) {
-      const std::int64_t left = std::max<std::int64_t>(0, wake - now);
-      timeout = {static_cast<time_t>(left / 1'000'000'000), static_cast<long>(left % 1'000'000'000)};
-      timeout_p = &timeout;
-    }
-    if (ppoll(fds.data(), count, timeout_p, &wait_mask) < 0) continue;  // a signal
+    timespec timeout;
+    if (ppoll(fds.data(), count, TimeoutUntil(wake, now, timeout), &wait_mask) < 0)
+      continue;  // a signal
     now = MonotonicNs();
 
     if ((fds[0].revents & POLLIN) && dev_.TakeOpenNotices()) {

@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
   sigprocmask(SIG_BLOCK, &stop_signals, &wait_mask);
   sigdelset(&wait_mask, SIGINT);
   sigdelset(&wait_mask, SIGTERM);
-  struct sigaction action{};
+  struct sigaction action {};
   action.sa_handler = OnStopSignal;
   sigaction(SIGINT, &action, nullptr);
   sigaction(SIGTERM, &action, nullptr);
@@ -49,7 +49,8 @@ int main(int argc, char** argv) {
   std::fflush(stdout);
 
   const vorsim::DeviceRun run = vorsim::RunDevice(*dev, options, wait_mask, g_stop);
-  const vorsim::TimingSummary summary = vorsim::SummarizeArrivals(run.arrivals_ns, options.period_ms);
+  const vorsim::TimingSummary summary =
+      vorsim::SummarizeArrivals(run.arrivals_ns, options.period_ms);
   vorsim::PrintTable(stdout, summary, run);
 
   int status = 0;

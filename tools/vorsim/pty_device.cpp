@@ -64,7 +64,7 @@ std::unique_ptr<PtyDevice> PtyDevice::Create(const std::string& link, std::strin
     return nullptr;
   }
 
-  struct stat st{};
+  struct stat st {};
   if (lstat(link.c_str(), &st) == 0 && !S_ISLNK(st.st_mode)) {
     error = link + " exists and is not a symbolic link";
     return nullptr;

@@ -8,7 +8,7 @@ namespace vorsim {
 namespace {
 
 int DigitValue(char c, int base) {
-  const int v = std::isdigit(static_cast<unsigned char>(c))   ? c - '0'
+  const int v = std::isdigit(static_cast<unsigned char>(c))    ? c - '0'
                 : std::isxdigit(static_cast<unsigned char>(c)) ? std::tolower(c) - 'a' + 10
                                                                : base;
   return v < base ? v : -1;
@@ -26,11 +26,20 @@ std::optional<std::string> UnescapeC(std::string_view text) {
     if (++i == text.size()) return std::nullopt;
     const char c = text[i];
     switch (c) {
-      case 'r': out += '\r'; continue;
-      case 'n': out += '\n'; continue;
-      case 't': out += '\t'; continue;
-      case '\\': out += '\\'; continue;
-      default: break;
+      case 'r':
+        out += '\r';
+        continue;
+      case 'n':
+        out += '\n';
+        continue;
+      case 't':
+        out += '\t';
+        continue;
+      case '\\':
+        out += '\\';
+        continue;
+      default:
+        break;
     }
     int base = 8;
     std::size_t max_digits = 3;
@@ -73,7 +82,8 @@ std::optional<ReplyRule> ParseReplyRule(std::string_view spec, std::string& erro
     if (rate == "max") return rule;
     char* end = nullptr;
     const unsigned long long v = std::strtoull(rate.c_str(), &end, 10);
-    if (!rate.empty() && *end == '\0' && v > 0 && std::isdigit(static_cast<unsigned char>(rate[0]))) {
+    if (!rate.empty() && *end == '\0' && v > 0 &&
+        std::isdigit(static_cast<unsigned char>(rate[0]))) {
       rule.flood_rate = v;
       return rule;
     }
@@ -84,9 +94,12 @@ std::optional<ReplyRule> ParseReplyRule(std::string_view spec, std::string& erro
 
 std::string ReplyTo(const ReplyRule& rule, const std::string& command) {
   switch (rule.kind) {
-    case ReplyRule::Kind::kEcho: return command;
-    case ReplyRule::Kind::kFixed: return rule.fixed;
-    default: return {};
+    case ReplyRule::Kind::kEcho:
+      return command;
+    case ReplyRule::Kind::kFixed:
+      return rule.fixed;
+    default:
+      return {};
   }
 }
 

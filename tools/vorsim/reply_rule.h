@@ -10,8 +10,9 @@ namespace vorsim {
 struct ReplyRule {
   enum class Kind { kNone, kEcho, kFixed, kFlood };
   Kind kind = Kind::kNone;
-  std::string fixed;                        // kFixed: the answer to every command
-  std::optional<std::uint64_t> flood_rate;  // kFlood: bytes per second; none for as fast as possible
+  std::string fixed;  // kFixed: the answer to every command
+  std::optional<std::uint64_t>
+      flood_rate;  // kFlood: bytes per second; none for as fast as possible
 };
 
 // "none", "echo", "fixed:TEXT" or "flood:N" / "flood:max".

@@ -19,12 +19,14 @@ double FloodRate(const DeviceRun& run) {
 }  // namespace
 
 void PrintTable(std::FILE* out, const TimingSummary& s, const DeviceRun& run) {
-  std::fprintf(out, "vorsim: %zu command(s) of %zu to %zu bytes, %" PRIu64 " bytes received, %" PRIu64
+  std::fprintf(out,
+               "vorsim: %zu command(s) of %zu to %zu bytes, %" PRIu64 " bytes received, %" PRIu64
                " bytes written\n",
                s.commands, run.command_bytes_min, run.command_bytes_max, run.bytes_received,
                run.bytes_written);
   if (run.flood_seconds > 0)
-    std::fprintf(out, "  flood            %.3f s, %.0f bytes/s\n", run.flood_seconds, FloodRate(run));
+    std::fprintf(out, "  flood            %.3f s, %.0f bytes/s\n", run.flood_seconds,
+                 FloodRate(run));
   if (s.commands < 2) return;
   if (s.period_ms) {
     std::fprintf(out, "  %-16s %14s %22s\n", "", "interval [ms]", "|interval - P| [ms]");
@@ -82,7 +84,8 @@ bool WriteIntervals(const std::string& path, const DeviceRun& run) {
   File f(std::fopen(path.c_str(), "w"));
   if (!f) return false;
   for (std::size_t i = 1; i < run.arrivals_ns.size(); ++i)
-    std::fprintf(f.get(), "%.6f\n", static_cast<double>(run.arrivals_ns[i] - run.arrivals_ns[i - 1]) / 1e6);
+    std::fprintf(f.get(), "%.6f\n",
+                 static_cast<double>(run.arrivals_ns[i] - run.arrivals_ns[i - 1]) / 1e6);
   return std::ferror(f.get()) == 0;
 }
 
