@@ -156,12 +156,14 @@ def main():
         r = summary["program"]["receiver"]
         target("receiver throughput (MB/s)", r["bytes_per_s"] / 1e6, 10.0, r["bytes_per_s"] >= 10e6)
         target("receiver bytes lost", r["lost"], 0, r["lost"] == 0 and r["pattern_breaks"] == 0)
-    loop_p99 = [d["event_loop_p99_ms"] for d in
-                (load(directory, f"program_tick_{s}_driver.json") for s in steps) if d]
+    drivers = [f"program_tick_{s}_driver.json" for s in steps]
+    drivers += ["program_flood_tick_driver.json", "program_receiver_driver.json"]
+    loop_p99 = [d["event_loop_p99_ms"] for d in (load(directory, name) for name in drivers)
+                if d and "event_loop_p99_ms" in d]
     if loop_p99:
         worst = max(loop_p99)
         summary["program"]["event_loop_p99_ms"] = worst
-        target("event-loop latency p99, worst of the tick runs (ms)", worst, 50.0, worst < 50)
+        target("event-loop latency p99, worst of the runs (ms)", worst, 50.0, worst < 50)
     idle = load(directory, "program_idle_driver.json")
     if idle is not None:
         cpu = idle["cpu_percent"]

@@ -136,14 +136,15 @@ measure_rules() {
 # reads vororuder.ini; this function writes that file (Port is the device's link, Path a log
 # folder of the run). Command line: program_driver SCENARIO --duration S --json FILE [--list F]
 #   tick     connect, load the list F (bench/tick_list.cmd: every line 4 bytes, so 6 with the
-#            CRC), Auto with Loop and CRC ticked, run S seconds, disconnect;
-#            JSON: event_loop_p99_ms, event_loop_max_ms (lateness of a 10 ms timer of the
-#            window's thread while connected)
+#            CRC), Auto with Loop and CRC ticked, run S seconds, disconnect
 #   receive  connect in manual mode, send nothing; once the device has flooded and the line has
-#            been quiet for a second, disconnect and read the connection's BIN log; JSON:
-#            bin_bytes (bytes in the log), pattern_breaks (against vorsim's flood pattern)
+#            been quiet for a second, disconnect and read the connection's BIN log; JSON also:
+#            bin_bytes (bytes in the log), pattern_breaks (against vorsim's flood pattern,
+#            tools/vorsim/flood_pattern.h)
 #   idle     connect in manual mode at Step 1000, send nothing; after a second to settle, the
 #            process's CPU time over S seconds; JSON: cpu_percent (of one core)
+# tick and receive report in their JSON event_loop_p99_ms and event_loop_max_ms: how late a
+# 10 ms timer of the window's thread fires while connected.
 # The device end is measured by vorsim as for the reference senders.
 program_measurements() {
   local driver=$build/bench/program_driver

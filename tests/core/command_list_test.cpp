@@ -14,7 +14,7 @@
 
 #include "app/dlg_core.h"
 #include "app/text.h"
-#include "core/log_test_files.h"
+#include "support/temp_folder.h"
 #include "support/fake_view.h"
 
 namespace vor {

@@ -9,7 +9,7 @@
 
 #include "app/dlg_core.h"
 #include "app/text.h"
-#include "core/log_test_files.h"
+#include "support/temp_folder.h"
 #include "support/fake_view.h"
 #include "support/pty_pair.h"
 

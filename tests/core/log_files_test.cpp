@@ -13,7 +13,7 @@
 
 #include "app/dlg_core.h"
 #include "app/text.h"
-#include "core/log_test_files.h"
+#include "support/temp_folder.h"
 #include "log/now_text.h"
 #include "support/fake_view.h"
 #include "tx/sent_bytes.h"

@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <string>
 
-#include "core/log_test_files.h"
+#include "support/temp_folder.h"
 
 namespace vor {
 namespace {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/dlg_core.h"
-#include "core/log_test_files.h"
+#include "support/temp_folder.h"
 #include "settings_text.h"
 #include "support/fake_view.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-// Folders and file contents for the log tests.
+// Fresh folders and file contents for tests that work with files on disk.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
