@@ -29,7 +29,10 @@ CZarozoradDlg::CZarozoradDlg()
   OnInitDialog();
 }
 
-CZarozoradDlg::~CZarozoradDlg() = default;
+// The workers post to this window: they must be gone before any part of it is.
+CZarozoradDlg::~CZarozoradDlg() {
+  if (m_bConnected) TearDownConnection();
+}
 
 void CZarozoradDlg::OnInitDialog() {
   // Linux gives a program no system menu of its own, so the About entry that Windows appends

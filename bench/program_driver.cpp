@@ -1,0 +1,171 @@
+// Drives the real window under the offscreen platform for the benchmark: connects to the
+// simulated device named in program_driver.ini beside this program, plays one scenario as an
+// operator would, and writes what it measured as JSON.
+//   program_driver tick|receive|idle --duration S --json FILE [--list CMDFILE]
+#include <sys/resource.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <QPlainTextEdit>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "app/text.h"
+#include "ui/zarozorad_dlg.h"
+#include "vorsim/flood_pattern.h"
+
+namespace {
+
+struct Options {
+  std::string scenario;
+  double duration_s = 10;
+  std::string json;
+  std::string list;
+};
+
+Options ParseOptions(int argc, char** argv) {
+  Options o;
+  if (argc > 1) o.scenario = argv[1];
+  for (int i = 2; i + 1 < argc; i += 2) {
+    const std::string key = argv[i];
+    if (key == "--duration") o.duration_s = std::atof(argv[i + 1]);
+    if (key == "--json") o.json = argv[i + 1];
+    if (key == "--list") o.list = argv[i + 1];
+  }
+  return o;
+}
+
+// The window with its two modal dialogs answered by the script.
+class ScriptedWindow : public vor::CZarozoradDlg {
+ public:
+  std::string list_path;
+  std::optional<std::string> ChooseCommandFile() override { return list_path; }
+  void ShowMessageBox(const std::u16string& text, vor::MessageIcon) override {
+    std::fprintf(stderr, "message box: %s\n", vor::ToUtf8(text).c_str());
+  }
+};
+
+// How late a 10 ms timer of the window's thread fires.
+class EventLoopProbe {
+ public:
+  EventLoopProbe() {
+    timer_.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      const qint64 now = clock_.nsecsElapsed();
+      if (last_ != 0) late_ms_.push_back(std::max<double>(0, (now - last_) / 1e6 - 10.0));
+      last_ = now;
+    });
+  }
+  void Start() {
+    clock_.start();
+    timer_.start(10);
+  }
+  double Percentile(double p) {
+    if (late_ms_.empty()) return 0;
+    std::sort(late_ms_.begin(), late_ms_.end());
+    return late_ms_[static_cast<std::size_t>(p * static_cast<double>(late_ms_.size() - 1))];
+  }
+
+ private:
+  QTimer timer_;
+  QElapsedTimer clock_;
+  qint64 last_ = 0;
+  std::vector<double> late_ms_;
+};
+
+double ProcessCpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+void Click(ScriptedWindow& window, int id) {
+  static_cast<QAbstractButton*>(window.Control(id))->click();
+}
+
+void RunFor(double seconds) {
+  QEventLoop loop;
+  QTimer::singleShot(static_cast<int>(seconds * 1000), &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
+// Breaks in the flood's letter sequence: positions where the byte is not the one expected
+// after its predecessor.
+long PatternBreaks(const std::string& bytes) {
+  long breaks = 0;
+  std::uint64_t expected = 0;
+  for (unsigned char c : bytes) {
+    const auto at = vorsim::kFloodAlphabet.find(static_cast<char>(c));
+    if (at == std::string_view::npos || c != static_cast<unsigned char>(vorsim::FloodByte(expected))) {
+      ++breaks;
+      expected = at == std::string_view::npos ? expected : at;
+    }
+    ++expected;
+  }
+  return breaks;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const Options options = ParseOptions(argc, argv);
+  QApplication application(argc, argv);
+  ScriptedWindow window;
+  window.list_path = options.list;
+  window.SetProcessExit([](int) {});
+  window.show();
+  EventLoopProbe probe;
+  std::string json;
+
+  if (options.scenario == "tick") {
+    Click(window, 1004);  // "..." loads the list
+    if (window.m_bLoop == 0) Click(window, 1005);
+    if (window.m_bAddCrc == 0) Click(window, 1006);
+    Click(window, 1002);  // "Auto"
+    window.MenuCommand(32771)->trigger();
+    probe.Start();
+    RunFor(options.duration_s);
+    window.MenuCommand(32772)->trigger();
+  } else if (options.scenario == "receive") {
+    auto* view = static_cast<QPlainTextEdit*>(window.Control(1000));
+    QElapsedTimer since_last_text;
+    since_last_text.start();
+    QObject::connect(view, &QPlainTextEdit::textChanged, [&] { since_last_text.restart(); });
+    window.MenuCommand(32771)->trigger();
+    probe.Start();
+    RunFor(options.duration_s);
+    // The device stops flooding on its own; what it sent is in the log once the line is quiet.
+    for (int waited = 0; waited < 30 && since_last_text.elapsed() < 1000; ++waited) RunFor(0.5);
+    window.MenuCommand(32772)->trigger();
+    std::ifstream bin(vor::ToUtf8(window.m_strBinFile), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(bin)), std::istreambuf_iterator<char>());
+    json += "\"bin_bytes\": " + std::to_string(bytes.size()) + ", \"pattern_breaks\": " +
+            std::to_string(PatternBreaks(bytes)) + ", ";
+  } else if (options.scenario == "idle") {
+    window.MenuCommand(32771)->trigger();
+    RunFor(1.0);
+    const double before = ProcessCpuSeconds();
+    RunFor(options.duration_s);
+    const double used = ProcessCpuSeconds() - before;
+    window.MenuCommand(32772)->trigger();
+    json += "\"cpu_percent\": " + std::to_string(100.0 * used / options.duration_s) + ", ";
+  } else {
+    std::fprintf(stderr, "usage: program_driver tick|receive|idle --duration S --json FILE [--list F]\n");
+    return 2;
+  }
+
+  json = "{" + json + "\"event_loop_p99_ms\": " + std::to_string(probe.Percentile(0.99)) +
+         ", \"event_loop_max_ms\": " + std::to_string(probe.Percentile(1.0)) + "}\n";
+  std::fputs(json.c_str(), stdout);
+  if (!options.json.empty()) std::ofstream(options.json) << json;
+  return 0;
+}

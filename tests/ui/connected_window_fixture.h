@@ -1,0 +1,146 @@
+#pragma once
+// The real main window wired to a pseudo-terminal that plays the device, driven the way an
+// operator drives it: menu commands, clicks, typing and the real file dialog.
+#include <chrono>
+#include <fstream>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <QAbstractButton>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "app/text.h"
+#include "support/pty_pair.h"
+#include "support/temp_folder.h"
+#include "window_fixture.h"
+
+namespace vor::test {
+
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr int kIdManualRadio = 1001;
+constexpr int kIdAutoRadio = 1002;
+constexpr int kIdBrowse = 1004;
+constexpr int kIdLoopCheck = 1005;
+constexpr int kIdCrcCheck = 1006;
+constexpr int kIdSend = 1009;
+constexpr int kIdCmdEdit = 1010;
+constexpr int kMenuConnect = 32771;
+constexpr int kMenuDisconnect = 32772;
+constexpr int kWaitLimitMs = 5000;
+
+class ConnectedWindowTest : public WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    Dlg().m_strPort = FromUtf8(pty_.SlavePath());
+    Dlg().m_strLogPath = FromUtf8(logs_.path());
+    Dlg().m_uStep = 20;
+    ShowActive();
+  }
+
+  // The window must let go of the device before the pseudo-terminal goes.
+  void TearDown() override { Dlg().MenuCommand(kMenuDisconnect)->trigger(); }
+
+  void Connect() {
+    Dlg().MenuCommand(kMenuConnect)->trigger();
+    ASSERT_EQ(Dlg().m_bConnected, 1) << Pane(0).toStdString();
+  }
+  void Disconnect() { Dlg().MenuCommand(kMenuDisconnect)->trigger(); }
+
+  // What the status bar's pane widget shows.
+  QString Pane(int pane) { return Dlg().m_wndStatusBar.Pane(pane)->text(); }
+
+  QAbstractButton* Button(int id) { return static_cast<QAbstractButton*>(Dlg().Control(id)); }
+  void Click(int id) { QTest::mouseClick(Button(id), Qt::LeftButton); }
+
+  // Replaces the command edit's text by typing, as the operator does.
+  void TypeCommand(const QString& text) {
+    QWidget* edit = Dlg().Control(kIdCmdEdit);
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(edit, text);
+    ASSERT_EQ(Text(kIdCmdEdit), text);
+  }
+
+  // A member the tick shares, read under the lock.
+  template <typename T>
+  T Shared(const T& member) {
+    std::lock_guard<std::mutex> hold(Dlg().m_lock);
+    return member;
+  }
+
+  // Waits with the window's events handled meanwhile; returns whether pred came true.
+  template <typename Pred>
+  static bool WaitUntil(Pred pred) {
+    return QTest::qWaitFor(pred, kWaitLimitMs);
+  }
+
+  // The next n bytes that reach the device (fewer when the limit runs out), with the window's
+  // events handled meanwhile.
+  Bytes DeviceReceives(std::size_t n) {
+    Bytes got;
+    WaitUntil([&] {
+      const Bytes more = pty_.ReadExactly(n - got.size(), std::chrono::milliseconds(5));
+      got.insert(got.end(), more.begin(), more.end());
+      return got.size() >= n;
+    });
+    return got;
+  }
+
+  // Throws away what the device has received so far.
+  void DrainDevice() { pty_.ReadExactly(1 << 16, std::chrono::milliseconds(20)); }
+
+  // Waits until at least n more ticks have run (each tick stores a new elapsed time).
+  void WaitTicks(int n) {
+    double last = Shared(Dlg().m_dElapsedMs);
+    int seen = 0;
+    ASSERT_TRUE(WaitUntil([&] {
+      const double now = Shared(Dlg().m_dElapsedMs);
+      if (now != last) ++seen;
+      last = now;
+      return seen >= n;
+    }));
+  }
+
+  // A command list file in a folder of its own.
+  std::string WriteListFile(const std::string& name, const std::string& bytes) {
+    const std::string path = lists_.path() + "/" + name;
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+  }
+
+  // Clicks "..." and chooses the file in the real dialog, by typing its name.
+  void LoadThroughDialog(const std::string& path) {
+    bool chosen = false;
+    WhenModalOpens([&](QWidget* modal) {
+      auto* dialog = qobject_cast<QFileDialog*>(modal);
+      ASSERT_NE(dialog, nullptr);
+      auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      ASSERT_NE(name, nullptr);
+      QTest::keyClicks(name, QString::fromStdString(path));
+      QTest::keyClick(name, Qt::Key_Return);
+      chosen = !dialog->isVisible();
+    });
+    Click(kIdBrowse);
+    EXPECT_TRUE(chosen);
+  }
+
+  // Clicks "..." and cancels the dialog.
+  void CancelDialog() {
+    WhenModalOpens([](QWidget* modal) {
+      ASSERT_NE(qobject_cast<QFileDialog*>(modal), nullptr);
+      static_cast<QDialog*>(modal)->reject();
+    });
+    Click(kIdBrowse);
+  }
+
+  PtyPair pty_;
+  TempFolder logs_;
+  TempFolder lists_;
+};
+
+}  // namespace vor::test

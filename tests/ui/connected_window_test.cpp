@@ -1,0 +1,243 @@
+// The window connected to a device: what the operator does through the widgets, what the
+// device receives and what the window shows.
+#include <atomic>
+#include <filesystem>
+#include <thread>
+
+#include <QMessageBox>
+#include <QRegularExpression>
+
+#include "connected_window_fixture.h"
+
+namespace vor::test {
+namespace {
+
+using std::chrono::milliseconds;
+
+TEST_F(ConnectedWindowTest, MenuConnectShowsTheLogFileAndPortAndDisconnectShowsTheClosedPort) {
+  const QString port = QString::fromStdString(pty_.SlavePath());
+  Connect();
+  const QString created = QStringLiteral(u"ログファイルを生成しました．");
+  EXPECT_TRUE(Pane(0).startsWith(created + QString::fromStdString(logs_.path()) + "/BIN_"))
+      << Pane(0).toStdString();
+  EXPECT_TRUE(std::filesystem::exists(Pane(0).mid(created.size()).toStdString())) << Pane(0).toStdString();
+  EXPECT_EQ(Pane(1), port);
+
+  Disconnect();
+  EXPECT_EQ(Pane(0), port + QStringLiteral(u"を切断しました"));
+  EXPECT_EQ(Pane(1), QStringLiteral(u"未接続"));
+  EXPECT_EQ(Dlg().m_bConnected, 0);
+}
+
+TEST_F(ConnectedWindowTest, SendPutsTheTypedCommandOnTheLineAndEnterSendsNothing) {
+  Connect();
+  TypeCommand(QStringLiteral("48,49"));
+  Click(kIdSend);
+  EXPECT_EQ(Pane(0), QStringLiteral(u"H Iを送信しました"));
+  EXPECT_EQ(DeviceReceives(2), (Bytes{0x48, 0x49}));
+
+  QTest::keyClick(Dlg().Control(kIdCmdEdit), Qt::Key_Return);
+  QTest::keyClick(Dlg().Control(kIdCmdEdit), Qt::Key_Enter);
+  WaitTicks(3);
+  EXPECT_EQ(pty_.ReadExactly(1, milliseconds(50)), Bytes{});
+  EXPECT_EQ(Pane(0), QStringLiteral(u"H Iを送信しました"));
+  EXPECT_EQ(Shared(Dlg().m_bTxPending), 0);
+}
+
+TEST_F(ConnectedWindowTest, ViewShowsTheAnswerNewestFirst) {
+  Connect();
+  ASSERT_TRUE(pty_.Write({'O', 'K', '\r', '\n'}));
+  const QString answer = QStringLiteral("\n\rKO ");
+  EXPECT_TRUE(WaitUntil([&] { return Text(kIdRxView) == answer; })) << Text(kIdRxView).toStdString();
+  ASSERT_TRUE(pty_.Write({'A', 'B'}));
+  const QString more = QStringLiteral("BA\n\rKO ");
+  EXPECT_TRUE(WaitUntil([&] { return Text(kIdRxView) == more; })) << Text(kIdRxView).toStdString();
+  // The view keeps its text across the disconnection.
+  Disconnect();
+  EXPECT_EQ(Text(kIdRxView), more);
+}
+
+TEST_F(ConnectedWindowTest, ListLoadedThroughTheDialogGoesOutInAutoModeUntilLoopIsUnticked) {
+  const std::string path = WriteListFile("two.cmd", "# two lines\r\n12,34\r\n;note\r\n56\r\n");
+  Connect();
+  LoadThroughDialog(path);
+  EXPECT_EQ(Text(kIdCmdFile), QString::fromStdString(path));
+  EXPECT_EQ(Text(kIdCmdLine), QStringLiteral("1"));
+  EXPECT_EQ(Pane(0), QStringLiteral(u"コマンドリストを読み込みました  行数:2"));
+  EXPECT_EQ(pty_.ReadExactly(1, milliseconds(100)), Bytes{}) << "sent before Auto";
+
+  Click(kIdAutoRadio);
+  EXPECT_TRUE(Button(kIdAutoRadio)->isChecked());
+  EXPECT_EQ(DeviceReceives(6), (Bytes{0x12, 0x34, 0x56, 0x12, 0x34, 0x56}));
+  const QRegularExpression interval(QStringLiteral(R"(^\d+\.\d$)"));
+  EXPECT_TRUE(WaitUntil([&] { return interval.match(Text(kIdInterval)).hasMatch(); }))
+      << Text(kIdInterval).toStdString();
+  EXPECT_TRUE(WaitUntil([&] { return Text(kIdCmdLine) == QStringLiteral("2"); }));
+  EXPECT_TRUE(WaitUntil([&] { return Pane(0) == QStringLiteral(u"\u0012 4を送信[AUTO]しました"); }));
+
+  // Unticked, the list ends after its last line; the interval display goes on.
+  Click(kIdLoopCheck);
+  ASSERT_TRUE(WaitUntil([&] { return Shared(Dlg().m_nCmdIndex) == 2u; }));
+  DrainDevice();
+  WaitTicks(3);
+  EXPECT_EQ(pty_.ReadExactly(1, milliseconds(50)), Bytes{});
+  EXPECT_TRUE(WaitUntil([&] {
+    return Text(kIdCmdLine) == QStringLiteral("2") &&
+           Pane(0) == QStringLiteral(u"Vを送信[AUTO]しました");
+  })) << Text(kIdCmdLine).toStdString() << " " << Pane(0).toStdString();
+  EXPECT_TRUE(interval.match(Text(kIdInterval)).hasMatch()) << Text(kIdInterval).toStdString();
+
+  // Nothing from the ticks overwrites the disconnection's texts afterwards.
+  Disconnect();
+  QTest::qWait(100);
+  EXPECT_EQ(Pane(0), QString::fromStdString(pty_.SlavePath()) + QStringLiteral(u"を切断しました"));
+}
+
+// The boxes are the operator's: loading, choosing Auto, connecting and disconnecting show the
+// members, which already hold what was clicked.
+TEST_F(ConnectedWindowTest, OperatorsBoxesSurviveLoadAutoConnectAndDisconnectAndCrcGoesOut) {
+  Click(kIdCrcCheck);
+  Click(kIdLoopCheck);
+  LoadThroughDialog(WriteListFile("one.cmds", "12,34\n"));
+  Click(kIdAutoRadio);
+  const auto expect_operators_boxes = [&](const char* when) {
+    EXPECT_TRUE(Button(kIdCrcCheck)->isChecked()) << when;
+    EXPECT_FALSE(Button(kIdLoopCheck)->isChecked()) << when;
+    EXPECT_TRUE(Button(kIdAutoRadio)->isChecked()) << when;
+    EXPECT_EQ(Shared(Dlg().m_bAddCrc), 1) << when;
+    EXPECT_EQ(Shared(Dlg().m_bLoop), 0) << when;
+    EXPECT_EQ(Shared(Dlg().m_bAutoMode), 1) << when;
+  };
+  expect_operators_boxes("after load and Auto");
+
+  Connect();
+  EXPECT_EQ(DeviceReceives(4), (Bytes{0x12, 0x34, 0x3E, 0x21}));
+  EXPECT_TRUE(WaitUntil([&] { return Pane(0) == QStringLiteral(u"\u0012 4 > !を送信[AUTO]しました"); }))
+      << Pane(0).toStdString();
+  WaitTicks(3);
+  EXPECT_EQ(pty_.ReadExactly(1, milliseconds(50)), Bytes{}) << "Loop was unticked";
+  expect_operators_boxes("while connected");
+
+  Disconnect();
+  expect_operators_boxes("after disconnecting");
+}
+
+TEST_F(ConnectedWindowTest, AutoWithoutAFileWarnsAndGoesBackToManual) {
+  bool inspected = false;
+  WhenModalOpens([&](QWidget* modal) {
+    inspected = true;
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(), QStringLiteral(u"コマンドファイルが読み込まれていません"));
+    EXPECT_EQ(box->icon(), QMessageBox::Warning);
+    EXPECT_EQ(box->windowTitle(), QStringLiteral("ui_tests"));
+    EXPECT_EQ(box->standardButtons(), QMessageBox::Ok);
+    box->button(QMessageBox::Ok)->click();
+  });
+  Click(kIdAutoRadio);
+  EXPECT_TRUE(inspected);
+  EXPECT_TRUE(Button(kIdManualRadio)->isChecked());
+  EXPECT_FALSE(Button(kIdAutoRadio)->isChecked());
+  EXPECT_EQ(Shared(Dlg().m_nMode), 0);
+  EXPECT_EQ(Shared(Dlg().m_bAutoMode), 0);
+}
+
+TEST_F(ConnectedWindowTest, CancelledDialogKeepsTheListAndAutoModeGoing) {
+  const std::string path = WriteListFile("alternate.cmd", "01\n02\n");
+  LoadThroughDialog(path);
+  Click(kIdAutoRadio);
+  Connect();
+  EXPECT_EQ(DeviceReceives(2), (Bytes{0x01, 0x02}));
+
+  CancelDialog();
+  EXPECT_EQ(Text(kIdCmdFile), QString::fromStdString(path));
+  EXPECT_EQ(Shared(Dlg().m_nCmdCount), 2u);
+  EXPECT_EQ(Shared(Dlg().m_bAutoMode), 1);
+  EXPECT_TRUE(Button(kIdAutoRadio)->isChecked());
+  // The list goes on alternating from wherever it stood.
+  DrainDevice();
+  const Bytes next = DeviceReceives(4);
+  ASSERT_EQ(next.size(), 4u);
+  EXPECT_TRUE(next == (Bytes{1, 2, 1, 2}) || next == (Bytes{2, 1, 2, 1}));
+}
+
+TEST_F(ConnectedWindowTest, SecondWindowOnTheSamePortIsRefusedUntilTheFirstLetsGo) {
+  Connect();
+  CZarozoradDlg second;
+  second.SetProcessExit([](int) { ADD_FAILURE() << "the second window ended the run"; });
+  second.m_strPort = Dlg().m_strPort;
+  second.m_strLogPath = Dlg().m_strLogPath;
+  second.m_uStep = 20;
+  bool inspected = false;
+  WhenModalOpens([&](QWidget* modal) {
+    inspected = true;
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(), QStringLiteral(u"シリアルポートを開くことが出来ませんでした\nError code: 16"));
+    EXPECT_EQ(box->icon(), QMessageBox::NoIcon);
+    EXPECT_EQ(box->standardButtons(), QMessageBox::Ok);
+    box->button(QMessageBox::Ok)->click();
+  });
+  second.MenuCommand(kMenuConnect)->trigger();
+  EXPECT_TRUE(inspected);
+  EXPECT_EQ(second.m_bConnected, 0);
+  EXPECT_EQ(second.m_wndStatusBar.Pane(1)->text(), QStringLiteral(u"未接続"));
+  EXPECT_EQ(Pane(1), QString::fromStdString(pty_.SlavePath()));
+
+  // The operator may try again once the first window has let go.
+  Disconnect();
+  second.MenuCommand(kMenuConnect)->trigger();
+  EXPECT_EQ(second.m_bConnected, 1);
+  EXPECT_EQ(second.m_wndStatusBar.Pane(1)->text(), QString::fromStdString(pty_.SlavePath()));
+  second.MenuCommand(kMenuDisconnect)->trigger();
+}
+
+// Counts the queued calls that reach one object, seen by the application.
+class QueuedCallsTo : public QObject {
+ public:
+  explicit QueuedCallsTo(const QObject* target) : target_(target) {
+    QCoreApplication::instance()->installEventFilter(this);
+  }
+  int count = 0;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == target_ && event->type() == QEvent::MetaCall) ++count;
+    return false;
+  }
+
+ private:
+  const QObject* target_;
+};
+
+// Every tick of a one-byte list sets the interval, the line number and the message pane: a
+// tick of 1 ms offers three texts a millisecond, which reach the window a few at a time.
+TEST_F(ConnectedWindowTest, FastTicksDoNotFloodTheWindowsEventQueue) {
+  LoadThroughDialog(WriteListFile("one_byte.cmd", "7E\n"));
+  Click(kIdAutoRadio);
+  Dlg().m_uStep = 1;
+  std::atomic<bool> stop{false};
+  std::atomic<std::size_t> sent{0};  // one byte per tick that sent
+  std::thread device([&] {
+    while (!stop) sent += pty_.ReadExactly(1 << 16, milliseconds(10)).size();
+  });
+  Connect();
+  ASSERT_TRUE(WaitUntil([&] { return sent > 0; }));
+
+  QueuedCallsTo calls(&Dlg());
+  const std::size_t sent_before = sent;
+  QTest::qWait(1000);
+  const std::size_t ticks = sent - sent_before;
+  const int hand_overs = calls.count;
+  Disconnect();
+  stop = true;
+  device.join();
+
+  EXPECT_GT(hand_overs, 0);
+  EXPECT_LT(static_cast<std::size_t>(hand_overs) * 5, ticks)
+      << hand_overs << " hand-overs for " << ticks << " ticks";
+  EXPECT_EQ(Pane(0), QString::fromStdString(pty_.SlavePath()) + QStringLiteral(u"を切断しました"));
+}
+
+}  // namespace
+}  // namespace vor::test
