@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/text.h"
+#include "platform/processor_affinity.h"
 #include "ui/zarozorad_dlg.h"
 #include "vorsim/flood_pattern.h"
 
@@ -118,6 +119,8 @@ long PatternBreaks(const std::string& bytes) {
 
 int main(int argc, char** argv) {
   const Options options = ParseOptions(argc, argv);
+  // As the program does before its toolkit starts threads.
+  vor::ConfineToFirstProcessor();
   QApplication application(argc, argv);
   ScriptedWindow window;
   window.list_path = options.list;
