@@ -10,7 +10,9 @@ namespace vor {
 
 namespace {
 
-using Handler = void (CZarozoradDlg::*)();
+// Plain functions rather than member pointers: a pointer to a member of one base class called
+// through the window trips the undefined-behaviour checker of some compilers.
+using Handler = void (*)(CZarozoradDlg&);
 
 struct MessageMapEntry {
   int id;  // menu command or button identifier
@@ -18,22 +20,22 @@ struct MessageMapEntry {
 };
 
 const MessageMapEntry kMessageMap[] = {
-    {32773, &CZarozoradDlg::OnExit},
-    {32774, &CZarozoradDlg::OnAbout},
-    {32771, &DlgCore::OnConnect},
-    {32772, &DlgCore::OnDisconnect},
-    {1001, &DlgCore::OnManualMode},
-    {1002, &DlgCore::OnAutoMode},
-    {1004, &DlgCore::OnBrowseCmdFile},
-    {1008, &DlgCore::OnCalcCrc},
-    {1009, &DlgCore::OnSend},
+    {32773, [](CZarozoradDlg& dlg) { dlg.OnExit(); }},
+    {32774, [](CZarozoradDlg& dlg) { dlg.OnAbout(); }},
+    {32771, [](CZarozoradDlg& dlg) { dlg.OnConnect(); }},
+    {32772, [](CZarozoradDlg& dlg) { dlg.OnDisconnect(); }},
+    {1001, [](CZarozoradDlg& dlg) { dlg.OnManualMode(); }},
+    {1002, [](CZarozoradDlg& dlg) { dlg.OnAutoMode(); }},
+    {1004, [](CZarozoradDlg& dlg) { dlg.OnBrowseCmdFile(); }},
+    {1008, [](CZarozoradDlg& dlg) { dlg.OnCalcCrc(); }},
+    {1009, [](CZarozoradDlg& dlg) { dlg.OnSend(); }},
 };
 
 }  // namespace
 
 void CZarozoradDlg::ConnectMessageMap() {
   for (const MessageMapEntry& entry : kMessageMap) {
-    const auto run = [this, handler = entry.handler] { (this->*handler)(); };
+    const auto run = [this, handler = entry.handler] { handler(*this); };
     if (QAction* item = MenuCommand(entry.id)) {
       connect(item, &QAction::triggered, this, run);
     } else {

@@ -8,9 +8,11 @@
 #include <vector>
 
 #include <QAbstractButton>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include "app/text.h"
 #include "support/pty_pair.h"
@@ -113,7 +115,7 @@ class ConnectedWindowTest : public WindowTest {
     return path;
   }
 
-  // Clicks "..." and chooses the file in the real dialog, by typing its name.
+  // Clicks "..." and chooses the file in the real dialog: its path in the name field, then "Open".
   void LoadThroughDialog(const std::string& path) {
     bool chosen = false;
     WhenModalOpens([&](QWidget* modal) {
@@ -121,8 +123,14 @@ class ConnectedWindowTest : public WindowTest {
       ASSERT_NE(dialog, nullptr);
       auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
       ASSERT_NE(name, nullptr);
-      QTest::keyClicks(name, QString::fromStdString(path));
-      QTest::keyClick(name, Qt::Key_Return);
+      // Set rather than typed: typing opens the completer's popup, which would take the click.
+      name->setText(QString::fromStdString(path));
+      auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+      ASSERT_NE(buttons, nullptr);
+      QPushButton* open = buttons->button(QDialogButtonBox::Open);
+      ASSERT_NE(open, nullptr);
+      ASSERT_TRUE(open->isEnabled());
+      QTest::mouseClick(open, Qt::LeftButton);
       chosen = !dialog->isVisible();
     });
     Click(kIdBrowse);

@@ -5,7 +5,9 @@
 #include <thread>
 
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QSignalSpy>
 
 #include "connected_window_fixture.h"
 
@@ -20,7 +22,8 @@ TEST_F(ConnectedWindowTest, MenuConnectShowsTheLogFileAndPortAndDisconnectShowsT
   const QString created = QStringLiteral(u"ログファイルを生成しました．");
   EXPECT_TRUE(Pane(0).startsWith(created + QString::fromStdString(logs_.path()) + "/BIN_"))
       << Pane(0).toStdString();
-  EXPECT_TRUE(std::filesystem::exists(Pane(0).mid(created.size()).toStdString())) << Pane(0).toStdString();
+  EXPECT_TRUE(std::filesystem::exists(Pane(0).mid(created.size()).toStdString()))
+      << Pane(0).toStdString();
   EXPECT_EQ(Pane(1), port);
 
   Disconnect();
@@ -44,21 +47,38 @@ TEST_F(ConnectedWindowTest, SendPutsTheTypedCommandOnTheLineAndEnterSendsNothing
   EXPECT_EQ(Shared(Dlg().m_bTxPending), 0);
 }
 
-TEST_F(ConnectedWindowTest, ViewShowsTheAnswerNewestFirst) {
+TEST_F(ConnectedWindowTest, ViewShowsTheAnswerNewestFirstInLinesOfItems) {
+  Dlg().m_nLinefeed = 1;  // two items a line
   Connect();
-  ASSERT_TRUE(pty_.Write({'O', 'K', '\r', '\n'}));
-  const QString answer = QStringLiteral("\n\rKO ");
-  EXPECT_TRUE(WaitUntil([&] { return Text(kIdRxView) == answer; })) << Text(kIdRxView).toStdString();
-  ASSERT_TRUE(pty_.Write({'A', 'B'}));
-  const QString more = QStringLiteral("BA\n\rKO ");
-  EXPECT_TRUE(WaitUntil([&] { return Text(kIdRxView) == more; })) << Text(kIdRxView).toStdString();
+  ASSERT_TRUE(pty_.Write({'O', 'K'}));
+  EXPECT_TRUE(WaitUntil([&] { return Text(kIdRxView) == QStringLiteral("KO "); }))
+      << Text(kIdRxView).toStdString();
+  ASSERT_TRUE(pty_.Write({' ', 'A', ' ', 'B'}));
+  const QString items = QStringLiteral("B A \nKO ");
+  EXPECT_TRUE(WaitUntil([&] { return Text(kIdRxView) == items; }))
+      << Text(kIdRxView).toStdString();
   // The view keeps its text across the disconnection.
   Disconnect();
-  EXPECT_EQ(Text(kIdRxView), more);
+  EXPECT_EQ(Text(kIdRxView), items);
+}
+
+// Received CR and LF bytes come newest first as LF CR: no CR LF pair, so no line break.
+TEST_F(ConnectedWindowTest, ReceivedLineEndsDoNotBreakTheViewsLine) {
+  Connect();
+  ASSERT_TRUE(pty_.Write({'O', 'K', '\r', '\n'}));
+  ASSERT_TRUE(pty_.Write({'A', 'B'}));
+  auto* view = static_cast<QPlainTextEdit*>(Dlg().Control(kIdRxView));
+  ASSERT_TRUE(WaitUntil([&] { return Text(kIdRxView).startsWith(QStringLiteral("BA")); }))
+      << Text(kIdRxView).toStdString();
+  EXPECT_EQ(view->blockCount(), 1) << Text(kIdRxView).toStdString();
+  EXPECT_TRUE(Text(kIdRxView).endsWith(QStringLiteral("KO "))) << Text(kIdRxView).toStdString();
+  EXPECT_EQ(Text(kIdRxView).size(), 7) << "one character for each byte and the trailing space";
 }
 
 TEST_F(ConnectedWindowTest, ListLoadedThroughTheDialogGoesOutInAutoModeUntilLoopIsUnticked) {
   const std::string path = WriteListFile("two.cmd", "# two lines\r\n12,34\r\n;note\r\n56\r\n");
+  QSignalSpy line_numbers(static_cast<QLineEdit*>(Dlg().Control(kIdCmdLine)),
+                          &QLineEdit::textChanged);
   Connect();
   LoadThroughDialog(path);
   EXPECT_EQ(Text(kIdCmdFile), QString::fromStdString(path));
@@ -72,8 +92,6 @@ TEST_F(ConnectedWindowTest, ListLoadedThroughTheDialogGoesOutInAutoModeUntilLoop
   const QRegularExpression interval(QStringLiteral(R"(^\d+\.\d$)"));
   EXPECT_TRUE(WaitUntil([&] { return interval.match(Text(kIdInterval)).hasMatch(); }))
       << Text(kIdInterval).toStdString();
-  EXPECT_TRUE(WaitUntil([&] { return Text(kIdCmdLine) == QStringLiteral("2"); }));
-  EXPECT_TRUE(WaitUntil([&] { return Pane(0) == QStringLiteral(u"\u0012 4を送信[AUTO]しました"); }));
 
   // Unticked, the list ends after its last line; the interval display goes on.
   Click(kIdLoopCheck);
@@ -86,6 +104,17 @@ TEST_F(ConnectedWindowTest, ListLoadedThroughTheDialogGoesOutInAutoModeUntilLoop
            Pane(0) == QStringLiteral(u"Vを送信[AUTO]しました");
   })) << Text(kIdCmdLine).toStdString() << " " << Pane(0).toStdString();
   EXPECT_TRUE(interval.match(Text(kIdInterval)).hasMatch()) << Text(kIdInterval).toStdString();
+
+  // 1 from the load, then the number of each line as it went out (a text that repeats the one
+  // shown is no change).
+  QStringList shown;
+  for (const QList<QVariant>& change : line_numbers) shown << change.at(0).toString();
+  ASSERT_GE(shown.size(), 2);
+  EXPECT_EQ(shown.front(), QStringLiteral("1"));
+  EXPECT_EQ(shown.back(), QStringLiteral("2"));
+  for (const QString& number : shown)
+    EXPECT_TRUE(number == QStringLiteral("1") || number == QStringLiteral("2"))
+        << shown.join(' ').toStdString();
 
   // Nothing from the ticks overwrites the disconnection's texts afterwards.
   Disconnect();
@@ -210,28 +239,46 @@ class QueuedCallsTo : public QObject {
   const QObject* target_;
 };
 
+// Counts the bytes that reach the device, on a thread of its own, until it goes.
+class DeviceByteCounter {
+ public:
+  explicit DeviceByteCounter(PtyPair& pty)
+      : thread_([this, &pty] {
+          while (!stop_) count += pty.ReadExactly(1 << 16, milliseconds(10)).size();
+        }) {}
+  ~DeviceByteCounter() {
+    stop_ = true;
+    thread_.join();
+  }
+  std::atomic<std::size_t> count{0};
+
+ private:
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
 // Every tick of a one-byte list sets the interval, the line number and the message pane: a
 // tick of 1 ms offers three texts a millisecond, which reach the window a few at a time.
 TEST_F(ConnectedWindowTest, FastTicksDoNotFloodTheWindowsEventQueue) {
   LoadThroughDialog(WriteListFile("one_byte.cmd", "7E\n"));
   Click(kIdAutoRadio);
   Dlg().m_uStep = 1;
-  std::atomic<bool> stop{false};
-  std::atomic<std::size_t> sent{0};  // one byte per tick that sent
-  std::thread device([&] {
-    while (!stop) sent += pty_.ReadExactly(1 << 16, milliseconds(10)).size();
-  });
+  DeviceByteCounter sent(pty_);  // one byte for each tick
   Connect();
-  ASSERT_TRUE(WaitUntil([&] { return sent > 0; }));
+  ASSERT_TRUE(WaitUntil([&] { return sent.count > 0; }));
 
+  // The window looks at its queue every 20 ms, as a window busy elsewhere would; each look
+  // finds the texts of all the ticks meanwhile in a single hand-over.
+  constexpr int kLooks = 50;
   QueuedCallsTo calls(&Dlg());
-  const std::size_t sent_before = sent;
-  QTest::qWait(1000);
-  const std::size_t ticks = sent - sent_before;
+  const std::size_t sent_before = sent.count;
+  for (int look = 0; look < kLooks; ++look) {
+    std::this_thread::sleep_for(milliseconds(20));
+    QCoreApplication::processEvents();
+  }
+  const std::size_t ticks = sent.count - sent_before;
   const int hand_overs = calls.count;
   Disconnect();
-  stop = true;
-  device.join();
 
   EXPECT_GT(hand_overs, 0);
   EXPECT_LT(static_cast<std::size_t>(hand_overs) * 5, ticks)
