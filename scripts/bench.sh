@@ -186,14 +186,14 @@ INI
 
   note "program, auto mode at Step 10 ms while the device floods, ${program_s} s"
   write_driver_ini 10 flood_tick
-  start_vorsim program_flood_tick --period-ms 10 --command-bytes 6 --reply flood:max
+  start_vorsim program_flood_tick --period-ms 10 --command-bytes 6 --reply flood:max --flood-after-ms 500
   run_driver tick --duration "$program_s" --list "$PWD/bench/tick_list.cmd" \
     --json "$results/program_flood_tick_driver.json" > "$results/program_flood_tick_driver.log" 2>&1
   stop_vorsim
 
   note "program receiver under a flood, ${flood_s} s"
   write_driver_ini 1000 receiver
-  start_vorsim program_receiver --reply flood:max --duration "$flood_s"
+  start_vorsim program_receiver --reply flood:max --flood-after-ms 500 --duration "$flood_s"
   run_driver receive --duration "$flood_s" \
     --json "$results/program_receiver_driver.json" > "$results/program_receiver_driver.log" 2>&1
   finish_vorsim

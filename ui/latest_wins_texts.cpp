@@ -1,6 +1,7 @@
 #include "ui/latest_wins_texts.h"
 
 #include <QThread>
+#include <QTimer>
 
 namespace vor {
 
@@ -27,14 +28,26 @@ void LatestWinsTexts::Post(TextTarget target, std::u16string text) {
   }
 }
 
+// The hand-over stays taken until the interval has passed, so posts meanwhile queue nothing.
 void LatestWinsTexts::ApplyPending() {
   std::map<TextTarget, std::u16string> texts;
   {
     std::lock_guard<std::mutex> hold(mutex_);
     texts.swap(pending_);
-    hand_over_queued_ = false;
   }
   for (const auto& [target, text] : texts) apply_(target, text);
+  QTimer::singleShot(kMinShowInterval, ui_, [this] { ApplyOrRelease(); });
+}
+
+void LatestWinsTexts::ApplyOrRelease() {
+  {
+    std::lock_guard<std::mutex> hold(mutex_);
+    if (pending_.empty()) {
+      hand_over_queued_ = false;
+      return;
+    }
+  }
+  ApplyPending();
 }
 
 }  // namespace vor

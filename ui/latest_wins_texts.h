@@ -1,7 +1,9 @@
 #pragma once
 // Texts for status panes and controls, handed to the user-interface thread from any thread
 // without waiting for it. Each target keeps only its newest text, and at most one hand-over is
-// queued at a time, so a flood of texts from a worker never floods the event queue.
+// queued at a time, so a flood of texts from a worker never floods the event queue. Under a
+// flood the window shows new texts at most every kMinShowInterval: repainting for every read
+// would take the processor that the receiver shares with the window.
 #include <compare>
 #include <functional>
 #include <map>
@@ -21,6 +23,7 @@ struct TextTarget {
 
 class LatestWinsTexts {
  public:
+  static constexpr int kMinShowInterval = 16;  // ms
   using Apply = std::function<void(TextTarget, const std::u16string&)>;
 
   // `ui` is the object whose thread applies the texts; `apply` shows one text.
@@ -32,6 +35,8 @@ class LatestWinsTexts {
 
  private:
   void ApplyPending();
+  // After kMinShowInterval: shows what came meanwhile, or ends the hand-over.
+  void ApplyOrRelease();
 
   QObject* ui_;
   Apply apply_;

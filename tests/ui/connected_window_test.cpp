@@ -257,10 +257,10 @@ class DeviceByteCounter {
   std::thread thread_;
 };
 
-// Every tick of a one-byte list sets the interval, the line number and the message pane: a
-// tick of 1 ms offers three texts a millisecond, which reach the window a few at a time.
+// Every tick of a list of one-byte lines sets the interval, the line number and the message
+// pane: a tick of 1 ms offers three texts a millisecond, which reach the window a few at a time.
 TEST_F(ConnectedWindowTest, FastTicksDoNotFloodTheWindowsEventQueue) {
-  LoadThroughDialog(WriteListFile("one_byte.cmd", "7E\n"));
+  LoadThroughDialog(WriteListFile("one_byte.cmd", "7E\n7E\n"));
   Click(kIdAutoRadio);
   Dlg().m_uStep = 1;
   DeviceByteCounter sent(pty_);  // one byte for each tick
@@ -271,6 +271,8 @@ TEST_F(ConnectedWindowTest, FastTicksDoNotFloodTheWindowsEventQueue) {
   // finds the texts of all the ticks meanwhile in a single hand-over.
   constexpr int kLooks = 50;
   QueuedCallsTo calls(&Dlg());
+  // The line number alternates, so most texts that reach the window change it.
+  QSignalSpy shown(static_cast<QLineEdit*>(Dlg().Control(kIdCmdLine)), &QLineEdit::textChanged);
   const std::size_t sent_before = sent.count;
   for (int look = 0; look < kLooks; ++look) {
     std::this_thread::sleep_for(milliseconds(20));
@@ -278,11 +280,12 @@ TEST_F(ConnectedWindowTest, FastTicksDoNotFloodTheWindowsEventQueue) {
   }
   const std::size_t ticks = sent.count - sent_before;
   const int hand_overs = calls.count;
+  const int shown_lines = static_cast<int>(shown.count());
   Disconnect();
 
-  EXPECT_GT(hand_overs, 0);
-  EXPECT_LT(static_cast<std::size_t>(hand_overs) * 5, ticks)
-      << hand_overs << " hand-overs for " << ticks << " ticks";
+  EXPECT_GT(shown_lines, 0) << "the line number was not shown while the ticks ran";
+  EXPECT_LT(static_cast<std::size_t>(hand_overs + shown_lines) * 5, ticks)
+      << hand_overs << " hand-overs and " << shown_lines << " texts for " << ticks << " ticks";
   EXPECT_EQ(Pane(0), QString::fromStdString(pty_.SlavePath()) + QStringLiteral(u"を切断しました"));
 }
 

@@ -56,8 +56,9 @@ TEST_F(LatestWinsTest, WorkerAndUserInterfaceThreadRunTogether) {
   });
   while (!done) QCoreApplication::processEvents();
   worker.join();
-  QCoreApplication::processEvents();
-  EXPECT_EQ(Text(kIdRxView), QStringLiteral("%1 ").arg(kPosts));
+  // The last text follows within the shortest interval between two shows.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Text(kIdRxView) == QStringLiteral("%1 ").arg(kPosts); }))
+      << Text(kIdRxView).toStdString();
   EXPECT_LE(queued_calls_.count, kPosts);
 }
 

@@ -116,6 +116,7 @@ DeviceRun Device::Run(const sigset_t& wait_mask, const volatile sig_atomic_t& st
   if (options_.duration_s)
     end = MonotonicNs() + static_cast<std::int64_t>(*options_.duration_s * 1e9);
   std::optional<std::int64_t> linger_end;
+  std::int64_t raw_since = -1;  // when the device end was last found open and raw; -1: it is not
 
   while (!stop) {
     std::int64_t now = MonotonicNs();
@@ -127,14 +128,18 @@ DeviceRun Device::Run(const sigset_t& wait_mask, const volatile sig_atomic_t& st
     }
 
     const bool flood_wanted = flooding && Connected() && !linger_end;
-    const bool flood_on = flood_wanted && dev_.DeviceEndIsRaw();
+    const bool raw = flood_wanted && dev_.DeviceEndIsRaw();
+    if (!raw) raw_since = -1;
+    if (raw && raw_since < 0) raw_since = now;
+    const bool flood_on = raw && now - raw_since >= options_.flood_after_ns;
     if (!flood_on) flood_.Pause();
     const std::size_t allowance = flood_on ? flood_.Allowance(now, FloodSource::kMaxChunk) : 0;
     const bool want_write = Connected() && (!answer_.empty() || allowance > 0);
 
     std::optional<std::int64_t> wake = Earliest(framer_.Deadline(), linger_end ? linger_end : end);
     if (flood_on && allowance == 0) wake = Earliest(wake, flood_.NextDue());
-    if (flood_wanted && !flood_on) wake = Earliest(wake, now + kRawRecheckNs);
+    if (flood_wanted && !raw) wake = Earliest(wake, now + kRawRecheckNs);
+    if (raw && !flood_on) wake = Earliest(wake, raw_since + options_.flood_after_ns);
 
     const short master_events = static_cast<short>(POLLIN | (want_write ? POLLOUT : 0));
     std::array<pollfd, 2> fds{{{dev_.watch_fd(), POLLIN, 0}, {dev_.master_fd(), master_events, 0}}};

@@ -7,7 +7,7 @@ namespace vorsim {
 
 const char kUsage[] =
     "usage: vorsim [--link PATH] [--gap-us N] [--command-bytes N] [--reply RULE] [--duration S]\n"
-    "              [--period-ms P] [--json FILE] [--intervals FILE]\n"
+    "              [--flood-after-ms N] [--period-ms P] [--json FILE] [--intervals FILE]\n"
     "  --link PATH        symbolic link to the device end (default /tmp/vorsim-tty)\n"
     "  --gap-us N         bytes closer than N us belong to one command (default 500)\n"
     "  --command-bytes N  a command also ends at N bytes, so commands read together still\n"
@@ -15,6 +15,7 @@ const char kUsage[] =
     "  --reply RULE       none | echo | fixed:TEXT (C escapes, e.g. OK\\r\\n) |\n"
     "                     flood:N (N bytes per second, or max)   (default none)\n"
     "  --duration S       stop after S seconds (default: at SIGINT or SIGTERM)\n"
+    "  --flood-after-ms N start a flood N ms after the device end was opened and made raw\n"
     "  --period-ms P      nominal command period for the deviation and drift figures\n"
     "  --json FILE        also write the figures as JSON\n"
     "  --intervals FILE   write every interval between commands in ms, one per line\n";
@@ -56,6 +57,10 @@ std::optional<std::string> ParseOptions(int argc, char** argv, Options& options)
     } else if (name == "--duration") {
       options.duration_s = PositiveNumber(value);
       if (!options.duration_s) return "bad --duration " + std::string(value);
+    } else if (name == "--flood-after-ms") {
+      const auto v = PositiveNumber(value);
+      if (!v) return "bad --flood-after-ms " + std::string(value);
+      options.flood_after_ns = static_cast<std::int64_t>(*v * 1e6);
     } else if (name == "--period-ms") {
       options.period_ms = PositiveNumber(value);
       if (!options.period_ms) return "bad --period-ms " + std::string(value);

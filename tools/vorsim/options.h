@@ -14,6 +14,9 @@ struct Options {
   std::size_t command_bytes = 0;  // 0: commands are told apart by the gap alone
   ReplyRule reply;
   std::optional<double> duration_s;
+  // A flood starts this long after the device end was opened and made raw, so that the
+  // receiver's logs are open by then.
+  std::int64_t flood_after_ns = 0;
   std::optional<double> period_ms;
   std::string json_file;
   std::string intervals_file;
