@@ -9,7 +9,8 @@ LogStream::~LogStream() { Close(); }
 
 int LogStream::Open(const std::string& path_utf8) {
   Close();
-  file_ = std::fopen(path_utf8.c_str(), "a");
+  // Binary mode: the line feeds are translated here, the same on every OS.
+  file_ = std::fopen(path_utf8.c_str(), "ab");
   return file_ ? 0 : errno;
 }
 
