@@ -151,25 +151,8 @@ program_measurements() {
   write_driver_ini() {
     local step=$1 logs=$results/logs-$2
     mkdir -p "$logs"
-    cat > "$build/bench/program_driver.ini" <<INI
-[Com]
-Port=$link
-BR=115200
-PARITY=0
-STOPBIT=0
-FPAR=0
-BYTESIZE=8
-[Main]
-Step=$step
-Path=$(realpath "$logs")
-RAWName=RAW_
-BINName=BIN_
-Loglim=20
-Logheader=# vororuder bench
-Linefeed=20
-[Cmd]
-CID=12,34,56,78,90
-INI
+    scripts/write_settings.sh "$build/bench/program_driver.ini" "$link" 115200 "$step" \
+      "$(realpath "$logs")" "# vororuder bench"
   }
   run_driver() {
     QT_QPA_PLATFORM=offscreen "$driver" "$@"

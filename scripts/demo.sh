@@ -22,25 +22,7 @@ done
 [ -L "$link" ] || { echo "the device simulator did not start" >&2; exit 1; }
 
 # The program reads its settings from the file beside it, named after it.
-cat > build/vororuder.ini <<INI
-[Com]
-Port=$link
-BR=9600
-PARITY=0
-STOPBIT=0
-FPAR=0
-BYTESIZE=8
-[Main]
-Step=500
-Path=$logs
-RAWName=RAW_
-BINName=BIN_
-Loglim=20
-Logheader=# vororuder demo
-Linefeed=20
-[Cmd]
-CID=12,34,56,78,90
-INI
+scripts/write_settings.sh build/vororuder.ini "$link" 9600 500 "$logs" "# vororuder demo"
 
 cat <<TEXT
 Device simulator at $link, answering OK CR LF to every command; settings in build/vororuder.ini.
