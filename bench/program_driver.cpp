@@ -54,7 +54,8 @@ class ScriptedWindow : public vor::CZarozoradDlg {
   }
 };
 
-// How late a 10 ms timer of the window's thread fires.
+// How late a 10 ms timer of the window's thread fires. Only the receiver scenario runs it: a
+// window thread woken this often disturbs the deliveries that the tick runs measure.
 class EventLoopProbe {
  public:
   EventLoopProbe() {
@@ -127,7 +128,10 @@ int main(int argc, char** argv) {
   window.SetProcessExit([](int) {});
   window.show();
   EventLoopProbe probe;
-  std::string json;
+  std::vector<std::string> fields;  // of the JSON object
+  auto field = [&](const char* name, const std::string& value) {
+    fields.push_back("\"" + std::string(name) + "\": " + value);
+  };
 
   if (options.scenario == "tick") {
     Click(window, 1004);  // "..." loads the list
@@ -135,7 +139,6 @@ int main(int argc, char** argv) {
     if (window.m_bAddCrc == 0) Click(window, 1006);
     Click(window, 1002);  // "Auto"
     window.MenuCommand(32771)->trigger();
-    probe.Start();
     RunFor(options.duration_s);
     window.MenuCommand(32772)->trigger();
   } else if (options.scenario == "receive") {
@@ -151,8 +154,8 @@ int main(int argc, char** argv) {
     window.MenuCommand(32772)->trigger();
     std::ifstream bin(vor::ToUtf8(window.m_strBinFile), std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(bin)), std::istreambuf_iterator<char>());
-    json += "\"bin_bytes\": " + std::to_string(bytes.size()) + ", \"pattern_breaks\": " +
-            std::to_string(PatternBreaks(bytes)) + ", ";
+    field("bin_bytes", std::to_string(bytes.size()));
+    field("pattern_breaks", std::to_string(PatternBreaks(bytes)));
   } else if (options.scenario == "idle") {
     window.MenuCommand(32771)->trigger();
     RunFor(1.0);
@@ -160,14 +163,19 @@ int main(int argc, char** argv) {
     RunFor(options.duration_s);
     const double used = ProcessCpuSeconds() - before;
     window.MenuCommand(32772)->trigger();
-    json += "\"cpu_percent\": " + std::to_string(100.0 * used / options.duration_s) + ", ";
+    field("cpu_percent", std::to_string(100.0 * used / options.duration_s));
   } else {
     std::fprintf(stderr, "usage: program_driver tick|receive|idle --duration S --json FILE [--list F]\n");
     return 2;
   }
 
-  json = "{" + json + "\"event_loop_p99_ms\": " + std::to_string(probe.Percentile(0.99)) +
-         ", \"event_loop_max_ms\": " + std::to_string(probe.Percentile(1.0)) + "}\n";
+  if (options.scenario == "receive") {
+    field("event_loop_p99_ms", std::to_string(probe.Percentile(0.99)));
+    field("event_loop_max_ms", std::to_string(probe.Percentile(1.0)));
+  }
+  std::string json = "{";
+  for (std::size_t i = 0; i < fields.size(); ++i) json += (i ? ", " : "") + fields[i];
+  json += "}\n";
   std::fputs(json.c_str(), stdout);
   if (!options.json.empty()) std::ofstream(options.json) << json;
   return 0;

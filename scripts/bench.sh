@@ -143,8 +143,9 @@ measure_rules() {
 #            tools/vorsim/flood_pattern.h)
 #   idle     connect in manual mode at Step 1000, send nothing; after a second to settle, the
 #            process's CPU time over S seconds; JSON: cpu_percent (of one core)
-# tick and receive report in their JSON event_loop_p99_ms and event_loop_max_ms: how late a
-# 10 ms timer of the window's thread fires while connected.
+# receive reports in its JSON event_loop_p99_ms and event_loop_max_ms: how late a 10 ms timer
+# of the window's thread fires during the flood (the tick runs go without that timer, whose
+# wakeups would disturb the deliveries they measure).
 # The device end is measured by vorsim as for the reference senders.
 program_measurements() {
   local driver=$build/bench/program_driver
