@@ -3,7 +3,7 @@
 #include <QApplication>
 
 #include "platform/processor_affinity.h"
-#include "ui/zarozorad_dlg.h"
+#include "ui/qt/zarozorad_dlg.h"
 
 namespace vor {
 

@@ -20,7 +20,7 @@
 
 #include "app/text.h"
 #include "platform/processor_affinity.h"
-#include "ui/zarozorad_dlg.h"
+#include "ui/qt/zarozorad_dlg.h"
 #include "vorsim/flood_pattern.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "ui/about_dlg.h"
+#include "ui/qt/about_dlg.h"
 #include "window_fixture.h"
 
 namespace vor::test {

@@ -7,7 +7,7 @@
 #include <QTimer>
 
 #include "app/qt_zarozorad_app.h"
-#include "ui/zarozorad_dlg.h"
+#include "ui/qt/zarozorad_dlg.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include <QTest>
 #include <QTimer>
 
-#include "ui/widget_text.h"
-#include "ui/zarozorad_dlg.h"
+#include "ui/qt/widget_text.h"
+#include "ui/qt/zarozorad_dlg.h"
 
 // Failure messages show texts as texts.
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }

@@ -1,4 +1,4 @@
-#include "ui/command_file_dialog.h"
+#include "ui/qt/command_file_dialog.h"
 
 namespace vor {
 

@@ -1,4 +1,4 @@
-#include "ui/pane_status_bar.h"
+#include "ui/qt/pane_status_bar.h"
 
 namespace vor {
 

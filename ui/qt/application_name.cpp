@@ -1,4 +1,4 @@
-#include "ui/application_name.h"
+#include "ui/qt/application_name.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

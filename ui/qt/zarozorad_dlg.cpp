@@ -1,13 +1,13 @@
-#include "ui/zarozorad_dlg.h"
+#include "ui/qt/zarozorad_dlg.h"
 
 #include <QFileDialog>
 #include <QMessageBox>
 
-#include "ui/app_icon.h"
-#include "ui/application_name.h"
-#include "ui/command_file_dialog.h"
-#include "ui/control_factory.h"
-#include "ui/process_exit.h"
+#include "ui/qt/app_icon.h"
+#include "ui/qt/application_name.h"
+#include "ui/qt/command_file_dialog.h"
+#include "ui/qt/control_factory.h"
+#include "ui/qt/process_exit.h"
 
 namespace vor {
 

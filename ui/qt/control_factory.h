@@ -3,7 +3,7 @@
 #include <QButtonGroup>
 #include <QWidget>
 
-#include "ui/dialog_template.h"
+#include "ui/qt/dialog_template.h"
 
 namespace vor {
 

@@ -1,4 +1,4 @@
-#include "ui/control_factory.h"
+#include "ui/qt/control_factory.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

@@ -1,4 +1,4 @@
-#include "ui/widget_text.h"
+#include "ui/qt/widget_text.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>

@@ -3,8 +3,8 @@
 #include <QAbstractButton>
 #include <QCloseEvent>
 
-#include "ui/about_dlg.h"
-#include "ui/zarozorad_dlg.h"
+#include "ui/qt/about_dlg.h"
+#include "ui/qt/zarozorad_dlg.h"
 
 namespace vor {
 

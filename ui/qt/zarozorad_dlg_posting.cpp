@@ -1,7 +1,7 @@
 // Texts of the status panes and of the controls that the program sets directly. Any thread may
 // set them; the user-interface thread shows the newest text of each.
-#include "ui/widget_text.h"
-#include "ui/zarozorad_dlg.h"
+#include "ui/qt/widget_text.h"
+#include "ui/qt/zarozorad_dlg.h"
 
 namespace vor {
 

@@ -1,4 +1,4 @@
-#include "ui/enter_escape_filter.h"
+#include "ui/qt/enter_escape_filter.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "ui/app_icon.h"
+#include "ui/qt/app_icon.h"
 
 // The resources live in a static library, whose registration the linker would otherwise drop.
 // Registration must be named outside any namespace.

@@ -4,11 +4,11 @@
 #include <QMenu>
 #include <QVBoxLayout>
 
-#include "ui/control_factory.h"
-#include "ui/dialog_font.h"
-#include "ui/dialog_template.h"
-#include "ui/dialog_units.h"
-#include "ui/zarozorad_dlg.h"
+#include "ui/qt/control_factory.h"
+#include "ui/qt/dialog_font.h"
+#include "ui/qt/dialog_template.h"
+#include "ui/qt/dialog_units.h"
+#include "ui/qt/zarozorad_dlg.h"
 
 namespace vor {
 

@@ -7,8 +7,8 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 
-#include "ui/widget_text.h"
-#include "ui/zarozorad_dlg.h"
+#include "ui/qt/widget_text.h"
+#include "ui/qt/zarozorad_dlg.h"
 
 namespace vor {
 

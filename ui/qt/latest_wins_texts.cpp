@@ -1,4 +1,4 @@
-#include "ui/latest_wins_texts.h"
+#include "ui/qt/latest_wins_texts.h"
 
 #include <QThread>
 #include <QTimer>

@@ -14,9 +14,9 @@
 
 #include "app/dlg_core.h"
 #include "app/dlg_view.h"
-#include "ui/enter_escape_filter.h"
-#include "ui/latest_wins_texts.h"
-#include "ui/pane_status_bar.h"
+#include "ui/qt/enter_escape_filter.h"
+#include "ui/qt/latest_wins_texts.h"
+#include "ui/qt/pane_status_bar.h"
 
 namespace vor {
 
