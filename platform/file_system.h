@@ -1,0 +1,33 @@
+#pragma once
+// Opening files by UTF-8 path, safely and the same way on every OS. One backend per OS.
+#include <cstdio>
+#include <string>
+
+namespace vor {
+
+// Joins the log folder and a log name.
+extern const char16_t kPathSeparator;
+
+// Failures of our own, beside the system's error codes (which are positive).
+constexpr int kErrorNotRegularFile = -1;  // a folder, FIFO, device or symbolic link
+constexpr int kErrorNotOwned = -2;        // a regular file of another user
+constexpr int kErrorTooLarge = -3;        // larger than the caller takes
+
+// Opens an existing regular file for reading (binary) without ever blocking on a FIFO or a
+// device. Returns 0 or an error code; file is null on error.
+int OpenRegularFileForReading(const std::string& path_utf8, std::FILE*& file);
+
+// Reads a whole regular file of at most max_bytes. Returns 0 or an error code.
+int ReadRegularFile(const std::string& path_utf8, std::size_t max_bytes, std::string& contents);
+
+// Opens a log for appending (binary), creating it if missing. Never follows a symbolic link,
+// never blocks, and takes only a regular file that this user owns. Returns 0 or an error code.
+int OpenLogFileForAppending(const std::string& path_utf8, std::FILE*& file);
+
+// True when two open files are the same file (also through different names).
+bool IsSameFile(std::FILE* a, std::FILE* b);
+
+// The system's reason for an error code, or ours for the codes above.
+std::string FileErrorText(int error);
+
+}  // namespace vor

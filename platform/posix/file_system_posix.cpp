@@ -1,0 +1,66 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/file_system.h"
+
+namespace vor {
+
+const char16_t kPathSeparator = u'/';
+
+namespace {
+
+// Opened without blocking (a FIFO or a device would hang the caller), then checked on the open
+// descriptor itself, so nothing can be swapped in between the check and the use.
+int OpenChecked(const char* path, int flags, bool must_be_own, const char* mode, std::FILE*& file) {
+  file = nullptr;
+  const int fd = ::open(path, flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+  if (fd < 0) return errno == ELOOP ? kErrorNotRegularFile : errno;
+  struct stat st {};
+  int error = 0;
+  if (::fstat(fd, &st) != 0) {
+    error = errno;
+  } else if (!S_ISREG(st.st_mode)) {
+    error = kErrorNotRegularFile;
+  } else if (must_be_own && st.st_uid != ::geteuid()) {
+    error = kErrorNotOwned;
+  } else if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+    error = errno;
+  } else if ((file = ::fdopen(fd, mode)) == nullptr) {
+    error = errno;
+  }
+  if (error != 0) ::close(fd);
+  return error;
+}
+
+}  // namespace
+
+int OpenRegularFileForReading(const std::string& path_utf8, std::FILE*& file) {
+  return OpenChecked(path_utf8.c_str(), O_RDONLY, false, "rb", file);
+}
+
+int OpenLogFileForAppending(const std::string& path_utf8, std::FILE*& file) {
+  return OpenChecked(path_utf8.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW, true, "ab",
+                     file);
+}
+
+bool IsSameFile(std::FILE* a, std::FILE* b) {
+  struct stat sa {};
+  struct stat sb {};
+  if (!a || !b || ::fstat(::fileno(a), &sa) != 0 || ::fstat(::fileno(b), &sb) != 0) return false;
+  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+std::string FileErrorText(int error) {
+  switch (error) {
+    case kErrorNotRegularFile: return "not a regular file";
+    case kErrorNotOwned: return "owned by another user";
+    case kErrorTooLarge: return "file too large";
+    default: return std::strerror(error);
+  }
+}
+
+}  // namespace vor
