@@ -2,6 +2,10 @@
 # its own name, so it gets a folder of its own holding it and its commented settings file; the
 # link on the PATH keeps that, because the program looks for its settings beside the file the
 # link resolves to. packaging/cpack.cmake makes a Debian package of the same tree.
+# This is the Linux desktop's installation: it needs the Qt window and the simulator.
+if(NOT UNIX OR NOT TARGET vororuder OR NOT TARGET vorsim)
+  return()
+endif()
 include(GNUInstallDirs)
 set(VOR_INSTALL_APPDIR "lib/vororuder" CACHE STRING "the program's own folder, under the prefix")
 set(VOR_PACKAGE_MAINTAINER "Vororuder maintainers <maintainers@vororuder.example>"

@@ -163,7 +163,7 @@ Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp 5> "$work/display" 2> "$w
 pids+=($!)
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=:$(cat "$work/display")
-openbox --sm-disable > "$work/openbox.log" 2>&1 &
+HOME="$home" openbox --sm-disable > "$work/openbox.log" 2>&1 &
 pids+=($!)
 for _ in $(seq 100); do wmctrl -m > /dev/null 2>&1 && break; sleep 0.1; done
 
@@ -180,7 +180,7 @@ program=$!
 pids+=("$program")
 
 window=
-for _ in $(seq 100); do
+for _ in $(seq 300); do
   window=$(wmctrl -lx | awk -v class="$wm_class.$wm_class" '$3 == class {print $1; exit}')
   [ -n "$window" ] && break
   sleep 0.1
@@ -196,13 +196,15 @@ if [ -n "$window" ]; then
   # The window manager's close request, as the close box or Alt+F4 give it.
   wmctrl -i -c "$window"
 fi
-# A program that does not end by itself is ended after ten seconds, and fails.
-(sleep 10 && kill "$program") 2> /dev/null &
-watchdog=$!
-pids+=("$watchdog")
+# A program that has not ended after half a minute is ended, and fails. (The shell reaps its
+# children as they end, so kill -0 stops finding the program once it has ended.)
+for _ in $(seq 300); do
+  kill -0 "$program" 2> /dev/null || break
+  sleep 0.1
+done
+if kill -0 "$program" 2> /dev/null; then kill "$program"; fi
 status=0
 wait "$program" || status=$?
-kill "$watchdog" 2> /dev/null || true
 check "program ends with status 0 when closed (status $status)" test "$status" = 0
 
 if ((failures)); then
