@@ -68,7 +68,18 @@ settings_read_from() {
   (cd / && "$dir/vororuder-probe")
 }
 settings_are_defaults() { [ "$(settings_read_from "$1")" = "$(settings_read_from "")" ]; }
-# Every key is written out, and the commented file is not just empty of settings.
+# Started through a link, as from the PATH, the settings beside the program are read, not those
+# beside the link.
+reads_settings_beside_link_target() {
+  local dir=$work/linked
+  mkdir -p "$dir/lib/vororuder" "$dir/bin"
+  cp "$build/tests/settings_probe" "$dir/lib/vororuder/probe"
+  sed 's|^Port=.*|Port=/dev/ttyUSB7|' "$1" > "$dir/lib/vororuder/probe.ini"
+  printf '[Com]\nPort=/dev/beside-the-link\n' > "$dir/bin/probe.ini"
+  ln -s ../lib/vororuder/probe "$dir/bin/probe"
+  (cd / && "$dir/bin/probe") | grep -qx 'Port=/dev/ttyUSB7'
+}
+# Every key is written out.
 names_every_key() {
   local key
   for key in "${settings_keys[@]}"; do grep -q "^$key=" "$1" || return 1; done
@@ -99,6 +110,8 @@ runs_quietly() { "$@" > /dev/null; }
 check "simulator runs" runs_quietly "$prefix/bin/vororuder-sim" --help
 check "settings file names every key" names_every_key "$app/vororuder.ini"
 check "settings file reads as the defaults" settings_are_defaults "$app/vororuder.ini"
+check "settings read beside the program a link leads to" reads_settings_beside_link_target \
+  "$app/vororuder.ini"
 desktop=$prefix/share/applications/vororuder.desktop
 check "menu entry" mode_is 644 "$desktop"
 check "menu entry validates" desktop-file-validate "$desktop"
