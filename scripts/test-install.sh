@@ -61,8 +61,8 @@ png_size_is() {
 # The settings a copy of the program reads beside itself, under its own name (the probe loads
 # them as the window does); with no file, the defaults.
 settings_read_from() {
-  local dir=$work/probe-$RANDOM
-  mkdir "$dir"
+  local dir
+  dir=$(mktemp -d "$work/probe.XXXXXX")
   cp "$build/tests/settings_probe" "$dir/vororuder-probe"
   [ -z "$1" ] || cp "$1" "$dir/vororuder-probe.ini"
   (cd / && "$dir/vororuder-probe")
@@ -77,7 +77,7 @@ reads_settings_beside_link_target() {
   sed 's|^Port=.*|Port=/dev/ttyUSB7|' "$1" > "$dir/lib/vororuder/probe.ini"
   printf '[Com]\nPort=/dev/beside-the-link\n' > "$dir/bin/probe.ini"
   ln -s ../lib/vororuder/probe "$dir/bin/probe"
-  (cd / && "$dir/bin/probe") | grep -qx 'Port=/dev/ttyUSB7'
+  grep -qx 'Port=/dev/ttyUSB7' <<< "$(cd / && "$dir/bin/probe")"
 }
 # Every key is written out.
 names_every_key() {
