@@ -13,7 +13,7 @@ struct LineSettings {
   std::uint8_t Parity = 0;    // 0 none, 1 odd, 2 even, 3 mark, 4 space
   std::uint8_t StopBits = 0;  // 0 one, 1 one and a half, 2 two
   bool fParity = false;       // parity checking
-  bool fBinary = true;        // raw: no translation, no echo, no signals
+  bool fBinary = true;        // raw: no translation, echo, signals or XON/XOFF
   bool fNull = false;         // discard received NUL bytes
 };
 

@@ -39,6 +39,12 @@ class SlaveView {
     EXPECT_EQ(ioctl(fd_, TCGETS2, &t), 0);
     return t;
   }
+  // The record of the older call that stty and most tools read: it knows speeds by constant only.
+  tcflag_t LegacySpeedFlag() const {
+    struct termios t {};
+    EXPECT_EQ(ioctl(fd_, TCGETS, &t), 0);
+    return t.c_cflag & CBAUD;
+  }
   void SetTermios(const struct termios2& t) const { EXPECT_EQ(ioctl(fd_, TCSETS2, &t), 0); }
   bool Exclusive() const {
     int on = -1;
@@ -140,16 +146,23 @@ TEST(SerialPort, ClosedPortFailsEveryCall) {
 TEST(SerialPort, LineSettingsReachTheLineAndReadBack) {
   struct Case {
     std::uint32_t baud;
+    tcflag_t speed_flag;
     std::uint8_t stop;
     bool check;
     bool cstopb;
   };
-  const Case cases[] = {{9600, 0, true, false}, {250000, 2, false, true},
-                        {115200, 1, true, true}, {300, 0, false, false}};
+  const Case cases[] = {{9600, B9600, 0, true, false},
+                        {250000, BOTHER, 2, false, true},
+                        {115200, B115200, 1, true, true},
+                        {300, B300, 0, false, false},
+                        {4000000, B4000000, 0, false, false},
+                        {31250, BOTHER, 0, false, false}};
   test::PtyPair pty;
   SlaveView view(pty.SlavePath());
+  // As a port may come: software flow control on, no receiver, modem lines watched.
   struct termios2 untouched = view.Termios();
-  untouched.c_iflag |= IXON;
+  untouched.c_iflag |= IXON | IXOFF | IXANY;
+  untouched.c_cflag &= ~(CLOCAL | CREAD);
   untouched.c_cc[VSTART] = 0x11;
   view.SetTermios(untouched);
 
@@ -164,12 +177,15 @@ TEST(SerialPort, LineSettingsReachTheLineAndReadBack) {
     const struct termios2 line = view.Termios();
     EXPECT_EQ(line.c_ospeed, c.baud);
     EXPECT_EQ(line.c_ispeed, c.baud);
+    EXPECT_EQ(line.c_cflag & CBAUD, c.speed_flag) << c.baud;
+    EXPECT_EQ(view.LegacySpeedFlag(), c.speed_flag) << c.baud;
     EXPECT_EQ((line.c_cflag & CSTOPB) != 0, c.cstopb) << c.baud;
     EXPECT_EQ((line.c_iflag & INPCK) != 0, c.check) << c.baud;
     EXPECT_EQ(line.c_lflag & (ICANON | ECHO | ISIG | IEXTEN), 0u);
     EXPECT_EQ(line.c_oflag & OPOST, 0u);
     EXPECT_EQ(line.c_iflag & (ICRNL | INLCR | IGNCR | ISTRIP | PARMRK), 0u);
-    EXPECT_NE(line.c_iflag & IXON, 0u);
+    EXPECT_EQ(line.c_iflag & (IXON | IXOFF | IXANY), 0u);
+    EXPECT_EQ(line.c_cflag & (CLOCAL | CREAD), tcflag_t{CLOCAL | CREAD});
     EXPECT_EQ(line.c_cc[VSTART], 0x11);
 
     LineSettings got;
@@ -230,6 +246,37 @@ TEST(SerialPort, ReadPassesEveryByteValue) {
   const Bytes sent{0x00, 0xFF, 0x0D, 0x0A, 0x03, 0x11, 0x13, 0x7F, 0x41};
   ASSERT_TRUE(pty.Write(sent));
   EXPECT_EQ(ReadBytes(port, sent.size()), sent);
+}
+
+Bytes EveryByteValue() {
+  Bytes all(256);
+  for (int i = 0; i < 256; ++i) all[i] = static_cast<std::uint8_t>(i);
+  return all;
+}
+
+// A port that comes with software flow control on would swallow a received 0x13 and stop
+// sending until a 0x11 came.
+TEST(SerialPort, EveryByteValuePassesBothWaysWhateverFlowControlThePortHad) {
+  test::PtyPair pty;
+  {
+    SlaveView view(pty.SlavePath());
+    struct termios2 t = view.Termios();
+    t.c_iflag |= IXON | IXOFF | IXANY;
+    view.SetTermios(t);
+  }
+  SerialPort port;
+  Connect(port, pty, kShortTimeouts);
+  const Bytes all = EveryByteValue();
+
+  ASSERT_TRUE(pty.Write(all));
+  EXPECT_EQ(ReadBytes(port, all.size()), all);
+
+  ASSERT_TRUE(pty.Write({0x13}));  // XOFF last: nothing may stop the sending after it
+  EXPECT_EQ(ReadBytes(port, 1), Bytes{0x13});
+  const WriteResult w = port.Write(all.data(), all.size());
+  EXPECT_EQ(w.error, 0);
+  EXPECT_EQ(w.written, all.size());
+  EXPECT_EQ(pty.ReadExactly(all.size(), std::chrono::seconds(2)), all);
 }
 
 TEST(SerialPort, ReadTakesAllWaitingBytesUpToMax) {
