@@ -42,7 +42,8 @@ class SerialPort {
   bool IsOpen() const;
   void Close();
 
-  // False when the device has no line settings (not a serial port).
+  // False when the device is no serial port: no line settings, or a terminal nobody is on the
+  // other end of (a new pseudo-terminal master).
   bool GetState(LineSettings& settings) const;
   bool SetState(const LineSettings& settings);
   bool SetTimeouts(const CommTimeouts& timeouts);
@@ -64,5 +65,9 @@ class SerialPort {
 
 // "COMn" is the n-th serial port, a name beginning with "/" a path, any other name a device name.
 std::string DevicePathForPort(const std::string& port_name_utf8);
+
+// One line (UTF-8) for an operator whose Open failed: the device path, the system's reason and,
+// for a permission error, who may open the port.
+std::string DescribeOpenFailure(const std::string& device_path, int error);
 
 }  // namespace vor

@@ -27,6 +27,14 @@ Clock::time_point DeadlineAfter(std::uint64_t milliseconds) {
   return Clock::now() + std::chrono::milliseconds(milliseconds);
 }
 
+// The line settings of a terminal that is a line of its own. A pseudo-terminal master (what
+// /dev/ptmx opens) has settings too, but it is a new terminal nobody listens on.
+bool ReadLine(int fd, struct termios2& t) {
+  if (fd < 0 || ::ioctl(fd, TCGETS2, &t) != 0) return false;
+  unsigned int pty_number = 0;
+  return ::ioctl(fd, TIOCGPTN, &pty_number) != 0;
+}
+
 }  // namespace
 
 SerialPort::~SerialPort() { Close(); }
@@ -42,6 +50,7 @@ int SerialPort::Open(const std::string& device_path) {
     ::close(fd);
     return error;
   }
+  // O_NONBLOCK keeps a FIFO or a modem line without carrier from blocking the open.
   ::ioctl(fd, TIOCEXCL);  // fails on a device that is no terminal; GetState tells that later
   fd_ = fd;
   timeouts_ = {};
@@ -59,21 +68,21 @@ void SerialPort::Close() {
 
 bool SerialPort::GetState(LineSettings& settings) const {
   struct termios2 t {};
-  if (fd_ < 0 || ::ioctl(fd_, TCGETS2, &t) != 0) return false;
+  if (!ReadLine(fd_, t)) return false;
   settings = DecodeLineSettings(t);
   return true;
 }
 
 bool SerialPort::SetState(const LineSettings& settings) {
   struct termios2 t {};
-  if (fd_ < 0 || ::ioctl(fd_, TCGETS2, &t) != 0) return false;
+  if (!ReadLine(fd_, t)) return false;
   const bool all_taken = ApplyLineSettings(settings, t);
   return ::ioctl(fd_, TCSETS2, &t) == 0 && all_taken;
 }
 
 bool SerialPort::SetTimeouts(const CommTimeouts& timeouts) {
   struct termios2 t {};
-  if (fd_ < 0 || ::ioctl(fd_, TCGETS2, &t) != 0) return false;
+  if (!ReadLine(fd_, t)) return false;
   timeouts_ = timeouts;
   return true;
 }
