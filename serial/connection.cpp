@@ -94,6 +94,8 @@ void DlgCore::OnConnect() {
 }
 
 void DlgCore::TearDownConnection() {
+  // A tick blocked in a write to a device that reads nothing would hold up the timer's stop.
+  m_hComm.AbortWrites();
   m_timer.Stop();
   m_uTimerID = 0;
   EndTimerResolution(m_uStep);

@@ -340,5 +340,63 @@ TEST(SerialPort, WriteGivesUpWhenTheDeviceTakesNothing) {
   EXPECT_LT(w.written, flood.size());
 }
 
+// The device reads nothing: without the abort the write would wait out its minute.
+TEST(SerialPort, AbortWritesEndsAWriteInProgressAndRefusesLaterOnes) {
+  test::PtyPair pty;
+  SerialPort port;
+  Connect(port, pty, CommTimeouts{0, 0, 0, 0, 60000});
+  const Bytes flood(1 << 20, 0x55);
+  auto writing = std::async(std::launch::async,
+                            [&] { return port.Write(flood.data(), flood.size()); });
+  std::this_thread::sleep_for(milliseconds(50));  // let the write fill the line and wait
+  port.AbortWrites();
+  ASSERT_EQ(writing.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+  const WriteResult cut = writing.get();
+  EXPECT_EQ(cut.error, ECANCELED);
+  EXPECT_GT(cut.written, 0u);
+  EXPECT_LT(cut.written, flood.size());
+
+  const std::uint8_t byte = 0x41;
+  const WriteResult later = port.Write(&byte, 1);
+  EXPECT_EQ(later.error, ECANCELED);
+  EXPECT_EQ(later.written, 0u);
+
+  // Opening again takes writes again.
+  port.Close();
+  Connect(port, pty, kShortTimeouts);
+  const WriteResult again = port.Write(&byte, 1);
+  EXPECT_EQ(again.error, 0);
+  EXPECT_EQ(again.written, 1u);
+}
+
+TEST(SerialPort, AbortBeforeAWriteRefusesIt) {
+  test::PtyPair pty;
+  SerialPort port;
+  Connect(port, pty, kShortTimeouts);
+  port.AbortWrites();
+  const std::uint8_t byte = 0x41;
+  EXPECT_EQ(port.Write(&byte, 1).error, ECANCELED);
+  EXPECT_TRUE(pty.ReadExactly(1, milliseconds(50)).empty());
+}
+
+// What the program did not read is not read on the next connection. (The output a pseudo-
+// terminal took already sits at the device end, like bytes on the wire, so its discarding
+// shows only on a real port.)
+TEST(SerialPort, CloseDiscardsUnreadInput) {
+  test::PtyPair pty;
+  SlaveView view(pty.SlavePath());
+  SerialPort port;
+  Connect(port, pty, CommTimeouts{0, 0, 20, 0, 50});
+  const Bytes flood(1 << 20, 0x55);
+  EXPECT_EQ(port.Write(flood.data(), flood.size()).error, ETIMEDOUT);
+  ASSERT_TRUE(pty.Write({1, 2, 3}));
+  ASSERT_TRUE(view.WaitForInput(3));
+  port.Close();
+
+  Connect(port, pty, kShortTimeouts);
+  ASSERT_TRUE(pty.Write({0x5A}));
+  EXPECT_EQ(ReadBytes(port, 1), Bytes{0x5A});
+}
+
 }  // namespace
 }  // namespace vor
