@@ -212,24 +212,25 @@ TEST(RtkitRequest, GrantedAfterHelloAndASignal) {
                             EncodeMethodCall(2, MakeThreadRealtimeCall(4242, 10))}));
 }
 
-TEST(RtkitRequest, RefusalGivesTheServicesErrorName) {
-  test::TempFolder folder;
-  const std::string socket = folder.path() + "/bus";
-  FakeBus bus(socket, FakeBus::Reply::kRefuse);
-  const Answer answer = Ask(socket, milliseconds(2000));
-  EXPECT_FALSE(answer.granted);
-  EXPECT_EQ(answer.failure, "org.freedesktop.DBus.Error.AccessDenied");
-}
-
-TEST(RtkitRequest, SilentServiceOrNoBusGivesUp) {
-  test::TempFolder folder;
-  const std::string socket = folder.path() + "/bus";
-  {
-    FakeBus bus(socket, FakeBus::Reply::kSilent);
-    const Answer answer = Ask(socket, milliseconds(50));
+TEST(RtkitRequest, RefusalOrSilenceEndsWithTheReason) {
+  struct Case {
+    FakeBus::Reply reply;
+    milliseconds limit;
+    std::string failure;
+  };
+  const Case cases[] = {
+      {FakeBus::Reply::kRefuse, milliseconds(2000), "org.freedesktop.DBus.Error.AccessDenied"},
+      {FakeBus::Reply::kSilent, milliseconds(50), "no answer in time"},
+  };
+  for (const Case& c : cases) {
+    test::TempFolder folder;
+    const std::string socket = folder.path() + "/bus";
+    FakeBus bus(socket, c.reply);
+    const Answer answer = Ask(socket, c.limit);
     EXPECT_FALSE(answer.granted);
-    EXPECT_EQ(answer.failure, "no answer in time");
+    EXPECT_EQ(answer.failure, c.failure);
   }
+  test::TempFolder folder;
   const Answer none = Ask(folder.path() + "/none", milliseconds(50));
   EXPECT_FALSE(none.granted);
   EXPECT_EQ(none.failure.rfind("no system bus", 0), 0u) << none.failure;

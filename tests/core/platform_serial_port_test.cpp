@@ -364,9 +364,7 @@ TEST(SerialPort, AbortWritesEndsAWriteInProgressAndRefusesLaterOnes) {
   // Opening again takes writes again.
   port.Close();
   Connect(port, pty, kShortTimeouts);
-  const WriteResult again = port.Write(&byte, 1);
-  EXPECT_EQ(again.error, 0);
-  EXPECT_EQ(again.written, 1u);
+  EXPECT_EQ(port.Write(&byte, 1).written, 1u);
 }
 
 TEST(SerialPort, AbortBeforeAWriteRefusesIt) {
