@@ -18,7 +18,20 @@ std::string LongLine() {
   return line;
 }
 
-TEST_F(ConnectedWindowTest, DisconnectCutsAWriteTheDeviceDoesNotTakeAndTheLoopGoesOn) {
+// Disconnect, Exit and closing the window all let go of the port while a tick's write waits
+// for a device that takes nothing.
+class TeardownTest : public ConnectedWindowTest,
+                     public testing::WithParamInterface<const char*> {
+ protected:
+  void LetGo() {
+    const std::string how = GetParam();
+    if (how == "disconnect") Disconnect();
+    if (how == "exit") Dlg().MenuCommand(32773)->trigger();
+    if (how == "close") Dlg().close();
+  }
+};
+
+TEST_P(TeardownTest, CutsAWriteTheDeviceDoesNotTakeAndTheLoopGoesOn) {
   LoadThroughDialog(WriteListFile("long.cmd", LongLine() + "\n"));
   Click(kIdAutoRadio);
   Dlg().m_uStep = 1;
@@ -45,17 +58,23 @@ TEST_F(ConnectedWindowTest, DisconnectCutsAWriteTheDeviceDoesNotTakeAndTheLoopGo
   bool torn_down = false;
   int probe_events_at_teardown = 0;
   QTimer::singleShot(0, &Dlg(), [&] {
-    Disconnect();
+    LetGo();
     torn_down = true;
     probe_events_at_teardown = probe_events;
   });
   // Far sooner than the blocked write's own time-out (12 ms a byte: over 3 s) would end it.
   EXPECT_TRUE(QTest::qWaitFor(
       [&] { return torn_down && probe_events > probe_events_at_teardown; }, 1500));
-  EXPECT_EQ(Dlg().m_bConnected, 0);
   EXPECT_FALSE(Dlg().m_hComm.IsOpen());
-  EXPECT_EQ(Pane(1), QStringLiteral(u"未接続"));
+  if (std::string(GetParam()) == "disconnect") {
+    EXPECT_EQ(Dlg().m_bConnected, 0);
+    EXPECT_EQ(Pane(1), QStringLiteral(u"未接続"));
+  } else {
+    EXPECT_EQ(exit_statuses_, std::vector<int>{0});
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(Commands, TeardownTest, testing::Values("disconnect", "exit", "close"));
 
 }  // namespace
 }  // namespace vor::test
