@@ -74,7 +74,10 @@ TEST_P(TeardownTest, CutsAWriteTheDeviceDoesNotTakeAndTheLoopGoesOn) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Commands, TeardownTest, testing::Values("disconnect", "exit", "close"));
+INSTANTIATE_TEST_SUITE_P(Commands, TeardownTest, testing::Values("disconnect", "exit", "close"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                           return std::string(info.param);
+                         });
 
 }  // namespace
 }  // namespace vor::test
