@@ -13,10 +13,12 @@
 namespace vor {
 namespace {
 
-// The group that owns the device (dialout on most systems), by name where it has one.
-std::string OwnerGroupName(const std::string& device_path) {
+// The group that may open the device (dialout on most systems), by name where it has one;
+// empty when the device's group may not read and write it.
+std::string OpeningGroupName(const std::string& device_path) {
   struct stat st {};
   if (::stat(device_path.c_str(), &st) != 0) return {};
+  if ((st.st_mode & (S_IRGRP | S_IWGRP)) != (S_IRGRP | S_IWGRP)) return {};
   std::vector<char> buffer(16384);
   group entry{};
   group* found = nullptr;
@@ -41,7 +43,7 @@ std::string UserName() {
 std::string DescribeOpenFailure(const std::string& device_path, int error) {
   std::string text = device_path + ": " + std::strerror(error);
   if (error != EACCES && error != EPERM) return text;
-  const std::string group = OwnerGroupName(device_path);
+  const std::string group = OpeningGroupName(device_path);
   if (group.empty()) return text;
   return text + " (このポートはグループ " + group + " のユーザーが開けます: sudo usermod -aG " +
          group + " " + UserName() + " の後、ログインし直してください)";

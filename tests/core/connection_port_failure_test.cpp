@@ -104,27 +104,38 @@ std::string UnprivilegedConnectFailure(const std::string& port) {
   return text;
 }
 
+// Root in the child becomes nobody; any other user is kept out by the owner's bits.
 TEST(ConnectionPortFailure, PermissionErrorNamesTheGroupThatMayOpen) {
-  PtyPair pty;
-  const std::string& port = pty.SlavePath();
-  gid_t gid = getegid();
-  if (geteuid() == 0) {
-    const group* dialout = getgrnam("dialout");
-    gid = dialout ? dialout->gr_gid : 20;
-    ASSERT_EQ(chown(port.c_str(), 0, gid), 0) << std::strerror(errno);
-    ASSERT_EQ(chmod(port.c_str(), 0660), 0);
-  } else {
-    ASSERT_EQ(chmod(port.c_str(), 0), 0) << std::strerror(errno);
-  }
-  const group* owner = getgrgid(gid);
-  const std::string group_name = owner ? owner->gr_name : std::to_string(gid);
+  struct Case {
+    mode_t mode;
+    bool group_may_open;
+  };
+  const bool root = geteuid() == 0;
+  const Case cases[] = {{root ? mode_t{0660} : mode_t{0060}, true}, {0, false}};
+  for (const Case& c : cases) {
+    PtyPair pty;
+    const std::string& port = pty.SlavePath();
+    gid_t gid = getegid();
+    if (root) {
+      const group* dialout = getgrnam("dialout");
+      gid = dialout ? dialout->gr_gid : 20;
+      ASSERT_EQ(chown(port.c_str(), 0, gid), 0) << std::strerror(errno);
+    }
+    ASSERT_EQ(chmod(port.c_str(), c.mode), 0) << std::strerror(errno);
+    const group* owner = getgrgid(gid);
+    const std::string group_name = owner ? owner->gr_name : std::to_string(gid);
 
-  const std::string text = UnprivilegedConnectFailure(port);
-  const std::string expected_start =
-      "シリアルポートを開くことが出来ませんでした\nError code: 13\n" + port + ": Permission denied (";
-  EXPECT_EQ(text.rfind(expected_start, 0), 0u) << text;
-  EXPECT_NE(text.find("グループ " + group_name + " "), std::string::npos) << text;
-  EXPECT_NE(text.find("usermod -aG " + group_name), std::string::npos) << text;
+    const std::string text = UnprivilegedConnectFailure(port);
+    const std::string reason =
+        "シリアルポートを開くことが出来ませんでした\nError code: 13\n" + port + ": Permission denied";
+    if (c.group_may_open) {
+      EXPECT_EQ(text.rfind(reason + " (", 0), 0u) << text;
+      EXPECT_NE(text.find("グループ " + group_name + " "), std::string::npos) << text;
+      EXPECT_NE(text.find("usermod -aG " + group_name + " "), std::string::npos) << text;
+    } else {
+      EXPECT_EQ(text, reason);
+    }
+  }
 }
 
 }  // namespace
