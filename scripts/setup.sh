@@ -7,6 +7,8 @@ packages=(g++ cmake make qt6-base-dev libgl-dev libgtest-dev libbenchmark-dev
           # the installed program's window as a user would
           dpkg-dev lintian desktop-file-utils man-db groff-base openbox wmctrl x11-utils)
 missing=()
+# The desktop's real-time service, which the timer's request is tested against.
+packages+=(rtkit)
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
 done
