@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "platform/processor_affinity.h"
+#include "ui/qt/toolkit_translations.h"
 #include "ui/qt/zarozorad_dlg.h"
 
 namespace vor {
@@ -12,6 +13,7 @@ int CZarozoradApp::Run(int& argc, char** argv) {
   // (window, receiver, timer) must share processor 0.
   ConfineToFirstProcessor();
   QApplication application(argc, argv);
+  const auto translations = InstallToolkitTranslations(QLocale::system());
   InitInstance();
   return 0;
 }

@@ -1,6 +1,19 @@
 #include "ui/qt/pane_status_bar.h"
 
+#include <QTextDocument>
+
+#include "ui/qt/control_pictures.h"
+
 namespace vor {
+
+namespace {
+
+// A tool tip takes a text that looks like markup for markup; a pane's text is always plain.
+QString PlainToolTip(const QString& text) {
+  return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpaceNoWrap) : text;
+}
+
+}  // namespace
 
 PaneStatusBar::PaneStatusBar() {
   for (QLabel*& pane : panes_) {
@@ -8,6 +21,8 @@ PaneStatusBar::PaneStatusBar() {
     pane->setTextFormat(Qt::PlainText);
   }
   setSizeGripEnabled(false);  // the window has a fixed size
+  // A long message is cut at the pane's edge rather than pushing pane 1 out of the bar.
+  panes_[0]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   addWidget(panes_[0], 1);
   panes_[1]->setFixedWidth(kConnectionPaneWidth);
   addPermanentWidget(panes_[1]);
@@ -21,11 +36,15 @@ void PaneStatusBar::Create(QWidget* client) {
 }
 
 void PaneStatusBar::SetPaneText(int pane, const QString& text) {
-  if (pane >= 0 && pane < kPaneCount) panes_[pane]->setText(text);
+  if (pane < 0 || pane >= kPaneCount) return;
+  texts_[pane] = text;
+  const QString shown = OnOneLine(text);
+  panes_[pane]->setText(shown);
+  panes_[pane]->setToolTip(PlainToolTip(shown));
 }
 
 QString PaneStatusBar::PaneText(int pane) const {
-  return pane >= 0 && pane < kPaneCount ? panes_[pane]->text() : QString();
+  return pane >= 0 && pane < kPaneCount ? texts_[pane] : QString();
 }
 
 const QLabel* PaneStatusBar::Pane(int pane) const {
