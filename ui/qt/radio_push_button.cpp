@@ -2,6 +2,8 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QButtonGroup>
+#include <QKeyEvent>
 
 namespace vor {
 
@@ -60,9 +62,25 @@ RadioPushButton::RadioPushButton(const QString& text, QWidget* parent) : QPushBu
   }();
   setCheckable(true);
   setAutoDefault(false);
-  // The arrow keys then move to the other radio of the group and choose it, even though the
-  // radios have no tab stop.
-  setAutoExclusive(true);
+}
+
+void RadioPushButton::keyPressEvent(QKeyEvent* event) {
+  int step = 0;
+  if (event->key() == Qt::Key_Right || event->key() == Qt::Key_Down) step = 1;
+  if (event->key() == Qt::Key_Left || event->key() == Qt::Key_Up) step = -1;
+  const QList<QAbstractButton*> radios = group() != nullptr ? group()->buttons() : QList<QAbstractButton*>();
+  const qsizetype here = radios.indexOf(this);
+  if (step == 0 || here < 0 || event->modifiers() != Qt::NoModifier) {
+    QPushButton::keyPressEvent(event);
+    return;
+  }
+  for (qsizetype i = 1; i < radios.size(); ++i) {
+    QAbstractButton* next = radios[(here + step * i + radios.size() * i) % radios.size()];
+    if (!next->isEnabled() || next->isHidden()) continue;
+    next->setFocus(step > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    next->click();
+    return;
+  }
 }
 
 }  // namespace vor

@@ -11,6 +11,11 @@ class RadioPushButton : public QPushButton {
 
  public:
   RadioPushButton(const QString& text, QWidget* parent);
+
+ protected:
+  // The arrow keys choose the next or the previous radio of the group, in template order and
+  // round, as in a Windows dialog; the toolkit would go only where the arrow points on screen.
+  void keyPressEvent(QKeyEvent* event) override;
 };
 
 }  // namespace vor
