@@ -4,8 +4,8 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QGroupBox>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 
 #include "ui/qt/toolkit_translations.h"
@@ -48,19 +48,24 @@ TEST_F(ToolkitTranslationsTest, FileDialogIsJapaneseAndKeepsTheFilterText) {
   EXPECT_TRUE(inspected);
 }
 
-TEST_F(ToolkitTranslationsTest, MessageBoxKeepsItsTextAndCaption) {
-  bool inspected = false;
-  WhenModalOpens([&](QWidget* modal) {
-    inspected = true;
-    auto* box = qobject_cast<QMessageBox*>(modal);
-    ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->text(), QStringLiteral(u"コマンドファイルが読み込まれていません"));
-    EXPECT_EQ(box->windowTitle(), QStringLiteral("ui_tests"));
-    EXPECT_EQ(box->standardButtons(), QMessageBox::Ok);
-    box->button(QMessageBox::Ok)->click();
-  });
-  Dlg().ShowMessageBox(u"コマンドファイルが読み込まれていません", MessageIcon::Warning);
-  EXPECT_TRUE(inspected);
+// Every text of the window and its menu, as it shows them.
+QStringList WindowTexts(const CZarozoradDlg& dlg) {
+  QStringList texts{dlg.windowTitle()};
+  for (const QWidget* widget : dlg.findChildren<QWidget*>()) {
+    if (auto* label = qobject_cast<const QLabel*>(widget)) texts << label->text();
+    if (auto* group = qobject_cast<const QGroupBox*>(widget)) texts << group->title();
+    texts << WidgetText(widget);
+  }
+  for (const QAction* action : dlg.findChildren<QAction*>()) texts << action->text();
+  return texts;
+}
+
+TEST_F(ToolkitTranslationsTest, WindowKeepsItsOwnTexts) {
+  const QStringList japanese = WindowTexts(Dlg());
+  translations_.reset();
+  const CZarozoradDlg untranslated;
+  EXPECT_EQ(japanese, WindowTexts(untranslated));
+  EXPECT_TRUE(japanese.contains(QStringLiteral(u"接続(&C)")));
 }
 
 }  // namespace

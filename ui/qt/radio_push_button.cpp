@@ -68,9 +68,11 @@ void RadioPushButton::keyPressEvent(QKeyEvent* event) {
   int step = 0;
   if (event->key() == Qt::Key_Right || event->key() == Qt::Key_Down) step = 1;
   if (event->key() == Qt::Key_Left || event->key() == Qt::Key_Up) step = -1;
-  const QList<QAbstractButton*> radios = group() != nullptr ? group()->buttons() : QList<QAbstractButton*>();
+  const QList<QAbstractButton*> radios =
+      group() != nullptr ? group()->buttons() : QList<QAbstractButton*>();
   const qsizetype here = radios.indexOf(this);
-  if (step == 0 || here < 0 || event->modifiers() != Qt::NoModifier) {
+  const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+  if (step == 0 || here < 0 || !plain) {
     QPushButton::keyPressEvent(event);
     return;
   }
