@@ -14,29 +14,6 @@ constexpr int kManual = 1001;
 constexpr int kAuto = 1002;
 constexpr int kWaitLimitMs = 5000;
 
-// Inspects the modal window that opens while the watch lives, however late it opens.
-class ModalWatch {
- public:
-  explicit ModalWatch(std::function<void(QWidget*)> inspect) {
-    QObject::connect(&poll_, &QTimer::timeout, [this, inspect = std::move(inspect)] {
-      QWidget* modal = QApplication::activeModalWidget();
-      if (modal == nullptr) return;
-      poll_.stop();
-      seen_ = true;
-      inspect(modal);
-    });
-    poll_.start(5);
-  }
-
-  bool Seen() {
-    return QTest::qWaitFor([this] { return seen_; }, kWaitLimitMs);
-  }
-
- private:
-  QTimer poll_;
-  bool seen_ = false;
-};
-
 class AccessibilityTest : public WindowTest {
  protected:
   QAccessibleInterface* Accessible(int id) {

@@ -17,8 +17,9 @@ namespace vor::test {
 namespace {
 
 struct Room {
+  QString shown;
   QRectF text;  // where the control puts its text, in the control's coordinates
-  QRectF room;  // the part of that the control shows
+  QRectF room;  // what of the control's area shows the text
 };
 
 QRectF TextBox(const QFont& font, const QString& text, const QRect& inside, Qt::Alignment align) {
@@ -40,7 +41,8 @@ std::optional<Room> TextRoom(const QWidget* widget) {
     option.initFrom(box);
     option.text = box->text();
     const QRect contents = box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box);
-    return Room{TextBox(box->font(), box->text(), contents, Qt::AlignLeft | Qt::AlignVCenter),
+    return Room{box->text(),
+                TextBox(box->font(), box->text(), contents, Qt::AlignLeft | Qt::AlignVCenter),
                 QRectF(contents) & whole};
   }
   if (auto* button = qobject_cast<const QPushButton*>(widget)) {
@@ -49,12 +51,13 @@ std::optional<Room> TextRoom(const QWidget* widget) {
     option.text = button->text();
     const QRect contents =
         button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
-    return Room{TextBox(button->font(), button->text(), contents, Qt::AlignCenter),
+    return Room{button->text(), TextBox(button->font(), button->text(), contents, Qt::AlignCenter),
                 QRectF(contents) & whole};
   }
   if (auto* label = qobject_cast<const QLabel*>(widget)) {
     if (label->text().isEmpty()) return std::nullopt;
-    return Room{TextBox(label->font(), label->text(), label->contentsRect(), label->alignment()),
+    return Room{label->text(),
+                TextBox(label->font(), label->text(), label->contentsRect(), label->alignment()),
                 QRectF(label->contentsRect())};
   }
   if (auto* group = qobject_cast<const QGroupBox*>(widget)) {
@@ -66,12 +69,17 @@ std::optional<Room> TextRoom(const QWidget* widget) {
     option.lineWidth = 1;
     const QRect label = group->style()->subControlRect(QStyle::CC_GroupBox, &option,
                                                        QStyle::SC_GroupBoxLabel, group);
-    return Room{TextBox(group->font(), group->title(), label, Qt::AlignCenter), whole};
+    return Room{group->title(), TextBox(group->font(), group->title(), label, Qt::AlignCenter),
+                whole};
   }
   return std::nullopt;
 }
 
-// The text boxes that stick out of their room, named by control and text.
+QString Describe(const QRectF& r) {
+  return QStringLiteral("%1x%2 at %3,%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y());
+}
+
+// The texts that stick out of their room, named by control and text.
 QStringList ClippedTexts(const QWidget* window) {
   QStringList clipped;
   for (const QWidget* widget : window->findChildren<QWidget*>()) {
@@ -82,16 +90,9 @@ QStringList ClippedTexts(const QWidget* window) {
     // A fraction of a pixel is lost to rounding, not to a stroke.
     const QRectF tolerant = room->room.adjusted(-0.5, -0.5, 0.5, 0.5);
     if (!tolerant.contains(room->text)) {
-      clipped << QStringLiteral("%1 \"%2\": text %3x%4 at %5,%6 in %7x%8 at %9,%10")
-                     .arg(widget->objectName(), WidgetText(widget) + [&] {
-                       if (auto* l = qobject_cast<const QLabel*>(widget)) return l->text();
-                       if (auto* g = qobject_cast<const QGroupBox*>(widget)) return g->title();
-                       return QString();
-                     }())
-                     .arg(room->text.width()).arg(room->text.height())
-                     .arg(room->text.x()).arg(room->text.y())
-                     .arg(room->room.width()).arg(room->room.height())
-                     .arg(room->room.x()).arg(room->room.y());
+      clipped << QStringLiteral("%1 \"%2\": text %3 in %4")
+                     .arg(widget->objectName(), room->shown, Describe(room->text),
+                          Describe(room->room));
     }
   }
   return clipped;
