@@ -76,8 +76,9 @@ void RadioPushButton::keyPressEvent(QKeyEvent* event) {
     QPushButton::keyPressEvent(event);
     return;
   }
-  for (qsizetype i = 1; i < radios.size(); ++i) {
-    QAbstractButton* next = radios[(here + step * i + radios.size() * i) % radios.size()];
+  const qsizetype count = radios.size();
+  for (qsizetype i = 1; i < count; ++i) {
+    QAbstractButton* next = radios[((here + step * i) % count + count) % count];
     if (!next->isEnabled() || next->isHidden()) continue;
     next->setFocus(step > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     next->click();
