@@ -21,8 +21,6 @@ PaneStatusBar::PaneStatusBar() {
     pane->setTextFormat(Qt::PlainText);
   }
   setSizeGripEnabled(false);  // the window has a fixed size
-  // A long message is cut at the pane's edge rather than pushing pane 1 out of the bar.
-  panes_[0]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   addWidget(panes_[0], 1);
   panes_[1]->setFixedWidth(kConnectionPaneWidth);
   addPermanentWidget(panes_[1]);
