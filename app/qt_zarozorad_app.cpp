@@ -13,12 +13,12 @@ int CZarozoradApp::Run(int& argc, char** argv) {
   // (window, receiver, timer) must share processor 0.
   ConfineToFirstProcessor();
   QApplication application(argc, argv);
-  const auto translations = InstallToolkitTranslations(QLocale::system());
   InitInstance();
   return 0;
 }
 
 bool CZarozoradApp::InitInstance() {
+  const auto translations = InstallToolkitTranslations(QLocale::system());
   CZarozoradDlg dlg;
   dlg.exec();
   return false;

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Installs what building, running and testing need on a Debian machine, if missing.
 set -euo pipefail
-# fonts-freefont-ttf draws the symbols of control characters, which the Japanese face lacks;
-# qt6-translations-l10n has the toolkit's own texts in Japanese.
 packages=(g++ cmake make qt6-base-dev libgl-dev libgtest-dev libbenchmark-dev
-          fonts-ipafont-gothic fonts-freefont-ttf qt6-translations-l10n
-          xvfb xauth rt-tests python3-serial)
+          fonts-ipafont-gothic xvfb xauth rt-tests python3-serial)
 missing=()
+# The symbols of control characters, which the Japanese face lacks; the toolkit's own texts in
+# Japanese.
+packages+=(fonts-freefont-ttf qt6-translations-l10n)
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
 done
