@@ -10,8 +10,8 @@ class CZarozoradApp {
   int Run(int& argc, char** argv);
 
   // Creates the main window as a local object, with the toolkit's texts in the language of the
-  // system's locale, and runs it modally; returns false, as the run of
-  // the window is the whole run of the program.
+  // system's locale, and runs it modally; returns false, as the run of the window is the whole
+  // run of the program.
   bool InitInstance();
 };
 
