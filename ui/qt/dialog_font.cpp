@@ -47,16 +47,16 @@ bool HasEveryControlPicture(const QString& family) {
   return true;
 }
 
-// The installed family that has every control picture, one of the given pitch first; empty when
-// none has them all.
-QString ControlPictureFamily(FacePitch pitch) {
-  QString best;
+// The installed family that has every control picture, empty when none has them all. Most faces
+// draw them as tiny slanted letters that a 9-point text leaves unreadable; Unifont draws them as
+// plain letters of the text's height.
+QString ControlPictureFamily() {
+  const QString legible = QStringLiteral("Unifont");
+  if (HasEveryControlPicture(legible)) return legible;
   for (const QString& family : QFontDatabase::families()) {
-    if (!HasEveryControlPicture(family)) continue;
-    if (MeasuredPitch(family) == pitch) return family;
-    if (best.isEmpty()) best = family;
+    if (HasEveryControlPicture(family)) return family;
   }
-  return best;
+  return QString();
 }
 
 }  // namespace
@@ -69,7 +69,7 @@ QFont DialogFont(const QString& preferred_family, FacePitch pitch, int point_siz
     font.setFamily(stand_in);
   }
   if (!HasEveryControlPicture(font.family())) {
-    if (const QString pictures = ControlPictureFamily(pitch); !pictures.isEmpty())
+    if (const QString pictures = ControlPictureFamily(); !pictures.isEmpty())
       font.setFamilies({font.family(), pictures});
   }
   font.setPointSize(point_size);
