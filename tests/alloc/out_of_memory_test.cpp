@@ -7,6 +7,7 @@
 
 #include "alloc/failing_new.h"
 #include "app/dlg_core.h"
+#include "app/settings.h"
 #include "app/text.h"
 #include "support/fake_view.h"
 #include "support/temp_folder.h"
@@ -48,6 +49,24 @@ TEST(OutOfMemory, CommandListLoadShowsAMessageAndKeepsTheList) {
   EXPECT_EQ(view.Messages()[0].text,
             u"メモリが不足しています．コマンドファイルを読み込めませんでした．");
   EXPECT_EQ(view.UpdateDataCalls(false), 2);
+}
+
+TEST(OutOfMemory, SettingsFileGivesTheDefaultsAndANotice) {
+  test::TempFolder folder;
+  const std::string ini = WriteFile(folder, "vororuder.ini",
+                                    "[Com]\nPort=COM3\n" + std::string(500000, ';') + "\n");
+  test::FakeView view;
+  DlgCore dlg(view);
+  dlg.SetStartValues();
+  std::u16string notice;
+  {
+    test::FailingLargeAllocations fail(100000);
+    notice = LoadSettingsFile(dlg, ini);
+    EXPECT_GT(test::FailingLargeAllocations::Refused(), 0);
+  }
+  EXPECT_EQ(notice, u"メモリが不足しています．設定ファイルを読み込めませんでした．既定値を使用します．");
+  EXPECT_EQ(dlg.m_strPort, u"COM1");
+  EXPECT_EQ(dlg.m_strCmd, u"12,34,56,78,90");
 }
 
 }  // namespace
