@@ -1,8 +1,8 @@
 #include "app/text.h"
 
 #include <cstdarg>
-#include <cstdio>
-#include <vector>
+
+#include "platform/locale_free_format.h"
 
 namespace vor {
 
@@ -77,14 +77,15 @@ std::string ToUtf8(std::u16string_view text) {
 std::u16string FormatText(const char* format, ...) {
   va_list args;
   va_start(args, format);
-  va_list copy;
-  va_copy(copy, args);
-  const int needed = std::vsnprintf(nullptr, 0, format, copy);
-  va_end(copy);
-  std::vector<char> buffer(needed > 0 ? static_cast<std::size_t>(needed) + 1 : 1);
-  std::vsnprintf(buffer.data(), buffer.size(), format, args);
+  std::string text;
+  try {
+    text = FormatWithoutLocale(format, args);
+  } catch (...) {
+    va_end(args);
+    throw;
+  }
   va_end(args);
-  return FromUtf8(std::string_view(buffer.data(), needed > 0 ? needed : 0));
+  return FromUtf8(text);
 }
 
 }  // namespace vor

@@ -9,6 +9,7 @@ std::u16string FromUtf8(std::string_view utf8);
 std::string ToUtf8(std::u16string_view text);
 
 // printf-style formatting in UTF-8 (string arguments are UTF-8), the result as a 16-bit text.
+// Numbers follow the C locale whatever the process locale: the window shows what the logs write.
 #if defined(__GNUC__)
 __attribute__((format(printf, 1, 2)))
 #endif
