@@ -10,11 +10,13 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/dlg_core.h"
+#include "app/ini_file.h"
 #include "app/text.h"
 #include "platform/file_system.h"
 #include "support/temp_folder.h"
@@ -196,6 +198,43 @@ TEST(SettingsFile, FileOfExactly1MiBIsRead) {
   dlg.SetStartValues();
   EXPECT_EQ(LoadSettingsFile(dlg, ini), u"");
   EXPECT_EQ(test::SettingsText(dlg), ExpectedText({{"Port", "COM3"}}));
+}
+
+// The indented block that follows the README's "## Settings file" heading, without its indent.
+std::string ReadmeSettingsExample() {
+  std::istringstream readme(test::ReadFileBytes(VOR_README));
+  std::string line;
+  while (std::getline(readme, line) && line != "## Settings file") {
+  }
+  std::string block;
+  bool in_block = false;
+  while (std::getline(readme, line)) {
+    const bool indented = line.rfind("    ", 0) == 0;
+    if (in_block && !indented) break;
+    if (indented) block += line.substr(4) + "\n";
+    in_block = indented;
+  }
+  return block;
+}
+
+TEST(SettingsFile, ReadmeExampleCanBeCopiedAsWritten) {
+  const std::string example = ReadmeSettingsExample();
+  ASSERT_FALSE(example.empty()) << "no example after the README's settings heading";
+  // Every key is written out, each with its default value.
+  const IniFile ini = IniFile::Parse(example);
+  for (std::size_t i = 0; i < kDefaults.size(); ++i) {
+    const char16_t* section = i < 6 ? u"Com" : i < 13 ? u"Main" : u"Cmd";
+    const auto& [key, value] = kDefaults[i];
+    EXPECT_EQ(ToUtf8(ini.ReadText(section, FromUtf8(key), u"(missing)")), value) << key;
+  }
+  test::TempFolder folder;
+  const std::string path = folder.path() + "/vororuder.ini";
+  std::ofstream(path, std::ios::binary) << example;
+  test::FakeView view;
+  DlgCore dlg(view);
+  dlg.SetStartValues();
+  EXPECT_EQ(LoadSettingsFile(dlg, path), u"");
+  EXPECT_EQ(test::SettingsText(dlg), ExpectedText({}));
 }
 
 TEST(SettingsFile, PathIsBesideTheExecutableWithItsBaseName) {
