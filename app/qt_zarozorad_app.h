@@ -10,8 +10,12 @@ class CZarozoradApp {
   int Run(int& argc, char** argv);
 
   // Creates the main window as a local object and runs it modally; returns false, as the run of
-  // the window is the whole run of the program.
+  // the window is the whole run of the program. A request of the system to end the program
+  // (SIGTERM, SIGHUP, SIGINT) closes the window as its close box does.
   bool InitInstance();
+
+ private:
+  int m_terminationRequests = -1;  // readable when the system asks the program to end
 };
 
 }  // namespace vor
