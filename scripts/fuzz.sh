@@ -18,7 +18,7 @@ if ((${#targets[@]} == 0)); then
   for seeds in fuzz/corpus/*/; do targets+=("$(basename "$seeds")"); done
 fi
 
-# Inputs long enough to cross the loader's 64 KiB reads and the view's kept-text bound.
+# Inputs long enough to cross the loader's 64 KiB reads and longest line, and the view's bound.
 max_len() {
   case $1 in
     fuzz_command_list) echo 200000 ;;

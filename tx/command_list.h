@@ -10,10 +10,11 @@
 
 namespace vor {
 
-// Far above the longest line of 255 items anyone writes; a longer line is refused, so that a
-// file without line ends costs no more than this to find out.
-constexpr std::size_t kMaxCmdLineChars = 65536;
-// 2000 lines of the longest length: no list needs more, and reading that much stays quick.
+// Far above the longest line of 255 items anyone writes (255 items of "0x" and 8 digits take
+// 2805); a longer line is refused, so that a file without line ends costs no more than this.
+constexpr std::size_t kMaxCmdLineChars = 16384;
+// 2000 lines of the longest length: no list needs more, and even such a file loads well within
+// the 200 ms that the window may be kept waiting.
 constexpr std::uint64_t kMaxCmdFileBytes = kMaxCmdLines * (kMaxCmdLineChars + 2);
 
 // Sized like the window's list, so that a read list takes its place by swapping.

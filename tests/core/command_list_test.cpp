@@ -122,6 +122,9 @@ std::string Items(int n) {
   return text;
 }
 
+// The longest line a command list may hold, without its line end.
+constexpr std::size_t kLongest = 16384;
+
 const std::u16string kTooManyLines = u"最大読込み可能行数を超えました．< 2000";
 
 struct LoadCase {
@@ -145,8 +148,8 @@ const LoadCase kLoadCases[] = {
      {{0x12, 0x00, 0x07, 0x00}, {0x00}}, false},
     {"255 items", Items(255) + "\n", {Command(255, 0x01)}, false},
     {"lines of the longest length, also before CR LF and at the end",
-     std::string(65536, '0') + "\n;" + std::string(65535, 'x') + "\r\n" + std::string(65534, '0') +
-         ",1\r\n" + std::string(65536, ','),
+     std::string(kLongest, '0') + "\n;" + std::string(kLongest - 1, 'x') + "\r\n" +
+         std::string(kLongest - 2, '0') + ",1\r\n" + std::string(kLongest, ','),
      {{0x00}, {0x00, 0x01}, {}}, false},
     {"2000 command lines", NumberedLines(2000), NumberedCommands(2000), false},
     {"2000 command lines and a comment", NumberedLines(2000) + "# end", NumberedCommands(2000),
@@ -216,12 +219,12 @@ std::optional<std::u16string> TooManyItems(const std::string&) {
 
 template <std::size_t kLine>
 std::optional<std::u16string> LineTooLong(const std::string&) {
-  return FormatText("%zu行目: 最大文字数(65536)を超えました．行を短くしてください.", kLine);
+  return FormatText("%zu行目: 最大文字数(16384)を超えました．行を短くしてください.", kLine);
 }
 
 std::optional<std::u16string> FileTooLarge(const std::string& path) {
   return FormatText(
-      "最大ファイルサイズ(131076000 Byte)を超えました．コマンドファイルを小さくしてください.\n%s",
+      "最大ファイルサイズ(32772000 Byte)を超えました．コマンドファイルを小さくしてください.\n%s",
       path.c_str());
 }
 
@@ -270,17 +273,17 @@ const RefusalCase kRefusalCases[] = {
      TooManyItems<3>},
     {"a line one character too long, also a comment",
      [](const test::TempFolder& f) -> std::optional<std::string> {
-       return WriteFile(f, "long.cmd", "12\n#" + std::string(65536, '0') + "\n34\n");
+       return WriteFile(f, "long.cmd", "12\n#" + std::string(kLongest, '0') + "\n34\n");
      },
      LineTooLong<2>},
     {"one character too long before CR LF",
      [](const test::TempFolder& f) -> std::optional<std::string> {
-       return WriteFile(f, "long.cmd", std::string(65537, '1') + "\r\n");
+       return WriteFile(f, "long.cmd", std::string(kLongest + 1, '1') + "\r\n");
      },
      LineTooLong<1>},
     {"a long last line without a line end",
      [](const test::TempFolder& f) -> std::optional<std::string> {
-       return WriteFile(f, "long.cmd", "\n#\n" + std::string(65537, ','));
+       return WriteFile(f, "long.cmd", "\n#\n" + std::string(kLongest + 1, ','));
      },
      LineTooLong<3>},
     {"a line of a million characters",
@@ -290,7 +293,7 @@ const RefusalCase kRefusalCases[] = {
      LineTooLong<1>},
     {"one byte larger than 2000 of the longest lines",
      [](const test::TempFolder& f) -> std::optional<std::string> {
-       return SparseFile(f, "12\n", 2000 * (65536 + 2) + 1);
+       return SparseFile(f, "12\n", 2000 * (kLongest + 2) + 1);
      },
      FileTooLarge},
 };
