@@ -1,4 +1,4 @@
-// Texts shown in the window never follow the process locale: numbers read as the logs write them.
+// The window's texts: UTF-8 read strictly, and numbers never following the process locale.
 #include "app/text.h"
 
 #include <gtest/gtest.h>
@@ -80,6 +80,35 @@ TEST_F(CommaLocaleTest, ThreadsFormattingAtOnceAllGetThePoint) {
   char probe[16];
   std::snprintf(probe, sizeof probe, "%.1f", 1.5);
   EXPECT_STREQ(probe, "1,5");
+}
+
+TEST(TextUtf8, OnlyValidSequencesGiveCharactersEveryOtherByteIsReplaced) {
+  const struct {
+    const char* name;
+    std::string utf8;
+    std::u16string text;
+  } cases[] = {
+      {"ASCII, 2, 3 and 4 bytes", "A\xC3\xA9\xE3\x81\x82\xF0\x9F\x98\x80", u"A\u00E9\u3042\U0001F600"},
+      {"the lowest and highest of each length",
+       "\xC2\x80\xDF\xBF\xE0\xA0\x80\xEF\xBF\xBF\xF0\x90\x80\x80\xF4\x8F\xBF\xBF",
+       u"\u0080\u07FF\u0800\uFFFF\U00010000\U0010FFFF"},
+      // An overlong "/" must not pass for one.
+      {"overlong forms", "\xC0\xAF\xE0\x80\xAF\xF0\x80\x80\xAF", std::u16string(9, u'\uFFFD')},
+      {"an encoded surrogate", "\xED\xA0\x80x", u"\uFFFD\uFFFD\uFFFDx"},
+      {"beyond U+10FFFF", "\xF4\x90\x80\x80", std::u16string(4, u'\uFFFD')},
+      {"cut off at the end", "a\xE3\x81", u"a\uFFFD\uFFFD"},
+      {"a continuation byte alone, then valid", "\x80\xC3\xA9", u"\uFFFD\u00E9"},
+      {"lead bytes that start nothing", "\xC1\xF5\xFF", std::u16string(3, u'\uFFFD')},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FromUtf8(c.utf8), c.text) << c.name;
+    if (c.text.find(u'\uFFFD') == std::u16string::npos) {
+      EXPECT_EQ(ToUtf8(c.text), c.utf8) << c.name;
+    }
+  }
+  // A lone surrogate has no UTF-8 form of its own.
+  const std::u16string lone = {u'a', static_cast<char16_t>(0xD800), u'b'};
+  EXPECT_EQ(ToUtf8(lone), "a\xEF\xBF\xBD" "b");
 }
 
 TEST(TextFormat, LongTextsAreFormattedWhole) {
