@@ -30,13 +30,14 @@ bool ProgramHasReadAll(const PtyPair& pty) {
   return false;
 }
 
-std::string BinLog(const std::string& folder) {
+// The log whose name begins with prefix.
+std::string Log(const std::string& folder, const std::string& prefix) {
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    if (entry.path().filename().string().rfind("BIN_", 0) == 0) {
+    if (entry.path().filename().string().rfind(prefix, 0) == 0) {
       return ReadFileBytes(entry.path().string());
     }
   }
-  return "(no BIN log)";
+  return "(no log " + prefix + ")";
 }
 
 TEST(TerminationSignalTest, EndsLikeClosingTheWindowWithEveryReceivedByteLogged) {
@@ -62,7 +63,8 @@ TEST(TerminationSignalTest, EndsLikeClosingTheWindowWithEveryReceivedByteLogged)
     ASSERT_TRUE(process.waitForFinished(60000));
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(process.exitCode(), 0);
-    EXPECT_EQ(BinLog(program.Folder()), std::string(sent.begin(), sent.end()));
+    EXPECT_EQ(Log(program.Folder(), "BIN_"), std::string(sent.begin(), sent.end()));
+    EXPECT_EQ(Log(program.Folder(), "RAW_"), "#\r\n");
   }
 }
 
