@@ -9,7 +9,8 @@ cd "$(dirname "$0")/.."
 seconds=${1:-15}
 shift || true
 
-cmake -S . -B build-fuzz -DVOR_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ \
+# clang 14 with its libFuzzer runtime, as scripts/setup.sh installs them.
+cmake -S . -B build-fuzz -DVOR_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++-14 \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build-fuzz -j "$(( $(nproc) < 8 ? $(nproc) : 8 ))"
 
