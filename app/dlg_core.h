@@ -12,8 +12,7 @@
 
 #include "app/bool32.h"
 #include "app/dlg_view.h"
-#include "log/log_flusher.h"
-#include "log/log_stream.h"
+#include "log/log_writer.h"
 #include "platform/periodic_timer.h"
 #include "platform/serial_port.h"
 
@@ -63,23 +62,24 @@ class DlgCore {
   void OnManualMode();
   void OnAutoMode();
 
-  // log/log_files.cpp
+  // log/log_files.cpp. The records go to the log writer, which never keeps a caller waiting.
   void OpenLogFiles();
   // Reads m_strTxTime and m_dElapsedMs under m_lock.
   void WriteLogRecord(int kind, const std::u16string& text);
-  // The command record and the stamp record of one transmission, written as one unit.
+  // The command record and the stamp record of one transmission, kept together.
   void WriteTransmissionRecords(const std::u16string& sent_text, double elapsed_ms,
                                 const std::u16string& tx_time);
-  // One byte record per byte, all under one hold of the log lock.
+  // The byte records of one read.
   void WriteByteRecords(const std::uint8_t* bytes, std::size_t n);
-  // The RAW log, then the BIN log, each if open.
+  // Writes out what is queued and closes both logs; what did not reach them is left in
+  // m_logUnwritten.
   void CloseLogFiles();
+  // Pane 0's text at disconnect: the port's, followed by what the connection lost.
+  std::u16string DisconnectedText() const;
 
   // Guards the members that the user-interface thread shares with the tick: the bound members,
   // the staging, the list and mode, m_strTxTime and m_dElapsedMs. Never held while waiting.
   std::mutex m_lock;
-  // Guards the two log streams; taken after m_lock, never before it.
-  std::mutex m_logLock;
 
   DlgView& m_view;
 
@@ -112,8 +112,7 @@ class DlgCore {
   std::u16string m_strLogHeader;
   std::u16string m_strRawName;
   std::u16string m_strBinName;
-  LogStream m_fpRaw;
-  LogStream m_fpBin;
+  // (m_fpRaw, m_fpBin: the two logs belong to m_logWriter while it runs)
   std::u16string m_strRawFile;
   std::u16string m_strBinFile;
   std::u16string m_strTxTime;
@@ -146,8 +145,10 @@ class DlgCore {
   std::uint64_t m_nTxStagings = 0;
   // Set once the receiver has told the operator that the port stopped answering.
   bool m_bRxFailureShown = false;
-  // Writes buffered log records out shortly after they were written.
-  LogFlusher m_logFlusher{m_logLock};
+  // Writes the records of both logs on a thread of its own.
+  LogWriter m_logWriter{m_view};
+  // Bytes of each log that the last connection did not write.
+  LogUnwritten m_logUnwritten{};
 };
 
 }  // namespace vor

@@ -21,6 +21,9 @@ class DlgView {
   virtual void SetPaneText(int pane, std::u16string text) = 0;
   virtual void SetControlText(int control_id, std::u16string text) = 0;
 
+  // Any thread, never waits: the box is shown on the user-interface thread, as ShowMessageBox.
+  virtual void PostMessageBox(std::u16string text, MessageIcon icon) = 0;
+
   // User-interface thread only.
   virtual void ShowMessageBox(const std::u16string& text, MessageIcon icon) = 0;
   // true: controls to members; false: members to controls.

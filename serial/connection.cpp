@@ -66,6 +66,8 @@ void DlgCore::OnConnect() {
   m_bConnected = 1;
   m_view.SetPaneText(0, m_strPort + u"に接続しました");
   m_view.SetPaneText(1, m_strPort);
+  // Before the receiver and the ticks start, so that none of their records is dropped.
+  OpenLogFiles();
 
   m_bRxFailureShown = false;
   m_pRecvThread = std::make_unique<std::thread>(&DlgCore::RecvThreadProc, this);
@@ -79,7 +81,6 @@ void DlgCore::OnConnect() {
     std::lock_guard<std::mutex> hold(m_lock);
     m_liStart = ReadMonotonicCounter();
   }
-  OpenLogFiles();
 
   // Shown once everything runs, so the notices hold up neither the ticks nor the receiver.
   if (!rejected.empty()) {
@@ -101,7 +102,7 @@ void DlgCore::TearDownConnection() {
 void DlgCore::OnDisconnect() {
   if (!m_bConnected) return;
   TearDownConnection();
-  m_view.SetPaneText(0, m_strPort + u"を切断しました");
+  m_view.SetPaneText(0, DisconnectedText());
   m_view.SetPaneText(1, u"未接続");
   m_bConnected = 0;
   m_view.UpdateData(false);

@@ -12,6 +12,11 @@ void FakeView::SetControlText(int control_id, std::u16string text) {
   controls_[control_id].push_back(std::move(text));
 }
 
+void FakeView::PostMessageBox(std::u16string text, MessageIcon icon) {
+  std::lock_guard<std::mutex> hold(mutex_);
+  posted_.push_back({std::move(text), icon});
+}
+
 void FakeView::ShowMessageBox(const std::u16string& text, MessageIcon icon) {
   std::lock_guard<std::mutex> hold(mutex_);
   messages_.push_back({text, icon});
@@ -54,6 +59,11 @@ std::vector<std::u16string> FakeView::ControlHistory(int control_id) const {
 std::vector<ShownMessage> FakeView::Messages() const {
   std::lock_guard<std::mutex> hold(mutex_);
   return messages_;
+}
+
+std::vector<ShownMessage> FakeView::PostedMessages() const {
+  std::lock_guard<std::mutex> hold(mutex_);
+  return posted_;
 }
 
 int FakeView::UpdateDataCalls(bool save_and_validate) const {
