@@ -233,3 +233,37 @@ TEST_F(ConnectionTest, VanishedDeviceIsReportedOnceWithoutSpinning) {
 
 }  // namespace
 }  // namespace vor::test
+
+namespace vor::test {
+namespace {
+
+// A device that floods from the instant the port opens, with ticks at the smallest period:
+// nothing of the connection's first moments may miss the logs.
+TEST_F(ConnectionTest, LogsHoldEverythingFromTheFirstInstant) {
+  constexpr std::size_t kFlood = 20000;
+  std::vector<std::uint8_t> flood(kFlood, 'A');
+  ASSERT_TRUE(pty.Write(std::vector<std::uint8_t>(flood.begin(), flood.begin() + 2000)));
+  SetList({{0x01}}, true, false);
+  Connect(1);
+  std::vector<std::uint8_t> rest(flood.begin() + 2000, flood.end());
+  rest.push_back('Z');
+  ASSERT_TRUE(pty.Write(rest));
+  ASSERT_TRUE(WaitFor([&] { return view.Control(kIdRxView).rfind(u"Z", 0) == 0; }));
+  dlg.OnDisconnect();
+  const std::size_t sent = pty.ReadExactly(1 << 20, milliseconds(200)).size();
+  ASSERT_GT(sent, 0u);
+
+  const std::string bin = ReadFileBytes(ToUtf8(dlg.m_strBinFile));
+  EXPECT_EQ(static_cast<std::size_t>(std::count(bin.begin(), bin.end(), 'A')), kFlood);
+  EXPECT_EQ(std::count(bin.begin(), bin.end(), 'Z'), 1);
+  const std::string raw = ReadFileBytes(ToUtf8(dlg.m_strRawFile));
+  std::size_t records = 0;
+  for (std::size_t at = raw.find(",CMD,"); at != std::string::npos; at = raw.find(",CMD,", at + 1)) {
+    ++records;
+  }
+  EXPECT_EQ(records, sent);
+  EXPECT_EQ(raw.substr(0, 3), "#\r\n");
+}
+
+}  // namespace
+}  // namespace vor::test
