@@ -141,6 +141,8 @@ class DlgCore {
 
   // Beyond the state table.
   PeriodicTimer m_timer;
+  // Counts list loads, so that a tick whose list was replaced during its write shows nothing.
+  std::uint64_t m_nListGeneration = 0;
   // Counts stagings, so that a tick clears m_bTxPending only for the staging it wrote.
   std::uint64_t m_nTxStagings = 0;
   // Set once the receiver has told the operator that the port stopped answering.

@@ -37,6 +37,7 @@ void LoadChosenFile(DlgCore& dlg, const std::string& path) {
     dlg.m_nCmdIndex = index = 0;
     dlg.m_bAutoMode = 0;
     dlg.m_strCmdFile = file;
+    ++dlg.m_nListGeneration;
   }
   dlg.m_view.SetControlText(kIdCmdLine, FormatText("%ld", static_cast<long>(index) + 1));
   dlg.m_view.SetPaneText(

@@ -20,6 +20,7 @@ struct TxJob {
   std::size_t count = 0;
   std::uint64_t staging = 0;   // manual: which staging this is
   std::uint32_t line = 0;      // auto: index of the list line
+  std::uint64_t list_generation = 0;  // auto: the list it was taken from
 };
 
 }  // namespace
@@ -44,6 +45,7 @@ void DlgCore::OnTimerTick() {
       if (m_nCmdIndex < m_nCmdCount) {
         job.kind = TxJob::Kind::kAuto;
         job.line = m_nCmdIndex;
+        job.list_generation = m_nListGeneration;
         job.count = m_byCmdLen[job.line];
         std::memcpy(job.bytes.data(), m_byCmdList[job.line].data(), job.count);
         if (m_bAddCrc != 0) {
@@ -74,13 +76,18 @@ void DlgCore::OnTimerTick() {
     return;
   }
 
-  const std::u16string sent_text = FormatSentBytes(job.bytes.data(), job.count);
+  // What went out is logged, also when the write failed part of the way.
+  const std::u16string sent_text = FormatSentBytes(job.bytes.data(), result.written);
   const std::u16string tx_time = FormatNowText(0);
   {
     std::lock_guard<std::mutex> hold(m_lock);
     m_strTxTime = tx_time;
   }
   WriteTransmissionRecords(sent_text, elapsed_ms, tx_time);
+  // Shown only while its list is still the current one, in the same hold as the check, so it
+  // never overwrites what the loading of a newer list showed.
+  std::lock_guard<std::mutex> hold(m_lock);
+  if (job.list_generation != m_nListGeneration) return;
   m_view.SetPaneText(0, failure.empty() ? sent_text + u"を送信[AUTO]しました" : failure);
   m_view.SetControlText(kIdCmdLine, FormatText("%ld", static_cast<long>(job.line) + 1));
 }
