@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -50,6 +51,8 @@ class DlgCore {
 
   // tx/tick.cpp
   virtual void OnTimerTick();
+  // The records and texts of a tick, made on the log writer's thread.
+  void ReportTick(std::string_view payload, LogTaskOutput& out);
 
   // tx/manual_send.cpp
   void OnSend();

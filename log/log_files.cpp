@@ -36,7 +36,8 @@ void DlgCore::OpenLogFiles() {
     raw->Close();
     bin->Close();
   }
-  m_logWriter.Start(std::move(raw), m_strRawFile, std::move(bin), m_strBinFile, nullptr);
+  m_logWriter.Start(std::move(raw), m_strRawFile, std::move(bin), m_strBinFile,
+                    [this](std::string_view payload, LogTaskOutput& out) { ReportTick(payload, out); });
   m_logWriter.Append(LogId::Raw, ToUtf8(m_strLogHeader) + "\n");
 
   // A log that could not be created is named with the reason; the connection goes on without it.

@@ -3,10 +3,14 @@
 #include <cstring>
 #include <mutex>
 
+#include "platform/pi_mutex.h"
+
 namespace vor {
 
 LogQueue::LogQueue(std::size_t capacity)
-    : capacity_(capacity), ring_(new char[capacity]) {}  // left untouched until used
+    : capacity_(capacity), ring_(new char[capacity]) {  // left untouched until used
+  UsePriorityInheritance(lock_);
+}
 
 void LogQueue::CopyIn(std::size_t at, const void* from, std::size_t n) {
   const std::size_t first = std::min(n, capacity_ - at);
@@ -26,7 +30,7 @@ bool LogQueue::Push(LogEntryHeader header, std::initializer_list<std::string_vie
   header.length = static_cast<std::uint32_t>(length);
   const std::size_t total = sizeof header + length;
   {
-    std::lock_guard<PiMutex> hold(lock_);
+    std::lock_guard<std::mutex> hold(lock_);
     if (total > capacity_ - used_) return false;
     std::size_t at = (head_ + used_) % capacity_;
     CopyIn(at, &header, sizeof header);
@@ -46,14 +50,14 @@ bool LogQueue::Push(LogEntryHeader header, std::initializer_list<std::string_vie
 bool LogQueue::Pop(LogEntryHeader& header, std::string& payload) {
   std::size_t head;
   {
-    std::lock_guard<PiMutex> hold(lock_);
+    std::lock_guard<std::mutex> hold(lock_);
     if (used_ == 0) return false;
     head = head_;
   }
   CopyOut(head, &header, sizeof header);
   payload.resize(header.length);
   CopyOut((head + sizeof header) % capacity_, payload.data(), header.length);
-  std::lock_guard<PiMutex> hold(lock_);
+  std::lock_guard<std::mutex> hold(lock_);
   head_ = (head + sizeof header + header.length) % capacity_;
   used_ -= sizeof header + header.length;
   return true;
@@ -69,7 +73,7 @@ void LogQueue::Wake() {
 }
 
 void LogQueue::QueuedStoredBytes(std::uint64_t (&sums)[kLogCount]) {
-  std::lock_guard<PiMutex> hold(lock_);
+  std::lock_guard<std::mutex> hold(lock_);
   for (std::size_t at = head_, left = used_; left > 0;) {
     LogEntryHeader header;
     CopyOut(at, &header, sizeof header);

@@ -10,11 +10,10 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <mutex>
 #include <semaphore>
 #include <string>
 #include <string_view>
-
-#include "platform/pi_mutex.h"
 
 namespace vor {
 
@@ -54,7 +53,7 @@ class LogQueue {
 
   const std::size_t capacity_;
   const std::unique_ptr<char[]> ring_;
-  PiMutex lock_;
+  std::mutex lock_;  // priority-inheriting
   std::size_t head_ = 0;  // guarded by lock_: offset of the oldest entry
   std::size_t used_ = 0;  // guarded by lock_
   // One release per wake-up at most, so the semaphore's count stays bounded.

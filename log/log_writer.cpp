@@ -229,13 +229,13 @@ void LogWriter::AppendPair(std::string_view raw_record, std::string_view bin_rec
                 raw_record, bin_record});
 }
 
-void LogWriter::AppendTask(std::string_view payload,
+void LogWriter::AppendTask(std::initializer_list<std::string_view> parts,
                            const std::array<std::uint32_t, kLogCount>& stored) {
   LogEntryHeader header;
   header.type = kTask;
   header.stored[0] = stored[0];
   header.stored[1] = stored[1];
-  Push(header, {payload});
+  Push(header, parts);
 }
 
 LogUnwritten LogWriter::Stop() {

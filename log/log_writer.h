@@ -58,8 +58,10 @@ class LogWriter {
   void Append(LogId log, std::string_view record);
   // The command record and the stamp record of one transmission, kept together.
   void AppendPair(std::string_view raw_record, std::string_view bin_record);
-  // `stored` are the bytes the task will write to each log, counted as lost if it is dropped.
-  void AppendTask(std::string_view payload, const std::array<std::uint32_t, kLogCount>& stored);
+  // A task entry, its payload the parts one after another. `stored` are the bytes the task will
+  // write to each log, counted as lost if it is dropped. Allocates nothing.
+  void AppendTask(std::initializer_list<std::string_view> parts,
+                  const std::array<std::uint32_t, kLogCount>& stored);
 
   // Writes out what is queued and closes both logs, waiting at most kLogStopWait for the
   // storage; then closes what it can and leaves the rest to a thread that ends once the

@@ -1,29 +1,17 @@
 #pragma once
-// A mutex for locks that a real-time thread shares with threads of normal priority. Held by
-// others only for short copies; where the system offers it, a thread holding it inherits the
-// priority of a higher-priority waiter, so a normal thread preempted while holding it cannot
-// keep the real-time thread waiting (priority inversion).
+// Priority inheritance for the mutexes that the real-time tick shares with threads of normal
+// priority. Those threads hold them only for short copies, but one of them preempted while
+// holding the lock would keep the tick waiting (priority inversion); with priority inheritance
+// the holder runs at the waiter's priority until it lets go.
 //
-// Backends: posix/ (PTHREAD_PRIO_INHERIT); win32/ may wrap a slim reader/writer lock or a
-// critical section: Windows boosts lock holders on its own.
-#include <memory>
+// Backends: posix/ (PTHREAD_PRIO_INHERIT on the mutex's own handle). A win32 backend may do
+// nothing: Windows raises the priority of lock holders that starve others on its own.
+#include <mutex>
 
 namespace vor {
 
-class PiMutex {
- public:
-  PiMutex();
-  ~PiMutex();
-  PiMutex(const PiMutex&) = delete;
-  PiMutex& operator=(const PiMutex&) = delete;
-
-  // BasicLockable, so std::lock_guard works with it.
-  void lock();
-  void unlock();
-
- private:
-  struct Impl;
-  std::unique_ptr<Impl> impl_;
-};
+// Call before the mutex is first used; it stays an ordinary std::mutex to its users. Where the
+// system lacks priority inheritance it stays a plain mutex.
+void UsePriorityInheritance(std::mutex& mutex);
 
 }  // namespace vor

@@ -4,23 +4,16 @@
 
 namespace vor {
 
-struct PiMutex::Impl {
-  pthread_mutex_t mutex;
-};
-
-PiMutex::PiMutex() : impl_(std::make_unique<Impl>()) {
+// std::mutex is a pthread mutex here: it is set up again, unlocked and unused, with the protocol.
+void UsePriorityInheritance(std::mutex& mutex) {
   pthread_mutexattr_t attr;
-  pthread_mutexattr_init(&attr);
-  // Without priority-inheritance support the mutex is still a plain mutex.
-  pthread_mutexattr_setprotocol(&attr, PTHREAD_PRIO_INHERIT);
-  pthread_mutex_init(&impl_->mutex, &attr);
+  if (pthread_mutexattr_init(&attr) != 0) return;
+  if (pthread_mutexattr_setprotocol(&attr, PTHREAD_PRIO_INHERIT) == 0) {
+    pthread_mutex_t* handle = mutex.native_handle();
+    pthread_mutex_destroy(handle);
+    if (pthread_mutex_init(handle, &attr) != 0) *handle = PTHREAD_MUTEX_INITIALIZER;
+  }
   pthread_mutexattr_destroy(&attr);
 }
-
-PiMutex::~PiMutex() { pthread_mutex_destroy(&impl_->mutex); }
-
-void PiMutex::lock() { pthread_mutex_lock(&impl_->mutex); }
-
-void PiMutex::unlock() { pthread_mutex_unlock(&impl_->mutex); }
 
 }  // namespace vor
