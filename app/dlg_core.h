@@ -43,6 +43,8 @@ class DlgCore {
   // The first steps of disconnecting, as the close operations need them.
   void TearDownConnection();
   static void TimerProc(DlgCore* dlg);
+  // Pane 0's text at disconnect: the port's, followed by what the connection lost.
+  std::u16string DisconnectedText() const;
 
   // serial/receiver.cpp
   static void RecvThreadProc(DlgCore* dlg);
@@ -77,8 +79,8 @@ class DlgCore {
   // Writes out what is queued and closes both logs; what did not reach them is left in
   // m_logUnwritten.
   void CloseLogFiles();
-  // Pane 0's text at disconnect: the port's, followed by what the connection lost.
-  std::u16string DisconnectedText() const;
+  // What the logs lost, for the disconnect text: empty when nothing.
+  std::u16string LogLossText() const;
 
   // Guards the members that the user-interface thread shares with the tick: the bound members,
   // the staging, the list and mode, m_strTxTime and m_dElapsedMs. Never held while waiting.
@@ -148,6 +150,9 @@ class DlgCore {
   std::uint64_t m_nListGeneration = 0;
   // Counts stagings, so that a tick clears m_bTxPending only for the staging it wrote.
   std::uint64_t m_nTxStagings = 0;
+  // The count of skipped deadlines that the interval's tooltip shows; the log writer's thread
+  // only, reset at connect.
+  std::uint64_t m_nSkippedShown = 0;
   // Set once the receiver has told the operator that the port stopped answering.
   bool m_bRxFailureShown = false;
   // Writes the records of both logs on a thread of its own.

@@ -20,6 +20,8 @@ class DlgView {
   // Any thread, never waits; the newest text for a pane or control wins.
   virtual void SetPaneText(int pane, std::u16string text) = 0;
   virtual void SetControlText(int control_id, std::u16string text) = 0;
+  // The tooltip of a control; the same rules.
+  virtual void SetControlTip(int control_id, std::u16string text) = 0;
 
   // Any thread, never waits: the box is shown on the user-interface thread, as ShowMessageBox.
   virtual void PostMessageBox(std::u16string text, MessageIcon icon) = 0;

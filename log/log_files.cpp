@@ -91,8 +91,8 @@ void DlgCore::CloseLogFiles() {
   if (m_logWriter.IsRunning()) m_logUnwritten = m_logWriter.Stop();
 }
 
-std::u16string DlgCore::DisconnectedText() const {
-  std::u16string text = m_strPort + u"を切断しました";
+std::u16string DlgCore::LogLossText() const {
+  std::u16string text;
   const std::u16string* paths[kLogCount] = {&m_strRawFile, &m_strBinFile};
   for (std::size_t log = 0; log < kLogCount; ++log) {
     if (m_logUnwritten[log] == 0) continue;

@@ -76,6 +76,7 @@ void DlgCore::OnConnect() {
   const std::u16string period_notice = ValidateTickPeriod(m_uStep, m_tc);
   BeginTimerResolution(m_uStep);
   m_dPrevElapsedMs = 0.0;
+  m_nSkippedShown = ~std::uint64_t{0};  // the first tick shows the count
   m_uTimerID = m_timer.Start(m_uStep, [this] { TimerProc(this); }) ? 1 : 0;
   {
     std::lock_guard<std::mutex> hold(m_lock);
@@ -115,6 +116,15 @@ void DlgCore::StopRecvThread() {
   if (m_pRecvThread && m_pRecvThread->joinable()) m_pRecvThread->join();
   m_pRecvThread.reset();
   m_hStopEvent.store(false, std::memory_order_release);
+}
+
+// Skipped deadlines are counted with the no-burst rule of the timer; the operator sees them.
+std::u16string DlgCore::DisconnectedText() const {
+  std::u16string text = m_strPort + u"を切断しました" + LogLossText();
+  if (const std::uint64_t skipped = m_timer.SkippedDeadlines(); skipped != 0) {
+    text += FormatText("．スキップした周期: %llu", static_cast<unsigned long long>(skipped));
+  }
+  return text;
 }
 
 void DlgCore::TimerProc(DlgCore* dlg) { dlg->OnTimerTick(); }

@@ -33,11 +33,16 @@ struct TickReport {
   double elapsed_ms;
   std::chrono::system_clock::rep sent_at;  // the clock at the transmission
   std::uint64_t list_generation;
+  std::uint64_t skipped_deadlines;  // since connecting
   std::uint32_t line;
   std::uint32_t count;    // bytes to send
   std::uint32_t written;  // bytes that went out
   std::int32_t error;
 };
+
+std::u16string SkippedDeadlinesText(std::uint64_t skipped) {
+  return FormatText("スキップした周期: %llu", static_cast<unsigned long long>(skipped));
+}
 
 std::string_view BytesOf(const void* data, std::size_t n) {
   return std::string_view(static_cast<const char*>(data), n);
@@ -97,6 +102,7 @@ void DlgCore::OnTimerTick() {
                           elapsed_ms,
                           sent_at.time_since_epoch().count(),
                           job.list_generation,
+                          m_timer.SkippedDeadlines(),
                           job.line,
                           static_cast<std::uint32_t>(job.count),
                           static_cast<std::uint32_t>(result.written),
@@ -116,6 +122,10 @@ void DlgCore::ReportTick(std::string_view payload, LogTaskOutput& out) {
   std::memcpy(&report, payload.data(), sizeof report);
   const auto* sent = reinterpret_cast<const std::uint8_t*>(payload.data() + sizeof report);
   m_view.SetControlText(kIdInterval, FormatText("%2.1f", report.interval_ms));
+  if (report.skipped_deadlines != m_nSkippedShown) {
+    m_nSkippedShown = report.skipped_deadlines;
+    m_view.SetControlTip(kIdInterval, SkippedDeadlinesText(m_nSkippedShown));
+  }
   const std::u16string failure = DescribeFailedWrite({report.written, report.error}, report.count);
   if (report.kind == TxJob::Kind::kManual) {
     if (!failure.empty()) m_view.SetPaneText(0, failure);

@@ -272,3 +272,36 @@ TEST_F(TransmissionTest, TickWhoseListWasReplacedDuringItsWriteShowsNothingOfIt)
 
 }  // namespace
 }  // namespace vor::test
+
+namespace vor::test {
+namespace {
+
+TEST_F(TransmissionTest, SkippedDeadlinesAreShownOnTheIntervalAndAtDisconnect) {
+  SetList({Bytes(255, 'Q')}, true, false);
+  Connect(1);
+  // The device stops reading: a tick is held in its write far beyond its period.
+  std::this_thread::sleep_for(milliseconds(1000));
+  while (!pty.ReadExactly(1 << 20, milliseconds(100)).empty()) {
+    std::lock_guard<std::mutex> hold(dlg.m_lock);
+    dlg.m_bAutoMode = 0;
+  }
+  WaitTicks(2);
+  const std::string tip = ToUtf8(view.Tip(kIdInterval));
+  ASSERT_EQ(tip.rfind("スキップした周期: ", 0), 0u) << tip;
+  EXPECT_GT(std::stoull(tip.substr(std::string("スキップした周期: ").size())), 100u);
+  dlg.OnDisconnect();
+  EXPECT_EQ(view.Pane(0), dlg.m_strPort + FormatText("を切断しました．スキップした周期: %llu",
+                                                     static_cast<unsigned long long>(
+                                                         dlg.m_timer.SkippedDeadlines())));
+}
+
+TEST_F(TransmissionTest, NoSkippedDeadlinesNoLineAtDisconnect) {
+  Connect(100);
+  WaitTicks(2);
+  EXPECT_EQ(view.Tip(kIdInterval), u"スキップした周期: 0");
+  dlg.OnDisconnect();
+  EXPECT_EQ(view.Pane(0), dlg.m_strPort + u"を切断しました");
+}
+
+}  // namespace
+}  // namespace vor::test

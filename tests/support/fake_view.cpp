@@ -12,6 +12,17 @@ void FakeView::SetControlText(int control_id, std::u16string text) {
   controls_[control_id].push_back(std::move(text));
 }
 
+void FakeView::SetControlTip(int control_id, std::u16string text) {
+  std::lock_guard<std::mutex> hold(mutex_);
+  tips_[control_id] = std::move(text);
+}
+
+std::u16string FakeView::Tip(int control_id) const {
+  std::lock_guard<std::mutex> hold(mutex_);
+  auto it = tips_.find(control_id);
+  return it == tips_.end() ? std::u16string() : it->second;
+}
+
 void FakeView::PostMessageBox(std::u16string text, MessageIcon icon) {
   std::lock_guard<std::mutex> hold(mutex_);
   posted_.push_back({std::move(text), icon});

@@ -15,9 +15,9 @@
 namespace vor {
 
 struct TextTarget {
-  enum class Kind { Pane, Control };
+  enum class Kind { Pane, Control, Tip };
   Kind kind;
-  int id;  // pane index or control identifier
+  int id;  // pane index or control identifier (Control, Tip)
   auto operator<=>(const TextTarget&) const = default;
 };
 
