@@ -16,6 +16,7 @@
 #include "log/log_writer.h"
 #include "platform/periodic_timer.h"
 #include "platform/serial_port.h"
+#include "serial/rx_view.h"
 
 namespace vor {
 
@@ -48,7 +49,7 @@ class DlgCore {
 
   // serial/receiver.cpp
   static void RecvThreadProc(DlgCore* dlg);
-  // Steps 5 to 11 for each byte of one read, the view handed over once after the last byte.
+  // Steps 5 to 11 for each byte of one read, the view's source handed over once per read.
   void TakeReceivedBytes(const std::uint8_t* bytes, std::size_t n);
 
   // tx/tick.cpp
@@ -123,9 +124,9 @@ class DlgCore {
   std::u16string m_strTxTime;
   std::uint32_t m_uTimerID = 0;  // non-zero while the periodic timer runs
   std::uint32_t m_uStep = 0;
-  // Received characters since the last clear, kept oldest first (the view reads it from the
-  // end, newest first); only the newest kRxTextBound characters are kept, m_nRxCount counts all.
-  std::u16string m_strRxText;
+  // Received characters since the last clear, shared with the window that builds the view from
+  // them (m_strRxView: made where it is shown); m_nRxCount counts all of them.
+  RxRunningText m_strRxText;
   std::int32_t m_nLinefeed = 0;
   std::array<std::uint8_t, 512> m_byTxBuf{};
   std::vector<CmdRow> m_byCmdList = std::vector<CmdRow>(kMaxCmdLines);
@@ -142,7 +143,6 @@ class DlgCore {
   // (m_hIcon lives in the window)
   std::u16string m_strCmd;
   std::array<std::u16string, 8> m_strAux;
-  std::u16string m_strRxView;
 
   // Beyond the state table.
   PeriodicTimer m_timer;

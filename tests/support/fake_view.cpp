@@ -12,6 +12,11 @@ void FakeView::SetControlText(int control_id, std::u16string text) {
   controls_[control_id].push_back(std::move(text));
 }
 
+// Made at once, so the history holds what every hand-over would have shown.
+void FakeView::SetControlTextSource(int control_id, const TextSource& source) {
+  SetControlText(control_id, source.Text());
+}
+
 void FakeView::SetControlTip(int control_id, std::u16string text) {
   std::lock_guard<std::mutex> hold(mutex_);
   tips_[control_id] = std::move(text);

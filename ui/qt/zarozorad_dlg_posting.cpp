@@ -13,6 +13,10 @@ void CZarozoradDlg::SetControlText(int control_id, std::u16string text) {
   m_postedTexts.Post({TextTarget::Kind::Control, control_id}, std::move(text));
 }
 
+void CZarozoradDlg::SetControlTextSource(int control_id, const TextSource& source) {
+  m_postedTexts.Post({TextTarget::Kind::Control, control_id}, source);
+}
+
 void CZarozoradDlg::SetControlTip(int control_id, std::u16string text) {
   m_postedTexts.Post({TextTarget::Kind::Tip, control_id}, std::move(text));
 }
