@@ -23,8 +23,10 @@ void ApplyLineSettings(const DlgCore& dlg, LineSettings& dcb) {
 
 // A period outside the timer's range is clamped to the nearest end of it: falling back to the
 // smallest period for a too large one would flood the device. The text tells the operator.
+// The settings give the period the bits of a signed value: from 2^31 on it was negative, so
+// below the range, not above it.
 std::u16string ValidateTickPeriod(std::uint32_t& step, const TimeCaps& caps) {
-  if (step < caps.wPeriodMin) {
+  if (static_cast<std::int32_t>(step) < 0 || step < caps.wPeriodMin) {
     step = caps.wPeriodMin;
     return FormatText("データ取得間隔が小さすぎます。\n> %u ", caps.wPeriodMin);
   }

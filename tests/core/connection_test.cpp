@@ -185,6 +185,10 @@ TEST_F(ConnectionTest, TickPeriodOutsideTheTimerRangeIsClampedAndShown) {
   const Case cases[] = {
       {0, 1, u"データ取得間隔が小さすぎます。\n> 1 "},
       {5000000, 1000000, u"データ取得間隔が大きすぎます。\n< 1000000 "},
+      // A negative Step in the settings file, as its bits reach the unsigned period.
+      {static_cast<std::uint32_t>(-1), 1, u"データ取得間隔が小さすぎます。\n> 1 "},
+      {0x80000000u, 1, u"データ取得間隔が小さすぎます。\n> 1 "},
+      {0x7FFFFFFFu, 1000000, u"データ取得間隔が大きすぎます。\n< 1000000 "},
   };
   for (const Case& c : cases) {
     FakeView v;
