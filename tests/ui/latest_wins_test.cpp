@@ -92,6 +92,18 @@ TEST_F(LatestWinsTest, TextFromASourceIsMadeOnlyWhenShown) {
   EXPECT_LT(source.builds.load(), kPosts / 10);
 }
 
+TEST_F(LatestWinsTest, TooltipFromAWorkerReachesTheControlAndLeavesItsText) {
+  Dlg().SetControlText(kIdInterval, u"10.0");
+  std::thread worker([this] {
+    for (int i = 0; i <= 1000; ++i) Dlg().SetControlTip(kIdInterval, FormatText("スキップした周期: %d", i));
+  });
+  worker.join();
+  EXPECT_TRUE(QTest::qWaitFor([&] {
+    return Dlg().Control(kIdInterval)->toolTip() == QStringLiteral(u"スキップした周期: 1000");
+  }));
+  EXPECT_EQ(Text(kIdInterval), QStringLiteral("10.0"));
+}
+
 TEST_F(LatestWinsTest, TextSetOnTheWindowThreadShowsAtOnceAndBeatsAnOlderWaitingOne) {
   std::thread worker([this] { Dlg().SetPaneText(0, u"older, from the worker"); });
   worker.join();
