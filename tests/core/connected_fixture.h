@@ -36,6 +36,19 @@ class ConnectedFixture : public testing::Test {
   }
   void TearDown() override { dlg.OnDisconnect(); }
 
+  // Gives another window core the port, line and log settings of this one.
+  void CopySettingsTo(DlgCore& other) const {
+    other.SetStartValues();
+    other.m_strPort = dlg.m_strPort;
+    other.m_dwBaudRate = dlg.m_dwBaudRate;
+    other.m_byByteSize = dlg.m_byByteSize;
+    other.m_nStopBit = dlg.m_nStopBit;
+    other.m_strLogPath = dlg.m_strLogPath;
+    other.m_strRawName = dlg.m_strRawName;
+    other.m_strBinName = dlg.m_strBinName;
+    other.m_strLogHeader = dlg.m_strLogHeader;
+  }
+
   void Connect(std::uint32_t step_ms) {
     dlg.m_uStep = step_ms;
     dlg.OnConnect();

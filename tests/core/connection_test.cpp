@@ -193,12 +193,7 @@ TEST_F(ConnectionTest, TickPeriodOutsideTheTimerRangeIsClampedAndShown) {
   for (const Case& c : cases) {
     FakeView v;
     DlgCore d(v);
-    d.SetStartValues();
-    d.m_strPort = dlg.m_strPort;
-    d.m_dwBaudRate = dlg.m_dwBaudRate;
-    d.m_byByteSize = dlg.m_byByteSize;
-    d.m_nStopBit = dlg.m_nStopBit;
-    d.m_strLogPath = dlg.m_strLogPath;
+    CopySettingsTo(d);
     d.m_uStep = c.step;
     d.OnConnect();
     ASSERT_EQ(d.m_bConnected, 1);

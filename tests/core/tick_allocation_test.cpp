@@ -52,15 +52,7 @@ TEST_F(TickAllocationTest, TicksAllocateNothingWhileSendingLoggingAndShowing) {
   // The fixture's window core is replaced by one that counts; the same settings.
   FakeView counting_view;
   CountingDlg counted(counting_view);
-  counted.SetStartValues();
-  counted.m_strPort = dlg.m_strPort;
-  counted.m_dwBaudRate = dlg.m_dwBaudRate;
-  counted.m_byByteSize = dlg.m_byByteSize;
-  counted.m_nStopBit = dlg.m_nStopBit;
-  counted.m_strLogPath = dlg.m_strLogPath;
-  counted.m_strRawName = u"RAW_";
-  counted.m_strBinName = u"BIN_";
-  counted.m_strLogHeader = u"#";
+  CopySettingsTo(counted);
   {
     std::lock_guard<std::mutex> hold(counted.m_lock);
     counted.m_byCmdList[0][0] = 0x12;
