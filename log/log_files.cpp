@@ -95,9 +95,14 @@ std::u16string DlgCore::LogLossText() const {
   std::u16string text;
   const std::u16string* paths[kLogCount] = {&m_strRawFile, &m_strBinFile};
   for (std::size_t log = 0; log < kLogCount; ++log) {
-    if (m_logUnwritten[log] == 0) continue;
+    const std::uint64_t lost = m_logUnwritten.lost[log];
+    const std::uint64_t stalled = m_logUnwritten.in_stalled_write[log];
+    if (lost == 0 && stalled == 0) continue;
     text += FormatText("．%sに書き込めなかったデータ: %lluByte", ToUtf8(*paths[log]).c_str(),
-                       static_cast<unsigned long long>(m_logUnwritten[log]));
+                       static_cast<unsigned long long>(lost));
+    if (stalled != 0) {
+      text += FormatText("（止まった書き込みの中: %lluByte）", static_cast<unsigned long long>(stalled));
+    }
   }
   return text;
 }

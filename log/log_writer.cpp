@@ -54,6 +54,7 @@ struct LogWriter::Shared : LogTaskOutput {
   bool done = false;
   bool abandoned = false;
   int writing = -1;
+  std::size_t writing_bytes = 0;  // of the write in progress
 
   // Writer thread only.
   std::string pending[kLogCount];
@@ -117,6 +118,7 @@ bool LogWriter::Shared::WriteOut(std::size_t log, std::unique_lock<std::mutex>& 
   std::string& bytes = pending[log];
   if (bytes.empty()) return true;
   writing = static_cast<int>(log);
+  writing_bytes = bytes.size();
   hold.unlock();
   // May block for as long as the storage stalls; nothing else waits for it.
   const LogWriteResult result = logs[log]->Write(bytes);
@@ -257,8 +259,12 @@ LogUnwritten LogWriter::Stop() {
     shared->queue.QueuedStoredBytes(queued);
   }
   for (std::size_t log = 0; log < kLogCount; ++log) {
-    unwritten[log] = shared->dropped[log].load() + shared->lost[log].load() + queued[log];
-    if (!done) unwritten[log] += shared->unflushed[log].load();
+    unwritten.lost[log] = shared->dropped[log].load() + shared->lost[log].load() + queued[log];
+    if (done) continue;
+    const std::uint64_t stalled =
+        static_cast<int>(log) == shared->writing ? shared->writing_bytes : 0;
+    unwritten.lost[log] += shared->unflushed[log].load() - stalled;
+    unwritten.in_stalled_write[log] = stalled;
   }
   hold.unlock();
   if (done) {

@@ -38,8 +38,13 @@ class LogTaskOutput {
 };
 using LogTask = std::function<void(std::string_view payload, LogTaskOutput& out)>;
 
-// Bytes, in the stored form, of each log's records that did not reach its file.
-using LogUnwritten = std::array<std::uint64_t, kLogCount>;
+// Bytes, in the stored form, of each log's records that did not reach its file: lost for
+// certain, and held in a write to stalled storage that had not returned when it was given up
+// (they reach the file only if the storage returns).
+struct LogUnwritten {
+  std::array<std::uint64_t, kLogCount> lost{};
+  std::array<std::uint64_t, kLogCount> in_stalled_write{};
+};
 
 class LogWriter {
  public:

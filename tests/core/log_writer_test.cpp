@@ -97,12 +97,14 @@ TEST_F(LogWriterTest, StalledStorageHoldsUpNeitherTheTickNorTheReceiverNorTheDis
     flood_done = true;
   });
   // The ticks go on sending while the storage stalls.
-  EXPECT_GT(DeviceBytesWithin(milliseconds(1500)), 20u);
+  std::size_t ticks = DeviceBytesWithin(milliseconds(1500));
+  EXPECT_GT(ticks, 20u);
   EXPECT_TRUE(WaitFor([&] { return flood_done.load(); }, std::chrono::seconds(20)));
   device.join();
 
   const auto started = std::chrono::steady_clock::now();
   dlg.OnDisconnect();
+  ticks += DeviceBytesWithin(milliseconds(1000));
   // Not a timing figure: without the writer the disconnect never returns while the storage stalls.
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
   // What the writer still held is reported; the RAW log's records waited behind the stall too.
@@ -111,10 +113,20 @@ TEST_F(LogWriterTest, StalledStorageHoldsUpNeitherTheTickNorTheReceiverNorTheDis
   const std::u16string bin_part = dlg.m_strBinFile + u"に書き込めなかったデータ: ";
   const std::size_t at = pane.find(bin_part);
   ASSERT_NE(at, std::u16string::npos) << ToUtf8(pane);
-  const unsigned long long lost = std::stoull(ToUtf8(pane.substr(at + bin_part.size())));
-  // The storage returns: what it took and what was reported lost make up at least the flood.
+  std::size_t end = 0;
+  const std::string counts = ToUtf8(pane.substr(at + bin_part.size()));
+  const unsigned long long lost = std::stoull(counts, &end);
+  const std::string stalled_part = "Byte（止まった書き込みの中: ";
+  ASSERT_EQ(counts.compare(end, stalled_part.size(), stalled_part), 0) << counts;
+  const unsigned long long stalled = std::stoull(counts.substr(end + stalled_part.size()));
+  // The storage returns: the stalled write goes through, and what the pipe took then and what
+  // was reported lost make up at least the flood; what was lost never reached the storage.
   const std::string stored = storage.Drain();
   EXPECT_GE(stored.size() + lost, 64u * 4096u);
+  // Nothing is counted twice: at most the flood and a stamp record (elapsed seconds below
+  // 1000 s, clock text) for each tick.
+  EXPECT_LE(stored.size() + lost, 64u * 4096u + ticks * std::string("999.999999,14:05:09,").size());
+  EXPECT_GE(stored.size(), stalled);
 }
 
 // A small file system of its own, for the log folder to fill up.
@@ -209,8 +221,9 @@ TEST(LogWriterQueue, WhatDoesNotFitIsCountedNotWaitedFor) {
     s = end + 2;
   }
   EXPECT_LT(stored.size(), sent.size());
-  EXPECT_EQ(unwritten[1] + stored.size(), sent.size());
-  EXPECT_EQ(unwritten[0], 0u);
+  EXPECT_EQ(unwritten.lost[1] + stored.size(), sent.size());
+  EXPECT_EQ(unwritten.lost[0], 0u);
+  EXPECT_EQ(unwritten.in_stalled_write[1], 0u);
   const auto posted = view.PostedMessages();
   ASSERT_FALSE(posted.empty());
   EXPECT_EQ(posted[0].text, u"ログファイルへの書き込みが追いつかず，記録できなかったデータがあります．" +
