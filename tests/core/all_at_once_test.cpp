@@ -136,16 +136,21 @@ TEST_F(AllAtOnceTest, LogsHoldEveryByteAndEveryTransmissionInOrder) {
   }
   stop = true;
   device_out.join();
-  // Every byte of the flood has been read before the receiver stops.
+  device_in.join();
+  // Every byte of the flood has been read before the receiver stops, and every byte sent has
+  // reached the device before the port closes.
   ASSERT_TRUE(WaitFor([&] {
     const std::u16string shown = view.Control(kIdRxView);
     return !shown.empty() && shown[0] == static_cast<char16_t>(flood.back());
   }));
-  std::this_thread::sleep_for(milliseconds(100));
+  {
+    std::lock_guard<std::mutex> hold(dlg.m_lock);
+    dlg.m_bAutoMode = 0;
+  }
+  for (Bytes got; !(got = pty.ReadExactly(1 << 20, milliseconds(300))).empty();) {
+    wire.insert(wire.end(), got.begin(), got.end());
+  }
   dlg.OnDisconnect();
-  device_in.join();
-  const Bytes rest = pty.ReadExactly(1 << 20, milliseconds(200));
-  wire.insert(wire.end(), rest.begin(), rest.end());
   EXPECT_EQ(view.Pane(0).find(u"書き込めなかった"), std::u16string::npos) << "nothing lost";
 
   // The RAW log: whole records of the known commands.

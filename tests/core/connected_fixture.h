@@ -76,6 +76,20 @@ class ConnectedFixture : public testing::Test {
     dlg.m_bAutoMode = 1;
   }
 
+  // Ends auto mode and reads at the device until the ticks have nothing more on the way; the
+  // count of bytes read. Bytes left unread at disconnecting would be discarded with the port.
+  std::size_t StopListAndDrain() {
+    {
+      std::lock_guard<std::mutex> hold(dlg.m_lock);
+      dlg.m_bAutoMode = 0;
+    }
+    std::size_t read = 0;
+    for (std::size_t got; (got = pty.ReadExactly(1 << 20, std::chrono::milliseconds(300)).size()) != 0;) {
+      read += got;
+    }
+    return read;
+  }
+
   // A member the tick shares, read under the lock.
   template <typename T>
   T Shared(const T& member) {

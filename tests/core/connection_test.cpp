@@ -248,8 +248,8 @@ TEST_F(ConnectionTest, LogsHoldEverythingFromTheFirstInstant) {
   rest.push_back('Z');
   ASSERT_TRUE(pty.Write(rest));
   ASSERT_TRUE(WaitFor([&] { return view.Control(kIdRxView).rfind(u"Z", 0) == 0; }));
+  const std::size_t sent = StopListAndDrain();
   dlg.OnDisconnect();
-  const std::size_t sent = pty.ReadExactly(1 << 20, milliseconds(200)).size();
   ASSERT_GT(sent, 0u);
 
   const std::string bin = ReadFileBytes(ToUtf8(dlg.m_strBinFile));

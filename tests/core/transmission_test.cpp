@@ -235,11 +235,8 @@ TEST_F(TransmissionTest, WritesThatTimeOutPartWayAreLoggedAsTheBytesThatWentOut)
   Connect(1);
   // The device stops reading: the line fills up and the writes run into their time-out.
   std::this_thread::sleep_for(milliseconds(4000));
+  const std::size_t received = StopListAndDrain();
   dlg.OnDisconnect();
-  std::size_t received = 0;
-  for (Bytes got; !(got = pty.ReadExactly(1 << 20, milliseconds(200))).empty();) {
-    received += got.size();
-  }
   const auto panes = view.PaneHistory(0);
   EXPECT_TRUE(std::any_of(panes.begin(), panes.end(), [](const std::u16string& t) {
     return t.find(u"送信に失敗しました") == 0;
@@ -281,10 +278,7 @@ TEST_F(TransmissionTest, SkippedDeadlinesAreShownOnTheIntervalAndAtDisconnect) {
   Connect(1);
   // The device stops reading: a tick is held in its write far beyond its period.
   std::this_thread::sleep_for(milliseconds(1000));
-  while (!pty.ReadExactly(1 << 20, milliseconds(100)).empty()) {
-    std::lock_guard<std::mutex> hold(dlg.m_lock);
-    dlg.m_bAutoMode = 0;
-  }
+  StopListAndDrain();
   WaitTicks(2);
   const std::string tip = ToUtf8(view.Tip(kIdInterval));
   ASSERT_EQ(tip.rfind("スキップした周期: ", 0), 0u) << tip;
