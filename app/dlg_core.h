@@ -84,7 +84,8 @@ class DlgCore {
   std::u16string LogLossText() const;
 
   // Guards the members that the user-interface thread shares with the tick: the bound members,
-  // the staging, the list and mode, m_strTxTime and m_dElapsedMs. Never held while waiting.
+  // the staging, the list and mode, m_strTxTime and m_dElapsedMs. Held only for short copies,
+  // never while waiting; priority-inheriting, as the real-time tick takes it.
   std::mutex m_lock;
 
   DlgView& m_view;
@@ -150,8 +151,8 @@ class DlgCore {
   std::uint64_t m_nListGeneration = 0;
   // Counts stagings, so that a tick clears m_bTxPending only for the staging it wrote.
   std::uint64_t m_nTxStagings = 0;
-  // The count of skipped deadlines that the interval's tooltip shows; the log writer's thread
-  // only, reset at connect.
+  // The count of skipped deadlines that the interval's tooltip shows: reset at connect before
+  // the ticks start, then the log writer's thread's only.
   std::uint64_t m_nSkippedShown = 0;
   // Set once the receiver has told the operator that the port stopped answering.
   bool m_bRxFailureShown = false;

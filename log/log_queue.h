@@ -24,7 +24,6 @@ struct LogEntryHeader {
   std::uint32_t length = 0;  // payload bytes
   std::uint8_t type = 0;     // the writer's meaning
   std::uint8_t log = 0;      // the writer's meaning
-  std::uint16_t reserved = 0;
   // Bytes, in the stored form, that the entry will add to each log: what is lost if it is not.
   std::uint32_t stored[kLogCount] = {0, 0};
 };
