@@ -4,6 +4,8 @@
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 #include "app/text.h"
 #include "platform/file_system.h"
@@ -19,57 +21,69 @@ constexpr std::size_t kWriteChunk = 256u << 10;
 
 }  // namespace
 
-// The writer thread holds state_mutex whenever it touches the logs or the view, except inside a
-// write or close of one log (`writing`): the teardown can then take the lock at any time, close
-// what is not in use and give the writer up.
+// Two threads: the writer takes the entries from the queue, makes their records and texts and
+// hands the bytes of each log to the storage thread, which alone waits for the files. So the
+// texts of the ticks and the reports of losses go on while the storage stalls.
 struct LogWriter::Shared : LogTaskOutput {
   Shared(DlgView& v, std::size_t queue_bytes, LogTask t)
-      : queue(queue_bytes), view(&v), task(std::move(t)) {}
+      : queue(queue_bytes), outbox_bytes(queue_bytes), view(&v), task(std::move(t)) {}
 
+  // Writer thread.
   void Run();
-  // Writer thread: adds a record to a log's pending bytes.
   void Write(LogId log, std::string_view record) override;
   void Take(const LogEntryHeader& header, std::string_view payload);
-  // Write or close one log outside the lock; false once the writer has been given up.
-  bool WriteOut(std::size_t log, std::unique_lock<std::mutex>& hold);
-  bool WriteOutAll(std::unique_lock<std::mutex>& hold);
-  bool Close(std::size_t log, std::unique_lock<std::mutex>& hold);
-  void ReportFailure(std::size_t log, int error);
+  void HandOverAll();
+  void ReportFailures();
+  void ReportDrop(std::size_t log);
   void ReportDrops();
   void Report(const std::u16string& text);
+  // Storage thread.
+  void Store();
+  // Writes or closes one log outside the lock; false once the storage has been given up.
+  bool WriteOut(std::size_t log, std::string& bytes, std::unique_lock<std::mutex>& hold);
+  bool Close(std::size_t log, std::unique_lock<std::mutex>& hold);
+  void NoteFailure(std::size_t log, int error);
 
   LogQueue queue;
+  // Bytes handed to the storage thread and not yet written stay within this bound, the queue's
+  // own; what would go beyond it is lost and counted.
+  const std::size_t outbox_bytes;
   DlgView* view;
   LogTask task;
-  std::unique_ptr<LogStream> logs[kLogCount];
   std::u16string paths[kLogCount];
   bool open[kLogCount] = {false, false};  // as started: records of a log not open are dropped
   std::atomic<bool> stop_requested{false};
+  std::atomic<bool> writer_given_up{false};
   std::atomic<std::uint64_t> dropped[kLogCount] = {0, 0};
-  std::atomic<std::uint64_t> lost[kLogCount] = {0, 0};
-  std::atomic<std::uint64_t> unflushed[kLogCount] = {0, 0};
-
-  std::mutex state_mutex;
-  std::condition_variable state_changed;
-  bool done = false;
-  bool abandoned = false;
-  int writing = -1;
-  std::size_t writing_bytes = 0;  // of the write in progress
 
   // Writer thread only.
   std::string pending[kLogCount];
   std::chrono::steady_clock::time_point pending_since;
   bool failure_reported[kLogCount] = {false, false};
   bool drops_reported[kLogCount] = {false, false};
+
+  // Shared by the writer, the storage thread and the teardown.
+  std::mutex io_mutex;
+  std::condition_variable io_changed;
+  std::unique_ptr<LogStream> logs[kLogCount];  // used outside the lock by the storage thread
+  std::string outbox[kLogCount];
+  std::uint64_t lost[kLogCount] = {0, 0};
+  std::vector<std::pair<std::size_t, int>> failures;  // not yet reported
+  bool handing_done = false;
+  bool storage_done = false;
+  bool storage_given_up = false;
+  int writing = -1;               // the log in a write or close, or -1
+  std::size_t writing_bytes = 0;  // of that write
 };
+
+// In the failures: bytes that did not fit into that bound.
+constexpr int kDidNotFit = 0;
 
 void LogWriter::Shared::Write(LogId log, std::string_view record) {
   const auto i = static_cast<std::size_t>(log);
-  if (!logs[i]->IsOpen() || record.empty()) return;
+  if (!open[i] || record.empty()) return;
   if (pending[0].empty() && pending[1].empty()) pending_since = std::chrono::steady_clock::now();
-  const std::size_t before = pending[i].size();
   AppendStoredForm(record, pending[i]);
-  unflushed[i] += pending[i].size() - before;
 }
 
 void LogWriter::Shared::Take(const LogEntryHeader& header, std::string_view payload) {
@@ -93,95 +107,147 @@ void LogWriter::Shared::Take(const LogEntryHeader& header, std::string_view payl
   }
 }
 
+void LogWriter::Shared::HandOverAll() {
+  {
+    std::lock_guard<std::mutex> hold(io_mutex);
+    for (std::size_t log = 0; log < kLogCount; ++log) {
+      std::string& bytes = pending[log];
+      if (bytes.empty()) continue;
+      if (outbox[0].size() + outbox[1].size() + bytes.size() > outbox_bytes) {
+        lost[log] += bytes.size();
+        failures.emplace_back(log, kDidNotFit);
+      } else if (outbox[log].empty()) {
+        outbox[log].swap(bytes);
+      } else {
+        outbox[log] += bytes;
+      }
+      bytes.clear();
+    }
+  }
+  io_changed.notify_all();
+}
+
 void LogWriter::Shared::Report(const std::u16string& text) {
   view->SetPaneText(0, text);
   view->PostMessageBox(text, MessageIcon::Warning);
 }
 
-void LogWriter::Shared::ReportFailure(std::size_t log, int error) {
-  if (failure_reported[log]) return;
-  failure_reported[log] = true;
-  Report(FormatText("ログファイルに書き込めませんでした．%s (%s)", ToUtf8(paths[log]).c_str(),
-                    FileErrorText(error).c_str()));
+void LogWriter::Shared::ReportFailures() {
+  std::vector<std::pair<std::size_t, int>> taken;
+  {
+    std::lock_guard<std::mutex> hold(io_mutex);
+    taken.swap(failures);
+  }
+  for (const auto& [log, error] : taken) {
+    if (error == kDidNotFit) {
+      ReportDrop(log);
+      continue;
+    }
+    if (failure_reported[log]) continue;
+    failure_reported[log] = true;
+    Report(FormatText("ログファイルに書き込めませんでした．%s (%s)", ToUtf8(paths[log]).c_str(),
+                      FileErrorText(error).c_str()));
+  }
+}
+
+void LogWriter::Shared::ReportDrop(std::size_t log) {
+  if (drops_reported[log]) return;
+  drops_reported[log] = true;
+  Report(FormatText("ログファイルへの書き込みが追いつかず，記録できなかったデータがあります．%s",
+                    ToUtf8(paths[log]).c_str()));
 }
 
 void LogWriter::Shared::ReportDrops() {
   for (std::size_t log = 0; log < kLogCount; ++log) {
-    if (drops_reported[log] || dropped[log].load() == 0) continue;
-    drops_reported[log] = true;
-    Report(FormatText("ログファイルへの書き込みが追いつかず，記録できなかったデータがあります．%s",
-                      ToUtf8(paths[log]).c_str()));
+    if (dropped[log].load() != 0) ReportDrop(log);
   }
-}
-
-bool LogWriter::Shared::WriteOut(std::size_t log, std::unique_lock<std::mutex>& hold) {
-  std::string& bytes = pending[log];
-  if (bytes.empty()) return true;
-  writing = static_cast<int>(log);
-  writing_bytes = bytes.size();
-  hold.unlock();
-  // May block for as long as the storage stalls; nothing else waits for it.
-  const LogWriteResult result = logs[log]->Write(bytes);
-  hold.lock();
-  writing = -1;
-  if (abandoned) return false;
-  lost[log] += bytes.size() - result.written;
-  unflushed[log] -= bytes.size();
-  bytes.clear();
-  if (result.error != 0) ReportFailure(log, result.error);
-  return true;
-}
-
-bool LogWriter::Shared::WriteOutAll(std::unique_lock<std::mutex>& hold) {
-  for (std::size_t log = 0; log < kLogCount; ++log) {
-    if (!WriteOut(log, hold)) return false;
-  }
-  return true;
-}
-
-bool LogWriter::Shared::Close(std::size_t log, std::unique_lock<std::mutex>& hold) {
-  writing = static_cast<int>(log);
-  hold.unlock();
-  const int error = logs[log]->Close();
-  hold.lock();
-  writing = -1;
-  if (abandoned) return false;
-  if (error != 0) ReportFailure(log, error);
-  return true;
 }
 
 void LogWriter::Shared::Run() {
   LogEntryHeader header;
   std::string payload;
-  std::unique_lock<std::mutex> hold(state_mutex);
-  bool going = true;
-  while (going && !abandoned) {
+  while (!writer_given_up) {
     const bool stopping = stop_requested.load();
-    while (going && queue.Pop(header, payload)) {
+    while (!writer_given_up && queue.Pop(header, payload)) {
       Take(header, payload);
-      if (pending[0].size() + pending[1].size() >= kWriteChunk) going = WriteOutAll(hold);
+      if (pending[0].size() + pending[1].size() >= kWriteChunk) HandOverAll();
     }
-    if (!going) break;
+    if (writer_given_up) break;
+    ReportFailures();
     ReportDrops();
     const auto since = std::chrono::steady_clock::now() - pending_since;
-    if (stopping || since >= kLogFlushDelay) going = WriteOutAll(hold);
-    if (!going || stopping) break;
+    if (stopping || since >= kLogFlushDelay) HandOverAll();
+    if (stopping) break;
     const bool any = !pending[0].empty() || !pending[1].empty();
-    const auto wait = any ? std::chrono::duration_cast<std::chrono::milliseconds>(
-                                kLogFlushDelay - since) + std::chrono::milliseconds(1)
-                          : std::chrono::milliseconds(1000);
-    hold.unlock();
-    queue.Wait(wait);
-    hold.lock();
+    queue.Wait(any ? std::chrono::duration_cast<std::chrono::milliseconds>(kLogFlushDelay - since) +
+                         std::chrono::milliseconds(1)
+                   : std::chrono::milliseconds(1000));
   }
-  if (going && !abandoned) {
-    for (std::size_t log = 0; log < kLogCount && Close(log, hold); ++log) {
+  {
+    std::lock_guard<std::mutex> hold(io_mutex);
+    handing_done = true;
+  }
+  io_changed.notify_all();
+}
+
+void LogWriter::Shared::NoteFailure(std::size_t log, int error) {
+  failures.emplace_back(log, error);
+  queue.Wake();
+}
+
+bool LogWriter::Shared::WriteOut(std::size_t log, std::string& bytes,
+                                 std::unique_lock<std::mutex>& hold) {
+  writing = static_cast<int>(log);
+  writing_bytes = bytes.size();
+  hold.unlock();
+  // May block for as long as the storage stalls; only this thread waits for it.
+  const LogWriteResult result = logs[log]->Write(bytes);
+  hold.lock();
+  writing = -1;
+  if (storage_given_up) return false;
+  lost[log] += bytes.size() - result.written;
+  if (result.error != 0) NoteFailure(log, result.error);
+  bytes.clear();
+  return true;
+}
+
+bool LogWriter::Shared::Close(std::size_t log, std::unique_lock<std::mutex>& hold) {
+  writing = static_cast<int>(log);
+  writing_bytes = 0;
+  hold.unlock();
+  const int error = logs[log]->Close();
+  hold.lock();
+  writing = -1;
+  if (storage_given_up) return false;
+  if (error != 0) NoteFailure(log, error);
+  return true;
+}
+
+void LogWriter::Shared::Store() {
+  std::string bytes;
+  std::unique_lock<std::mutex> hold(io_mutex);
+  bool going = true;
+  while (going) {
+    io_changed.wait(hold, [&] {
+      return storage_given_up || handing_done || !outbox[0].empty() || !outbox[1].empty();
+    });
+    if (storage_given_up) break;
+    bool wrote = false;
+    for (std::size_t log = 0; going && log < kLogCount; ++log) {
+      if (outbox[log].empty()) continue;
+      bytes.swap(outbox[log]);
+      going = WriteOut(log, bytes, hold);
+      wrote = true;
     }
+    if (!going || wrote || !handing_done) continue;
+    for (std::size_t log = 0; going && log < kLogCount; ++log) going = Close(log, hold);
+    break;
   }
-  // Given up: the teardown closed the other log, this one is closed here.
+  // Once given up, the teardown has closed the other log; this one is closed when its write
+  // returns.
   for (auto& log : logs) log->Close();
-  done = true;
-  state_changed.notify_all();
+  storage_done = true;
+  io_changed.notify_all();
 }
 
 LogWriter::LogWriter(DlgView& view, std::size_t queue_bytes)
@@ -200,6 +266,7 @@ void LogWriter::Start(std::unique_ptr<LogStream> raw, std::u16string raw_path,
   shared->paths[1] = std::move(bin_path);
   shared_ = shared;
   thread_ = std::thread([shared] { shared->Run(); });
+  storage_thread_ = std::thread([shared] { shared->Store(); });
 }
 
 void LogWriter::Push(const LogEntryHeader& header, std::initializer_list<std::string_view> parts) {
@@ -246,31 +313,39 @@ LogUnwritten LogWriter::Stop() {
   const std::shared_ptr<Shared> shared = std::move(shared_);
   shared->stop_requested.store(true);
   shared->queue.Wake();
-  std::unique_lock<std::mutex> hold(shared->state_mutex);
-  const bool done = shared->state_changed.wait_for(hold, kLogStopWait, [&] { return shared->done; });
-  std::uint64_t queued[kLogCount] = {0, 0};
-  if (!done) {
-    // The storage stalls in a write: the writer is left to end when it returns, and what it
-    // still holds is lost.
-    shared->abandoned = true;
-    for (std::size_t log = 0; log < kLogCount; ++log) {
-      if (static_cast<int>(log) != shared->writing) shared->logs[log]->Close();
+  bool done;
+  int stalled_log = -1;
+  {
+    std::unique_lock<std::mutex> hold(shared->io_mutex);
+    done = shared->io_changed.wait_for(hold, kLogStopWait, [&] { return shared->storage_done; });
+    if (!done) {
+      // The storage stalls in a write: the storage thread is left to end when it returns, and
+      // what it still holds reaches the file only if the storage returns.
+      shared->storage_given_up = true;
+      stalled_log = shared->writing;
+      if (stalled_log >= 0) unwritten.in_stalled_write[stalled_log] = shared->writing_bytes;
+      for (std::size_t log = 0; log < kLogCount; ++log) {
+        if (static_cast<int>(log) != stalled_log) shared->logs[log]->Close();
+      }
     }
-    shared->queue.QueuedStoredBytes(queued);
   }
+  // The writer never waits for storage: it ends at once.
+  shared->writer_given_up.store(!done);
+  shared->queue.Wake();
+  thread_.join();
+  // What the writer had no time to report is reported here.
+  if (done) shared->ReportFailures();
+  std::uint64_t queued[kLogCount] = {0, 0};
+  shared->queue.QueuedStoredBytes(queued);
+  std::lock_guard<std::mutex> hold(shared->io_mutex);
   for (std::size_t log = 0; log < kLogCount; ++log) {
-    unwritten.lost[log] = shared->dropped[log].load() + shared->lost[log].load() + queued[log];
-    if (done) continue;
-    const std::uint64_t stalled =
-        static_cast<int>(log) == shared->writing ? shared->writing_bytes : 0;
-    unwritten.lost[log] += shared->unflushed[log].load() - stalled;
-    unwritten.in_stalled_write[log] = stalled;
+    unwritten.lost[log] = shared->dropped[log].load() + shared->lost[log] + queued[log] +
+                          shared->pending[log].size() + shared->outbox[log].size();
   }
-  hold.unlock();
   if (done) {
-    thread_.join();
+    storage_thread_.join();
   } else {
-    thread_.detach();
+    storage_thread_.detach();
   }
   return unwritten;
 }

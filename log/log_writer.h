@@ -1,10 +1,12 @@
 #pragma once
-// The log writer: a thread of its own that writes the records of both logs, so that no thread
-// that logs ever waits for storage. Records are handed over whole through one bounded queue and
-// written in the order they were handed over; what does not fit is counted, not waited for.
-// A record reaches its file at most kLogFlushDelay after it was handed over, unless the storage
-// stalls. Every write and close is checked: the first failure of each log is reported at once,
-// in pane 0 and in a warning box, with the path and the system's reason.
+// The log writer, so that no thread that logs ever waits for storage. Records are handed over
+// whole through one bounded queue and written in the order they were handed over; what does not
+// fit is counted, not waited for. A thread of its own makes the records and texts of the task
+// entries and hands the bytes to a storage thread, which alone waits for the files: texts and
+// reports go on while the storage stalls. A record reaches its file at most kLogFlushDelay after
+// it was handed over, unless the storage stalls. Every write and close is checked: the first
+// failure of each log is reported at once, in pane 0 and in a warning box, with the path and the
+// system's reason.
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -69,8 +71,8 @@ class LogWriter {
                   const std::array<std::uint32_t, kLogCount>& stored);
 
   // Writes out what is queued and closes both logs, waiting at most kLogStopWait for the
-  // storage; then closes what it can and leaves the rest to a thread that ends once the
-  // storage returns. Returns what did not reach the files.
+  // storage; then closes what it can and leaves the storage thread to end once the storage
+  // returns. Returns what did not reach the files.
   LogUnwritten Stop();
 
  private:
@@ -81,6 +83,7 @@ class LogWriter {
   const std::size_t queue_bytes_;
   std::shared_ptr<Shared> shared_;
   std::thread thread_;
+  std::thread storage_thread_;
 };
 
 }  // namespace vor

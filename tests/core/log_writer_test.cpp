@@ -96,9 +96,11 @@ TEST_F(LogWriterTest, StalledStorageHoldsUpNeitherTheTickNorTheReceiverNorTheDis
     for (int i = 0; i < 64; ++i) pty.Write(chunk);
     flood_done = true;
   });
-  // The ticks go on sending while the storage stalls.
+  // The ticks go on sending while the storage stalls, and their intervals go on being shown.
+  const std::size_t shown_before = view.ControlHistory(kIdInterval).size();
   std::size_t ticks = DeviceBytesWithin(milliseconds(1500));
   EXPECT_GT(ticks, 20u);
+  EXPECT_GT(view.ControlHistory(kIdInterval).size(), shown_before + 20);
   EXPECT_TRUE(WaitFor([&] { return flood_done.load(); }, std::chrono::seconds(20)));
   device.join();
 
@@ -184,7 +186,7 @@ TEST_F(LogWriterTest, RemovedLogFolderIsReportedAndItsBytesCountedAsLost) {
                               u"に書き込めなかったデータ: 2Byte");
 }
 
-// The writer alone, with a queue too small for what is handed over while the storage stalls.
+// The writer alone, with room too small for what is handed over while the storage stalls.
 TEST(LogWriterQueue, WhatDoesNotFitIsCountedNotWaitedFor) {
   TempFolder folder;
   FakeView view;
@@ -201,11 +203,13 @@ TEST(LogWriterQueue, WhatDoesNotFitIsCountedNotWaitedFor) {
   writer.Append(LogId::Bin, first);
   std::this_thread::sleep_for(kLogFlushDelay + milliseconds(300));
   std::string sent = first;
-  for (int i = 0; i < 2000; ++i) {
+  for (int i = 0; i < 20000; ++i) {
     const std::string record = std::to_string(i) + "\n";
     writer.Append(LogId::Bin, record);
     sent += std::to_string(i) + "\r\n";
   }
+  // Still stalled when the writer hands these over.
+  std::this_thread::sleep_for(kLogFlushDelay + milliseconds(300));
   std::string stored;
   std::thread reader([&] { stored = storage.Drain(); });
   const LogUnwritten unwritten = writer.Stop();
