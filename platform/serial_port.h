@@ -46,6 +46,8 @@ class SerialPort {
   bool GetState(LineSettings& settings) const;
   bool SetState(const LineSettings& settings);
   bool SetTimeouts(const CommTimeouts& timeouts);
+  // The time-outs the port works with, as the system reports them where it keeps them.
+  bool GetTimeouts(CommTimeouts& timeouts) const;
 
   // Waits for the first byte at most ReadTotalTimeoutMultiplier + ReadTotalTimeoutConstant ms,
   // then takes every byte already waiting, up to max. Returns the count (0 on time-out) or -errno.

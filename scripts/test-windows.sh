@@ -17,14 +17,20 @@ export WINEPREFIX=$PWD/$win/wine-prefix WINEDEBUG=-all DISPLAY= WINEDLLOVERRIDES
 # Japanese: the program's ANSI code page is then 932, as on the operator's machines, so the
 # code-page rules of the logs are seen (Wine takes it from the locale's name alone).
 export LC_ALL=ja_JP.UTF-8
+# A server left over from an earlier run would outlive its prefix.
+[ -d "$WINEPREFIX" ] && wineserver -k 2>/dev/null || true
 rm -rf "$WINEPREFIX"
 mkdir -p "$WINEPREFIX"
 relay_pid=
 # The server is stopped by its own command; it writes its farewell to the log it was given.
 stop() {
-  [ -n "$relay_pid" ] && kill "$relay_pid" 2>/dev/null && wait "$relay_pid" 2>/dev/null
-  wineserver -k 2>/dev/null || true
-  wineserver -w 2>/dev/null || true
+  set +e
+  if [ -n "$relay_pid" ]; then
+    kill "$relay_pid" 2>/dev/null
+    wait "$relay_pid" 2>/dev/null
+  fi
+  wineserver -k 2>/dev/null
+  wineserver -w 2>/dev/null
 }
 trap stop EXIT
 wineserver -p > "$win/wineserver.log" 2>&1
