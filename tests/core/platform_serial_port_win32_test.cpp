@@ -10,15 +10,10 @@
 #include "platform/win32/wide_text.h"
 #include "support/os_expectations.h"
 
-namespace vor {
+namespace vor::test {
 namespace {
 
 using std::chrono::milliseconds;
-using test::Bytes;
-using test::Connect;
-using test::kPortTimeouts;
-using test::kShortTimeouts;
-using test::Raw8N1;
 
 // A second handle on the port. Windows refuses it while the program holds the port (that is
 // the exclusive open); Wine grants it, which lets the tests look at what the port holds.
@@ -121,11 +116,7 @@ TEST(SerialPortWin32, ReadTakesAllWaitingBytesUpToMax) {
   SKIP_UNLESS_VIEWABLE(view);
   ASSERT_TRUE(pty.Write({1, 2, 3, 4, 5, 6}));
   ASSERT_TRUE(view.WaitForInput(6));
-  std::uint8_t buffer[16] = {};
-  ASSERT_EQ(port.Read(buffer, 2), 2);
-  EXPECT_EQ(Bytes(buffer, buffer + 2), (Bytes{1, 2}));
-  ASSERT_EQ(port.Read(buffer, sizeof buffer), 4);
-  EXPECT_EQ(Bytes(buffer, buffer + 4), (Bytes{3, 4, 5, 6}));
+  test::ExpectReadsTakeTheWaitingBytesUpToMax(port);
 }
 
 // The device takes nothing, so the write would wait out its whole minute.
@@ -156,4 +147,4 @@ TEST(SerialPortWin32, AbortWritesEndsTheWriteInProgressAndLaterOnesUntilReopened
 }
 
 }  // namespace
-}  // namespace vor
+}  // namespace vor::test
