@@ -1,7 +1,11 @@
 #include "app/settings.h"
 
+#include <cerrno>
+#include <new>
+
 #include "app/dlg_core.h"
 #include "app/ini_file.h"
+#include "app/text.h"
 #include "platform/executable_path.h"
 #include "platform/file_system.h"
 
@@ -9,13 +13,28 @@ namespace vor {
 
 namespace {
 
-// Far beyond any settings file; a larger file is not one.
-constexpr std::size_t kMaxSettingsBytes = 1 << 20;
-
-IniFile ReadIniFile(const std::string& path) {
+// The file's settings, or none (every read gives its default) with the notice why.
+IniFile ReadIniFile(const std::string& path, std::u16string& notice) {
   std::string bytes;
-  if (ReadRegularFile(path, kMaxSettingsBytes, bytes) != 0) return IniFile();
-  return IniFile::Parse(bytes);
+  const int error = ReadRegularFile(path, kMaxSettingsFileBytes, bytes);
+  if (error == kErrorTooLarge) {
+    notice = FormatText("設定ファイルが最大サイズ(%zu Byte)を超えています．既定値を使用します．%s",
+                        kMaxSettingsFileBytes, path.c_str());
+  } else if (error != 0 && error != ENOENT) {
+    notice = FormatText("設定ファイルを読み込めませんでした．既定値を使用します．%s: %s",
+                        path.c_str(), FileErrorText(error).c_str());
+  }
+  return error == 0 ? IniFile::Parse(bytes) : IniFile();
+}
+
+// Running out of memory while reading gives the defaults too: the program still starts.
+IniFile ReadIniFileOrNothing(const std::string& path, std::u16string& notice) {
+  try {
+    return ReadIniFile(path, notice);
+  } catch (const std::bad_alloc&) {
+    notice = u"メモリが不足しています．設定ファイルを読み込めませんでした．既定値を使用します．";
+    return IniFile();
+  }
 }
 
 }  // namespace
@@ -30,8 +49,9 @@ std::string SettingsPathForExecutable(const std::string& exe_path) {
   return exe_path.substr(0, base_end) + ".ini";
 }
 
-void LoadSettingsFile(DlgCore& dlg, const std::string& ini_path) {
-  const IniFile ini = ReadIniFile(ini_path);
+std::u16string LoadSettingsFile(DlgCore& dlg, const std::string& ini_path) {
+  std::u16string notice;
+  const IniFile ini = ReadIniFileOrNothing(ini_path, notice);
   dlg.m_strPort = ini.ReadText(u"Com", u"Port", u"COM1");
   dlg.m_dwBaudRate = ini.ReadInt(u"Com", u"BR", 9600);
   dlg.m_byParity = static_cast<std::uint8_t>(ini.ReadInt(u"Com", u"PARITY", 0));
@@ -48,8 +68,11 @@ void LoadSettingsFile(DlgCore& dlg, const std::string& ini_path) {
   std::u16string command = ini.ReadText(u"Cmd", u"CID", u"12,34,56,78,90");
   std::lock_guard<std::mutex> hold(dlg.m_lock);
   dlg.m_strCmd = std::move(command);
+  return notice;
 }
 
-void DlgCore::LoadSettings() { LoadSettingsFile(*this, SettingsPathForExecutable(ExecutablePath())); }
+std::u16string DlgCore::LoadSettings() {
+  return LoadSettingsFile(*this, SettingsPathForExecutable(ExecutablePath()));
+}
 
 }  // namespace vor

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <string>
 
+#include "platform/file_system.h"
 #include "support/os_expectations.h"
 #include "support/temp_folder.h"
 
@@ -54,7 +55,7 @@ TEST(LogStream, OpenFailureGivesTheSystemErrorAndStaysNotOpen) {
   LogStream log;
   EXPECT_EQ(log.Open(folder.path() + "/missing/log.csv"), test::kErrorNoSuchFolder);
   EXPECT_FALSE(log.IsOpen());
-  EXPECT_EQ(log.Open(folder.path()), test::kErrorLogIsFolder);
+  EXPECT_EQ(log.Open(folder.path()), kErrorNotRegularFile);
   log.Write("dropped");
   log.Flush();
   log.Close();

@@ -3,8 +3,6 @@
 // systems, GetLastError values on Windows), device names, the narrow form of log texts.
 #ifdef _WIN32
 #include <windows.h>
-
-#include "platform/file_system.h"
 #else
 #include <cerrno>
 #endif
@@ -18,8 +16,6 @@ constexpr int kErrorPortHeld = ERROR_ACCESS_DENIED;
 constexpr int kErrorClosedPort = ERROR_INVALID_HANDLE;
 constexpr int kErrorWriteTimedOut = ERROR_TIMEOUT;
 constexpr int kErrorWritesAborted = ERROR_OPERATION_ABORTED;
-// A log to be opened where a folder of that name is (POSIX systems refuse the open itself).
-constexpr int kErrorLogIsFolder = kErrorNotRegularFile;
 // A write to a port whose device has gone: what Wine gives for a hung-up terminal (a real
 // driver may give another code).
 constexpr int kErrorDeviceGone = ERROR_NOT_READY;
@@ -36,7 +32,6 @@ constexpr int kErrorPortHeld = EBUSY;
 constexpr int kErrorClosedPort = EBADF;
 constexpr int kErrorWriteTimedOut = ETIMEDOUT;
 constexpr int kErrorWritesAborted = ECANCELED;
-constexpr int kErrorLogIsFolder = EISDIR;
 constexpr int kErrorDeviceGone = EIO;
 constexpr const char16_t* kMissingPortName = u"/dev/vororuder-no-such-port";
 constexpr const char* kJikokuLogBytes = "\xE6\x99\x82\xE5\x88\xBB";
