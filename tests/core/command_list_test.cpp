@@ -346,10 +346,7 @@ TEST(CommandList, IsReadFromAFolderWithJapaneseCharactersAndASpace) {
   test::TempFolder folder;
   const std::string dir = folder.path() + "/コマンド 1";
   ASSERT_TRUE(test::CreateFolderUtf8(dir));
-  std::FILE* file = nullptr;
-  ASSERT_EQ(OpenLogFileForAppending(dir + "/一覧.cmd", file), 0);
-  std::fputs("12,34\n56\n", file);
-  std::fclose(file);
+  ASSERT_TRUE(test::WriteFileUtf8(dir + "/一覧.cmd", "12,34\n56\n"));
   Window w;
   w.Browse(dir + "/一覧.cmd");
   EXPECT_EQ(w.List(), (std::vector<Command>{{0x12, 0x34}, {0x56}}));

@@ -250,10 +250,7 @@ TEST(SettingsFile, IsReadFromAFolderWithJapaneseCharactersAndASpace) {
   test::TempFolder folder;
   const std::string dir = folder.path() + "/設定 1";
   ASSERT_TRUE(test::CreateFolderUtf8(dir));
-  std::FILE* file = nullptr;
-  ASSERT_EQ(OpenLogFileForAppending(dir + "/ツール.ini", file), 0);
-  std::fputs("[Com]\nPort=COM7\n[Main]\nPath=ログ\n", file);
-  std::fclose(file);
+  ASSERT_TRUE(test::WriteFileUtf8(dir + "/ツール.ini", "[Com]\nPort=COM7\n[Main]\nPath=ログ\n"));
   test::FakeView view;
   DlgCore dlg(view);
   dlg.SetStartValues();
