@@ -7,6 +7,7 @@
 #include "log/log_record.h"
 #include "log/now_text.h"
 #include "platform/file_system.h"
+#include "platform/log_text.h"
 
 namespace vor {
 namespace {
@@ -38,7 +39,7 @@ void DlgCore::OpenLogFiles() {
   }
   m_logWriter.Start(std::move(raw), m_strRawFile, std::move(bin), m_strBinFile,
                     [this](std::string_view payload, LogTaskOutput& out) { ReportTick(payload, out); });
-  m_logWriter.Append(LogId::Raw, ToUtf8(m_strLogHeader) + "\n");
+  m_logWriter.Append(LogId::Raw, LogTextBytes(m_strLogHeader) + "\n");
 
   // A log that could not be created is named with the reason; the connection goes on without it.
   std::string failures;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/text.h"
+#include "platform/local_time.h"
 
 namespace vor {
 namespace {
@@ -18,17 +19,15 @@ std::function<std::tm()>& TestClock() {
   return clock;
 }
 
-std::tm LocalTime(std::time_t at) {
+std::tm ClockAt(std::time_t at) {
   {
     std::lock_guard<std::mutex> hold(ClockLock());
     if (TestClock()) return TestClock()();
   }
-  std::tm local{};
-  localtime_r(&at, &local);
-  return local;
+  return LocalTime(at);
 }
 
-std::tm ReadClock() { return LocalTime(std::time(nullptr)); }
+std::tm ReadClock() { return ClockAt(std::time(nullptr)); }
 
 std::u16string ClockText(const std::tm& t) {
   return FormatText("%02d:%02d:%02d", t.tm_hour, t.tm_min, t.tm_sec);
@@ -45,7 +44,7 @@ std::u16string FormatNowText(int kind) {
 }
 
 std::u16string FormatClockText(std::chrono::system_clock::time_point at) {
-  return ClockText(LocalTime(std::chrono::system_clock::to_time_t(at)));
+  return ClockText(ClockAt(std::chrono::system_clock::to_time_t(at)));
 }
 
 void SetClockForTesting(std::function<std::tm()> clock) {

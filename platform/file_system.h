@@ -21,8 +21,9 @@ int OpenRegularFileForReading(const std::string& path_utf8, std::FILE*& file);
 // Reads a whole regular file of at most max_bytes. Returns 0 or an error code.
 int ReadRegularFile(const std::string& path_utf8, std::size_t max_bytes, std::string& contents);
 
-// Opens a log for appending (binary), creating it if missing. Never follows a symbolic link,
-// never blocks, and takes only a regular file that this user owns. Returns 0 or an error code.
+// Opens a log for appending (binary), creating it if missing. Never follows a symbolic link
+// (on Windows: a reparse point), never blocks, and takes only a regular file, on POSIX systems
+// only one that this user owns. Returns 0 or an error code.
 int OpenLogFileForAppending(const std::string& path_utf8, std::FILE*& file);
 
 // True when two open files are the same file (also through different names).
@@ -34,5 +35,7 @@ bool IsFileRemoved(std::FILE* file);
 
 // The system's reason for an error code, or ours for the codes above.
 std::string FileErrorText(int error);
+// The system's reason for one of its error codes.
+std::string SystemErrorText(int error);
 
 }  // namespace vor

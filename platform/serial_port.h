@@ -28,8 +28,8 @@ struct CommTimeouts {
 
 struct WriteResult {
   std::size_t written = 0;  // bytes that went out
-  int error = 0;            // 0, or the system error code (ETIMEDOUT when the time ran out,
-                            // ECANCELED after AbortWrites)
+  int error = 0;            // 0, or the system error code (ETIMEDOUT or ERROR_TIMEOUT when the
+                            // time ran out, ECANCELED or ERROR_OPERATION_ABORTED after AbortWrites)
 };
 
 class SerialPort {
@@ -50,9 +50,12 @@ class SerialPort {
   bool GetState(LineSettings& settings) const;
   bool SetState(const LineSettings& settings);
   bool SetTimeouts(const CommTimeouts& timeouts);
+  // The time-outs the port works with, as the system reports them where it keeps them.
+  bool GetTimeouts(CommTimeouts& timeouts) const;
 
   // Waits for the first byte at most ReadTotalTimeoutMultiplier + ReadTotalTimeoutConstant ms,
-  // then takes every byte already waiting, up to max. Returns the count (0 on time-out) or -errno.
+  // then takes every byte already waiting, up to max. Returns the count (0 on time-out) or the
+  // negated system error code.
   long Read(std::uint8_t* buffer, std::size_t max);
   // Takes at most WriteTotalTimeoutMultiplier * n + WriteTotalTimeoutConstant ms.
   WriteResult Write(const std::uint8_t* bytes, std::size_t n);
@@ -64,7 +67,8 @@ class SerialPort {
 
  private:
 #ifdef _WIN32
-  void* handle_ = nullptr;
+  void* handle_ = nullptr;       // opened for overlapped reads and writes
+  void* abort_event_ = nullptr;  // manual-reset, set once writes are aborted, so a waiting write wakes
 #else
   int fd_ = -1;
   int abort_fd_ = -1;  // readable once writes are aborted, so a waiting write wakes

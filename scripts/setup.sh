@@ -11,7 +11,9 @@ packages=(g++ cmake make qt6-base-dev libgl-dev libgtest-dev libbenchmark-dev
           rtkit
           # the symbols of control characters, which the Japanese face lacks; the toolkit's own
           # texts in Japanese
-          fonts-unifont qt6-translations-l10n)
+          fonts-unifont qt6-translations-l10n
+          # the Windows build and its tests under Wine (with the Japanese locale built for them)
+          g++-mingw-w64-x86-64-posix googletest wine wine64)
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 missing=()

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds and runs the whole test suite: a plain build with its installation
 # and package, then the suite under AddressSanitizer with UndefinedBehaviorSanitizer, then the
-# Qt-free suite under ThreadSanitizer, then each fuzz target for 15 s.
+# Qt-free suite under ThreadSanitizer, then each fuzz target for 15 s, then the Qt-free suite built
+# for Windows and run under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -19,3 +20,5 @@ scripts/build.sh build-tsan -DVOR_SANITIZE=thread -DCMAKE_BUILD_TYPE=Debug
 TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan --output-on-failure -j "$jobs" -R '^core\.'
 
 scripts/fuzz.sh 15
+
+scripts/test-windows.sh build build-windows

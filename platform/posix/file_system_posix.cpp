@@ -63,14 +63,6 @@ bool IsFileRemoved(std::FILE* file) {
   return file && ::fstat(::fileno(file), &st) == 0 && st.st_nlink == 0;
 }
 
-std::string FileErrorText(int error) {
-  switch (error) {
-    case kErrorNotRegularFile: return "not a regular file";
-    case kErrorNotOwned: return "owned by another user";
-    case kErrorTooLarge: return "file too large";
-    case kErrorRemoved: return "file was removed";
-    default: return std::strerror(error);
-  }
-}
+std::string SystemErrorText(int error) { return std::strerror(error); }
 
 }  // namespace vor

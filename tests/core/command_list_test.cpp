@@ -1,7 +1,9 @@
 #include "tx/command_list.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <atomic>
 #include <cerrno>
@@ -16,6 +18,8 @@
 #include "app/dlg_core.h"
 #include "app/text.h"
 #include "platform/file_system.h"
+#include "support/os_expectations.h"
+#include "support/utf8_folder.h"
 #include "support/temp_folder.h"
 #include "support/fake_view.h"
 
@@ -242,13 +246,14 @@ const RefusalCase kRefusalCases[] = {
      [](const test::TempFolder& f) -> std::optional<std::string> {
        return f.path() + "/missing.cmd";
      },
-     CannotRead<ENOENT>},
+     CannotRead<test::kErrorNoSuchFile>},
     {"a directory",
      [](const test::TempFolder& f) -> std::optional<std::string> {
        std::filesystem::create_directory(f.path() + "/folder.cmd");
        return f.path() + "/folder.cmd";
      },
      CannotRead<kErrorNotRegularFile>},
+#ifndef _WIN32
     {"a FIFO nobody writes to",
      [](const test::TempFolder& f) -> std::optional<std::string> {
        const std::string path = f.path() + "/fifo.cmd";
@@ -261,6 +266,7 @@ const RefusalCase kRefusalCases[] = {
        return "/proc/self/mem";
      },
      CannotRead<EIO>},
+#endif
     {"256 items on line 4",
      [](const test::TempFolder& f) -> std::optional<std::string> {
        return WriteFile(f, "long.cmd", "# head\n12\n\n" + Items(256) + "\n34\n");
@@ -333,6 +339,18 @@ TEST(CommandList, RefusedOrCancelledLoadLeavesEverythingAsItWas) {
       EXPECT_EQ(messages[0].icon, MessageIcon::None);
     }
   }
+}
+
+// The dialog gives a UTF-8 path; Windows opens it through its wide-character calls.
+TEST(CommandList, IsReadFromAFolderWithJapaneseCharactersAndASpace) {
+  test::TempFolder folder;
+  const std::string dir = folder.path() + "/コマンド 1";
+  ASSERT_TRUE(test::CreateFolderUtf8(dir));
+  ASSERT_TRUE(test::WriteFileUtf8(dir + "/一覧.cmd", "12,34\n56\n"));
+  Window w;
+  w.Browse(dir + "/一覧.cmd");
+  EXPECT_EQ(w.List(), (std::vector<Command>{{0x12, 0x34}, {0x56}}));
+  EXPECT_TRUE(w.view.Messages().empty());
 }
 
 TEST(CommandList, TickNeverSeesAPartlyReadList) {

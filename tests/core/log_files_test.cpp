@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <atomic>
 #include <cerrno>
@@ -9,7 +11,6 @@
 #include <ctime>
 #include <filesystem>
 #include <string>
-#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -18,6 +19,8 @@
 #include "support/temp_folder.h"
 #include "log/now_text.h"
 #include "platform/file_system.h"
+#include "support/os_expectations.h"
+#include "support/utf8_folder.h"
 #include "support/fake_view.h"
 #include "tx/sent_bytes.h"
 
@@ -35,6 +38,11 @@ std::tm At(int hour, int minute, int second) {
   t.tm_min = minute;
   t.tm_sec = second;
   return t;
+}
+
+// The folder as the settings give it, then the separator that joins the log's name.
+std::string Joined(const std::string& folder, const std::string& name) {
+  return folder + static_cast<char>(kPathSeparator) + name;
 }
 
 std::string Sent(std::initializer_list<std::uint8_t> bytes) {
@@ -58,8 +66,8 @@ class LogFilesTest : public testing::Test {
     SetClockForTesting(nullptr);
   }
 
-  std::string RawPath() const { return folder_.path() + "//RAW_20240301140509.csv"; }
-  std::string BinPath() const { return folder_.path() + "//BIN_20240301140509.csv"; }
+  std::string RawPath() const { return Joined(folder_.path() + "/", "RAW_20240301140509.csv"); }
+  std::string BinPath() const { return Joined(folder_.path() + "/", "BIN_20240301140509.csv"); }
   std::string Raw() const { return ReadFileBytes(RawPath()); }
   std::string Bin() const { return ReadFileBytes(BinPath()); }
 
@@ -99,6 +107,20 @@ TEST_F(LogFilesTest, WorkedExampleGivesBothFilesByteForByte) {
   EXPECT_EQ(Bin(), "2.003500,14:05:11,OK\r\r\n3.004120,14:05:12,");
 }
 
+TEST_F(LogFilesTest, FolderWithJapaneseCharactersAndASpaceTakesTheLogs) {
+  const std::string dir = folder_.path() + "/ログ 1";
+  ASSERT_TRUE(test::CreateFolderUtf8(dir));
+  dlg_.m_strLogPath = FromUtf8(dir);
+  dlg_.m_strRawName = u"生_";
+  dlg_.OpenLogFiles();
+  dlg_.WriteTransmissionRecords(u"A", 0.0, u"00:00:00");
+  dlg_.CloseLogFiles();
+  EXPECT_EQ(view_.PaneHistory(0).back().rfind(u"ログファイルを生成しました．", 0), 0u);
+  std::string bytes;
+  EXPECT_EQ(ReadRegularFile(Joined(dir, "生_20240301140509.csv"), 1000, bytes), 0);
+  EXPECT_EQ(bytes, "#\r\n0.000000,00:00:00,CMD,A");
+}
+
 TEST_F(LogFilesTest, PercentInHeaderAndRecordsIsWrittenAsIs) {
   dlg_.m_strLogHeader = u"#%s%d%%n 時刻";
   dlg_.OpenLogFiles();
@@ -106,7 +128,7 @@ TEST_F(LogFilesTest, PercentInHeaderAndRecordsIsWrittenAsIs) {
   Receive("%");
   Receive("%s");
   dlg_.CloseLogFiles();
-  EXPECT_EQ(Raw(), "#%s%d%%n \xE6\x99\x82\xE5\x88\xBB\r\n0.000000,00:00:00,CMD,% s");
+  EXPECT_EQ(Raw(), std::string("#%s%d%%n ") + test::kJikokuLogBytes + "\r\n0.000000,00:00:00,CMD,% s");
   EXPECT_EQ(Bin(), "0.000000,00:00:00,%%s");
 }
 
@@ -184,10 +206,10 @@ TEST_F(LogFilesTest, NamesComeFromTwoReadingsOfTheClock) {
   int second = 9;
   SetClockForTesting([&second] { return At(14, 5, second++); });
   dlg_.OpenLogFiles();
-  EXPECT_EQ(ToUtf8(dlg_.m_strRawFile), folder_.path() + "//RAW_20240301140509.csv");
-  EXPECT_EQ(ToUtf8(dlg_.m_strBinFile), folder_.path() + "//BIN_20240301140510.csv");
+  EXPECT_EQ(ToUtf8(dlg_.m_strRawFile), Joined(folder_.path() + "/", "RAW_20240301140509.csv"));
+  EXPECT_EQ(ToUtf8(dlg_.m_strBinFile), Joined(folder_.path() + "/", "BIN_20240301140510.csv"));
   dlg_.CloseLogFiles();
-  EXPECT_TRUE(std::filesystem::exists(folder_.path() + "//BIN_20240301140510.csv"));
+  EXPECT_TRUE(std::filesystem::exists(Joined(folder_.path() + "/", "BIN_20240301140510.csv")));
 }
 
 std::string Reason(int error) { return FileErrorText(error); }
@@ -196,14 +218,14 @@ TEST_F(LogFilesTest, MissingFolderIsReportedForBothLogsAndTheirRecordsAreDropped
   const std::string missing = folder_.path() + "/no such folder";
   dlg_.m_strLogPath = FromUtf8(missing);
   dlg_.OpenLogFiles();
-  const std::string raw = missing + "/RAW_20240301140509.csv";
-  const std::string bin = missing + "/BIN_20240301140509.csv";
+  const std::string raw = Joined(missing, "RAW_20240301140509.csv");
+  const std::string bin = Joined(missing, "BIN_20240301140509.csv");
   EXPECT_EQ(ToUtf8(dlg_.m_strRawFile), raw);
   EXPECT_EQ(ToUtf8(dlg_.m_strBinFile), bin);
   EXPECT_EQ(view_.PaneHistory(0),
             std::vector<std::u16string>{FromUtf8("ログファイルを生成できませんでした．" + raw + " (" +
-                                                 Reason(ENOENT) + ")，" + bin + " (" +
-                                                 Reason(ENOENT) + ")")});
+                                                 Reason(test::kErrorNoSuchFolder) + ")，" + bin +
+                                                 " (" + Reason(test::kErrorNoSuchFolder) + ")")});
   EXPECT_TRUE(view_.Messages().empty());
   // Writing and closing go on as usual, with nothing to write to.
   SetTxTime(u"14:05:11", 1000.0);
@@ -219,7 +241,7 @@ TEST_F(LogFilesTest, MissingFolderIsReportedForBothLogsAndTheirRecordsAreDropped
 
 TEST_F(LogFilesTest, OnlyTheLogThatFailedIsReported) {
   // A folder where the RAW log should be: that log cannot be opened, the BIN log can.
-  ASSERT_EQ(mkdir(RawPath().c_str(), 0700), 0);
+  ASSERT_TRUE(std::filesystem::create_directory(RawPath()));
   dlg_.OpenLogFiles();
   EXPECT_EQ(view_.PaneHistory(0),
             std::vector<std::u16string>{FromUtf8("ログファイルを生成できませんでした．" + RawPath() +
@@ -231,6 +253,8 @@ TEST_F(LogFilesTest, OnlyTheLogThatFailedIsReported) {
   EXPECT_TRUE(std::filesystem::is_empty(RawPath()));
 }
 
+#ifndef _WIN32
+// Links and FIFOs that another user of a shared folder could plant.
 TEST_F(LogFilesTest, PlantedLinkOrFifoIsALogThatCannotBeOpened) {
   const std::string elsewhere = folder_.path() + "/elsewhere.csv";
   ASSERT_EQ(symlink(elsewhere.c_str(), RawPath().c_str()), 0);
@@ -248,6 +272,7 @@ TEST_F(LogFilesTest, PlantedLinkOrFifoIsALogThatCannotBeOpened) {
   close(reader);
   EXPECT_FALSE(std::filesystem::exists(elsewhere));
 }
+#endif
 
 TEST_F(LogFilesTest, TwoLogsInOneFileAreRefused) {
   struct Case {
@@ -256,7 +281,7 @@ TEST_F(LogFilesTest, TwoLogsInOneFileAreRefused) {
   };
   // The same name, and names that lead to the same file.
   const Case cases[] = {{u"LOG_", u"LOG_"}, {u"sub/../LOG_", u"LOG_"}};
-  ASSERT_EQ(mkdir((folder_.path() + "/sub").c_str(), 0700), 0);
+  ASSERT_TRUE(std::filesystem::create_directory(folder_.path() + "/sub"));
   for (const Case& c : cases) {
     test::FakeView view;
     DlgCore dlg(view);

@@ -69,9 +69,13 @@ TEST_F(CommaLocaleTest, NumbersAreFormattedWithADecimalPoint) {
       {FormatText("%2.1f", 250.0), u"250.0"},
       {FormatText("%2.1f", 0.04), u"0.0"},
       {FormatText("%f", 2.0035), u"2.003500"},
-      {FormatText("%.3e", 1234.5), u"1.234e+03"},
       {FormatText("%g", 0.5), u"0.5"},
+#ifndef _WIN32
+      // The Windows C runtime writes three exponent digits and has no ' flag; the program's
+      // texts use neither.
+      {FormatText("%.3e", 1234.5), u"1.234e+03"},
       {FormatText("%'d", 1234567), u"1234567"},  // the C locale groups nothing
+#endif
       {FormatText("%d行 %s %02X %zu", 12, "名前", 0xAB, std::size_t{7}), u"12行 名前 AB 7"},
       {FormatText("%ld", 2000L), u"2000"},
   };

@@ -1,0 +1,78 @@
+// The log stream on POSIX systems: planted files, other users' files, removed files.
+#include "log/log_stream.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <string>
+
+#include "platform/file_system.h"
+#include "support/temp_folder.h"
+
+namespace vor {
+namespace {
+
+using test::ReadFileBytes;
+using test::TempFolder;
+
+TEST(LogStream, OpenFailuresGiveTheReasonAndStayNotOpen) {
+  TempFolder folder;
+  const std::string target = folder.path() + "/target.csv";
+  ASSERT_EQ(LogStream().Open(target), 0);
+  const std::string link = folder.path() + "/link.csv";
+  ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
+  const std::string fifo = folder.path() + "/fifo.csv";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  struct Case {
+    std::string path;
+    int error;
+    bool reader_waits = false;  // a FIFO: whether a reader has it open
+  };
+  // A FIFO is not a regular file whether a reader waits on it or not.
+  const Case cases[] = {
+      {folder.path() + "/missing/log.csv", ENOENT},
+      {folder.path(), kErrorNotRegularFile},
+      {link, kErrorNotRegularFile},
+      {fifo, kErrorNotRegularFile},
+      {fifo, kErrorNotRegularFile, true},
+  };
+  int reader = -1;
+  for (const Case& c : cases) {
+    if (c.reader_waits && reader < 0) reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    LogStream log;
+    EXPECT_EQ(log.Open(c.path), c.error) << c.path;
+    EXPECT_FALSE(log.IsOpen());
+    EXPECT_EQ(log.Write("dropped").written, 0u);
+    EXPECT_EQ(log.Close(), 0);
+  }
+  if (reader >= 0) close(reader);
+  EXPECT_EQ(ReadFileBytes(target), "");
+}
+
+TEST(LogStream, AnotherUsersFileIsNotTaken) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to give a file to another user";
+  TempFolder folder;
+  const std::string path = folder.path() + "/theirs.csv";
+  ASSERT_EQ(LogStream().Open(path), 0);
+  ASSERT_EQ(chown(path.c_str(), 12345, 12345), 0);
+  LogStream log;
+  EXPECT_EQ(log.Open(path), kErrorNotOwned);
+}
+
+TEST(LogStream, WriteToARemovedFileIsAFailure) {
+  TempFolder folder;
+  const std::string path = folder.path() + "/log.csv";
+  LogStream log;
+  ASSERT_EQ(log.Open(path), 0);
+  ASSERT_EQ(unlink(path.c_str()), 0);
+  const LogWriteResult result = log.Write("lost");
+  EXPECT_EQ(result.written, 0u);
+  EXPECT_EQ(result.error, kErrorRemoved);
+}
+
+}  // namespace
+}  // namespace vor
