@@ -1,6 +1,8 @@
 // Everything at once, for ThreadSanitizer above all: a device that floods, ticks at the
 // smallest period in auto mode with the CRC, manual sends and list loads from this thread, and
 // both logs. Afterwards the logs hold every received byte and every transmission, in order.
+// Linux only: the Windows test device relays one request at a time, so it cannot be written
+// and read by two threads at once.
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
