@@ -1,29 +1,18 @@
 #pragma once
 // Texts for status panes and controls, handed to the user-interface thread from any thread
-// without waiting for it. Each target keeps only its newest text, and at most one hand-over is
-// queued at a time, so a flood of texts from a worker never floods the event queue. Under a
-// flood the window shows new texts at most every kMinShowInterval: repainting for every read
-// would take the processor that the receiver shares with the window.
-#include <compare>
+// without waiting for it, latest-wins (ui/pending_texts.h), through queued calls.
 #include <functional>
-#include <map>
-#include <mutex>
 #include <string>
 
 #include <QObject>
 
-namespace vor {
+#include "ui/pending_texts.h"
 
-struct TextTarget {
-  enum class Kind { Pane, Control };
-  Kind kind;
-  int id;  // pane index or control identifier
-  auto operator<=>(const TextTarget&) const = default;
-};
+namespace vor {
 
 class LatestWinsTexts {
  public:
-  static constexpr int kMinShowInterval = 16;  // ms
+  static constexpr int kMinShowInterval = PendingTexts::kMinShowIntervalMs;
   using Apply = std::function<void(TextTarget, const std::u16string&)>;
 
   // `ui` is the object whose thread applies the texts; `apply` shows one text.
@@ -40,10 +29,7 @@ class LatestWinsTexts {
 
   QObject* ui_;
   Apply apply_;
-  // Innermost lock: never held while a text is shown.
-  std::mutex mutex_;
-  std::map<TextTarget, std::u16string> pending_;
-  bool hand_over_queued_ = false;
+  PendingTexts pending_;
 };
 
 }  // namespace vor

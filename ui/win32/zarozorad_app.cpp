@@ -1,0 +1,18 @@
+#include "ui/win32/zarozorad_app.h"
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include "ui/win32/zarozorad_dlg.h"
+
+namespace vor {
+
+bool CZarozoradApp::InitInstance() {
+  INITCOMMONCONTROLSEX classes{sizeof(INITCOMMONCONTROLSEX), ICC_WIN95_CLASSES};
+  InitCommonControlsEx(&classes);
+  CZarozoradDlg dlg;
+  dlg.DoModal();
+  return false;
+}
+
+}  // namespace vor
