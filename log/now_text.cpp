@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/text.h"
+#include "platform/local_time.h"
 
 namespace vor {
 namespace {
@@ -23,10 +24,7 @@ std::tm ReadClock() {
     std::lock_guard<std::mutex> hold(ClockLock());
     if (TestClock()) return TestClock()();
   }
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return local;
+  return LocalTime(std::time(nullptr));
 }
 
 }  // namespace

@@ -52,10 +52,14 @@ class SerialPort {
   long Read(std::uint8_t* buffer, std::size_t max);
   // Takes at most WriteTotalTimeoutMultiplier * n + WriteTotalTimeoutConstant ms.
   WriteResult Write(const std::uint8_t* bytes, std::size_t n);
+  // A write in progress returns at once, and so does every later one, until Close or Open.
+  // May be called from any thread.
+  void AbortWrites();
 
  private:
 #ifdef _WIN32
-  void* handle_ = nullptr;
+  void* handle_ = nullptr;          // opened for overlapped reads and writes
+  void* writes_aborted_ = nullptr;  // manual-reset event
 #else
   int fd_ = -1;
 #endif

@@ -1,0 +1,129 @@
+// Periodic timer on a thread of its own, woken by a waitable timer on absolute deadlines of the
+// performance counter.
+#include <windows.h>
+#include <timeapi.h>
+
+#include <thread>
+
+#include "platform/periodic_timer.h"
+
+#ifndef CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
+#define CREATE_WAITABLE_TIMER_HIGH_RESOLUTION 0x00000002
+#endif
+
+namespace vor {
+namespace {
+
+constexpr std::uint32_t kPeriodMin = 1;
+constexpr std::uint32_t kPeriodMax = 1000000;
+constexpr std::int64_t kHundredNanosecondsPerSecond = 10000000;
+
+std::int64_t Counter() {
+  LARGE_INTEGER now{};
+  QueryPerformanceCounter(&now);
+  return now.QuadPart;
+}
+
+std::int64_t CounterFrequency() {
+  LARGE_INTEGER frequency{};
+  QueryPerformanceFrequency(&frequency);
+  return frequency.QuadPart;
+}
+
+}  // namespace
+
+TimeCaps GetTimerCaps() { return {kPeriodMin, kPeriodMax}; }
+
+void BeginTimerResolution(std::uint32_t period_ms) { timeBeginPeriod(period_ms); }
+void EndTimerResolution(std::uint32_t period_ms) { timeEndPeriod(period_ms); }
+
+struct PeriodicTimer::Impl {
+  HANDLE stop_event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  HANDLE timer = nullptr;
+  // Without the high-resolution kind the system clock's granularity decides, so it is raised
+  // to 1 ms for as long as this timer runs.
+  bool raised_resolution = false;
+  std::thread thread;
+
+  ~Impl() { CloseHandle(stop_event); }
+  bool CreateTimer();
+  void ReleaseTimer();
+  // False once Stop has been asked for.
+  bool WaitUntil(std::int64_t deadline, std::int64_t frequency);
+  void Run(std::uint32_t period_ms, const std::function<void()>& tick);
+};
+
+bool PeriodicTimer::Impl::CreateTimer() {
+  timer = CreateWaitableTimerExW(nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION,
+                                 TIMER_ALL_ACCESS);
+  if (timer != nullptr) return true;
+  // Refused before Windows 10 1803.
+  timer = CreateWaitableTimerExW(nullptr, nullptr, 0, TIMER_ALL_ACCESS);
+  if (timer == nullptr) return false;
+  raised_resolution = timeBeginPeriod(1) == TIMERR_NOERROR;
+  return true;
+}
+
+void PeriodicTimer::Impl::ReleaseTimer() {
+  CloseHandle(timer);
+  timer = nullptr;
+  if (raised_resolution) timeEndPeriod(1);
+  raised_resolution = false;
+}
+
+// The timer is set relative to now for what is left to the deadline, and set again should it
+// fire before the counter has reached the deadline.
+bool PeriodicTimer::Impl::WaitUntil(std::int64_t deadline, std::int64_t frequency) {
+  const HANDLE handles[] = {stop_event, timer};
+  for (;;) {
+    const std::int64_t left = deadline - Counter();
+    if (left <= 0) return WaitForSingleObject(stop_event, 0) != WAIT_OBJECT_0;
+    LARGE_INTEGER due{};
+    due.QuadPart = -((left * kHundredNanosecondsPerSecond + frequency - 1) / frequency);
+    if (!SetWaitableTimer(timer, &due, 0, nullptr, nullptr, FALSE)) {
+      // Never spin: without a timer the stop signal alone paces the wait.
+      if (WaitForSingleObject(stop_event, 1) == WAIT_OBJECT_0) return false;
+      continue;
+    }
+    if (WaitForMultipleObjects(2, handles, FALSE, INFINITE) == WAIT_OBJECT_0) return false;
+  }
+}
+
+void PeriodicTimer::Impl::Run(std::uint32_t period_ms, const std::function<void()>& tick) {
+  SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_TIME_CRITICAL);
+  const std::int64_t frequency = CounterFrequency();
+  const std::int64_t period = frequency * period_ms / 1000;
+  const std::int64_t start = Counter();
+  std::int64_t deadline = start + period;
+  while (WaitUntil(deadline, frequency)) {
+    tick();
+    // Deadlines that a long tick overran are skipped, not caught up in a burst.
+    const std::int64_t periods_done = (Counter() - start) / period;
+    deadline = start + (periods_done + 1) * period;
+  }
+}
+
+PeriodicTimer::PeriodicTimer() : impl_(std::make_unique<Impl>()) {}
+
+PeriodicTimer::~PeriodicTimer() { Stop(); }
+
+bool PeriodicTimer::Start(std::uint32_t period_ms, std::function<void()> tick) {
+  if (period_ms < kPeriodMin || period_ms > kPeriodMax || !tick || IsRunning()) return false;
+  if (impl_->stop_event == nullptr || !impl_->CreateTimer()) return false;
+  ResetEvent(impl_->stop_event);
+  impl_->thread = std::thread([impl = impl_.get(), period_ms, tick = std::move(tick)] {
+    impl->Run(period_ms, tick);
+  });
+  return true;
+}
+
+void PeriodicTimer::Stop() {
+  if (!IsRunning()) return;
+  SetEvent(impl_->stop_event);
+  impl_->thread.join();
+  impl_->ReleaseTimer();
+}
+
+bool PeriodicTimer::IsRunning() const { return impl_->thread.joinable(); }
+
+}  // namespace vor
