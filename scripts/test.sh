@@ -15,3 +15,7 @@ ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 
 scripts/build.sh build-tsan -DVOR_SANITIZE=thread -DCMAKE_BUILD_TYPE=Debug
 TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan --output-on-failure -j "$jobs" -R '^core\.'
+
+# The Windows program, cross-built without Qt, and its window driven under Wine.
+scripts/build.sh build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DVOR_WITH_QT=OFF
+tests/win32/run_window_test.sh build-windows

@@ -1,5 +1,6 @@
 #include "ui/win32/about_dlg.h"
 
+#include "ui/win32/centre_window.h"
 #include "ui/win32/resource_ids.h"
 
 namespace vor {
@@ -9,6 +10,7 @@ namespace {
 INT_PTR CALLBACK AboutProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM) {
   switch (message) {
     case WM_INITDIALOG:
+      CentreWindow(hwnd);
       return TRUE;
     case WM_COMMAND:  // the close box and Escape come as IDCANCEL
       if (LOWORD(wparam) == IDOK || LOWORD(wparam) == IDCANCEL) {

@@ -56,6 +56,7 @@ class CZarozoradDlg : public DlgView, public DlgCore {
   BOOL32& BoundCheck(int control_id);
   std::u16string ControlText(int control_id) const;
   bool IsChecked(int control_id) const;
+  void KeepModeRadiosOutOfTabOrder();
 
   // zarozorad_dlg_posting.cpp
   void PostText(TextTarget target, std::u16string text);

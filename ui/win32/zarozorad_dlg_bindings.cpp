@@ -45,6 +45,7 @@ static std::int32_t SelectedMode(bool manual, bool automatic) {
 void CZarozoradDlg::TakeBoundControl(int id, int notification) {
   if (m_bFillingControls) return;
   if (notification == BN_CLICKED && (id == IDC_MANUAL_MODE || id == IDC_AUTO_MODE)) {
+    KeepModeRadiosOutOfTabOrder();
     const std::int32_t mode = SelectedMode(IsChecked(IDC_MANUAL_MODE), IsChecked(IDC_AUTO_MODE));
     std::lock_guard<std::mutex> hold(m_lock);
     m_nMode = mode;
@@ -92,6 +93,15 @@ void CZarozoradDlg::UpdateData(bool save_and_validate) {
   for (std::size_t i = 0; i < kTextEdits.size(); ++i)
     SetDlgItemTextW(m_hWnd, kTextEdits[i], Wide(texts[i]));
   m_bFillingControls = false;
+  KeepModeRadiosOutOfTabOrder();
+}
+
+// A radio button gives itself a tab stop whenever it is checked; the mode radios have none.
+void CZarozoradDlg::KeepModeRadiosOutOfTabOrder() {
+  for (int id : {IDC_MANUAL_MODE, IDC_AUTO_MODE}) {
+    const HWND radio = GetDlgItem(m_hWnd, id);
+    SetWindowLongW(radio, GWL_STYLE, GetWindowLongW(radio, GWL_STYLE) & ~WS_TABSTOP);
+  }
 }
 
 }  // namespace vor

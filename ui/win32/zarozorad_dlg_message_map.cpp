@@ -5,6 +5,7 @@
 #include "platform/processor_affinity.h"
 #include "ui/process_exit.h"
 #include "ui/win32/about_dlg.h"
+#include "ui/win32/centre_window.h"
 #include "ui/win32/resource_ids.h"
 #include "ui/win32/wide_text.h"
 #include "ui/win32/window_messages.h"
@@ -88,6 +89,7 @@ bool CZarozoradDlg::PreTranslateMessage(const MSG& msg) const {
 }
 
 BOOL CZarozoradDlg::OnInitDialog() {
+  CentreWindow(m_hWnd);
   if (HMENU system_menu = GetSystemMenu(m_hWnd, FALSE)) {
     wchar_t about[256] = {};
     if (LoadStringW(GetModuleHandleW(nullptr), IDS_ABOUTBOX, about, 256) > 0) {

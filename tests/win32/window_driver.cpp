@@ -1,0 +1,308 @@
+// Drives the real vororuder.exe under Wine as an operator and a robot would, through window
+// messages only: finds the dialog, reads every control by identifier, clicks, sends menu
+// commands, reads the status panes, answers message boxes and fills the file-open dialog.
+//
+// usage: window_driver WORKDIR SHOTDIR DEVICE_RECORD
+//   WORKDIR holds vororuder.exe with vororuder.ini (Port=COM5, a device behind it answering each
+//   command with "ab c"), noport.exe with noport.ini (a port that does not exist), and the
+//   folder lists with auto.cmds, demo.cmd and other.txt. Pictures of each main state go to SHOTDIR. The
+//   device appends every byte it receives to DEVICE_RECORD. Exit status: the failed checks.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "driver_support.h"
+
+using drv::Check;
+using drv::ItemText;
+using drv::WaitFor;
+
+namespace {
+
+std::wstring work_dir;
+std::wstring shot_dir;
+std::wstring device_record;
+
+struct Program {
+  PROCESS_INFORMATION process{};
+  HWND dlg = nullptr;
+  HWND status_bar = nullptr;
+  double startup_ms = 0;
+
+  std::wstring Pane(int pane) const { return drv::PaneText(process.hProcess, status_bar, pane); }
+  void Command(int id) const { PostMessageW(dlg, WM_COMMAND, MAKEWPARAM(id, 0), 0); }
+  void Click(int id) const { PostMessageW(GetDlgItem(dlg, id), BM_CLICK, 0, 0); }
+  bool Checked(int id) const {
+    return SendMessageW(GetDlgItem(dlg, id), BM_GETCHECK, 0, 0) == BST_CHECKED;
+  }
+  LONG Style(int id) const { return GetWindowLongW(GetDlgItem(dlg, id), GWL_STYLE); }
+  HWND Popup(const std::wstring& caption = L"") const {
+    HWND found = nullptr;
+    WaitFor([&] { return (found = drv::FindDialog(process.dwProcessId, dlg, caption)) != nullptr; });
+    return found;
+  }
+  DWORD WaitForExit() const {
+    DWORD status = 99;
+    if (WaitForSingleObject(process.hProcess, 10000) == WAIT_OBJECT_0)
+      GetExitCodeProcess(process.hProcess, &status);
+    return status;
+  }
+};
+
+// Whether `inner` is centred on `outer`, to a pixel.
+bool CentredOn(const RECT& inner, const RECT& outer) {
+  const auto off = [](LONG a, LONG b, LONG c, LONG d) { return std::abs((a + b) - (c + d)) <= 2; };
+  return off(inner.left, inner.right, outer.left, outer.right) &&
+         off(inner.top, inner.bottom, outer.top, outer.bottom);
+}
+
+RECT WindowRect(HWND hwnd) {
+  RECT r{};
+  GetWindowRect(hwnd, &r);
+  return r;
+}
+
+void Shot(const wchar_t* name) {
+  Sleep(300);  // let the last texts be painted
+  drv::SaveScreen(shot_dir + L"\\" + name + L".bmp");
+}
+
+Program Start(const std::wstring& exe) {
+  Program p;
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  std::wstring command = L"\"" + work_dir + L"\\" + exe + L"\"";
+  LARGE_INTEGER frequency, before, after;
+  QueryPerformanceFrequency(&frequency);
+  QueryPerformanceCounter(&before);
+  if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                      work_dir.c_str(), &startup, &p.process)) {
+    Check(false, "start " + drv::Utf8(exe));
+    return p;
+  }
+  WaitFor([&] {
+    p.dlg = drv::FindDialog(p.process.dwProcessId, nullptr, L"Vororuder");
+    p.status_bar = p.dlg != nullptr ? GetDlgItem(p.dlg, 0xE801) : nullptr;
+    return p.status_bar != nullptr && !p.Pane(1).empty();
+  });
+  QueryPerformanceCounter(&after);
+  p.startup_ms = static_cast<double>(after.QuadPart - before.QuadPart) * 1000.0 /
+                 static_cast<double>(frequency.QuadPart);
+  Check(p.status_bar != nullptr, "the main window of " + drv::Utf8(exe) + " shows");
+  return p;
+}
+
+// The message box on the main window: its caption, text and whether it shows an icon; OK ends it.
+void AnswerMessageBox(const Program& p, const std::wstring& caption, const std::wstring& text,
+                      bool with_icon, const wchar_t* shot) {
+  HWND box = p.Popup(caption);
+  if (!Check(box != nullptr, "a message box captioned " + drv::Utf8(caption))) return;
+  bool text_found = false;
+  bool icon_found = false;
+  for (const drv::Child& c : drv::Children(box)) {
+    if (c.cls == L"Static" && c.text == text) text_found = true;
+    if (c.cls == L"Static" && (c.style & SS_TYPEMASK) == SS_ICON && IsWindowVisible(c.hwnd) &&
+        SendMessageW(c.hwnd, STM_GETICON, 0, 0) != 0)
+      icon_found = true;
+  }
+  Check(text_found, "its text is " + drv::Utf8(text));
+  Check(icon_found == with_icon, with_icon ? "it shows the warning icon" : "it shows no icon");
+  Shot(shot);
+  PostMessageW(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+  Check(WaitFor([&] { return !IsWindow(box); }), "OK ends it");
+}
+
+void CheckStartState(const Program& p) {
+  RECT work{};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  Check(CentredOn(WindowRect(p.dlg), work), "the window opens centred on the screen");
+  Check(p.Pane(0) == L"COMに接続してください", "pane 0 at start");
+  Check(p.Pane(1) == L"未接続", "pane 1 at start");
+  Check(ItemText(p.dlg, 1010) == L"12,34,56,78,90", "the command edit shows the CID setting");
+  for (int id : {1000, 1003, 1007, 1019}) Check(ItemText(p.dlg, id).empty(), "control " + std::to_string(id) + " is empty");
+  Check(p.Checked(1001) && !p.Checked(1002), "the mode is マニュアル");
+  Check(p.Checked(1005) && !p.Checked(1006), "Loop is ticked, CRC付加 is not");
+  Check(ItemText(p.dlg, 1001) == L"マニュアル" && ItemText(p.dlg, 1002) == L"Auto" &&
+            ItemText(p.dlg, 1006) == L"CRC付加" && ItemText(p.dlg, 1009) == L"Send",
+        "button texts");
+  for (int id : {1001, 1002}) {
+    const LONG style = p.Style(id);
+    Check((style & BS_TYPEMASK) == BS_AUTORADIOBUTTON && (style & BS_PUSHLIKE) &&
+              !(style & WS_TABSTOP),
+          "radio " + std::to_string(id) + ": automatic, push-like, no tab stop");
+  }
+  Check((p.Style(1001) & WS_GROUP) && !(p.Style(1002) & WS_GROUP), "1001 starts the group");
+  Check((p.Style(1000) & (ES_MULTILINE | ES_READONLY | WS_VSCROLL)) ==
+            (ES_MULTILINE | ES_READONLY | WS_VSCROLL),
+        "the view is multi-line, read-only, with a vertical scroll bar");
+  for (int id : {1003, 1007, 1019}) Check(p.Style(id) & ES_READONLY, "edit " + std::to_string(id) + " is read-only");
+  Check(!(p.Style(1010) & ES_READONLY), "the command edit is editable");
+  for (int id = 1011; id <= 1018; ++id) Check(!IsWindowVisible(GetDlgItem(p.dlg, id)), "edit " + std::to_string(id) + " is hidden");
+  Check(!IsWindowVisible(GetDlgItem(p.dlg, 1008)), "CRC計算 is hidden");
+
+  GUITHREADINFO gui{};
+  gui.cbSize = sizeof gui;
+  GetGUIThreadInfo(p.process.dwThreadId, &gui);
+  Check(gui.hwndFocus == GetDlgItem(p.dlg, 1000), "the focus is on the received-data view");
+  std::string order;
+  HWND at = GetDlgItem(p.dlg, 1000);
+  for (int i = 0; i < 10; ++i) {
+    at = GetNextDlgTabItem(p.dlg, at, FALSE);
+    order += std::to_string(GetDlgCtrlID(at)) + " ";
+  }
+  Check(order == "1003 1004 1005 1006 1007 1009 1010 1019 1000 1003 ",
+        "Tab goes 1003 1004 1005 1006 1007 1009 1010 1019 and back to 1000 (got " + order + ")");
+}
+
+void CheckAboutBox(const Program& p) {
+  const std::wstring caption = L"バージョン情報 Zarozorad";
+  PostMessageW(p.dlg, WM_SYSCOMMAND, 0x0010, 0);
+  HWND about = p.Popup(caption);
+  if (!Check(about != nullptr, "the system menu's About entry opens the About box")) return;
+  bool version = false;
+  for (const drv::Child& c : drv::Children(about)) version |= c.text == L"Vororuder Version 1.5.0";
+  Check(version, "it names the version");
+  Check(CentredOn(WindowRect(about), WindowRect(p.dlg)), "it opens centred over the main window");
+  Shot(L"02_about");
+  PostMessageW(GetDlgItem(about, IDOK), BM_CLICK, 0, 0);
+  Check(WaitFor([&] { return !IsWindow(about); }), "OK ends it");
+
+  p.Command(32774);
+  about = p.Popup(caption);
+  Check(about != nullptr, "バージョン情報(&V) opens it too");
+  PostMessageW(GetDlgItem(about, IDOK), WM_KEYDOWN, VK_ESCAPE, 0);
+  Check(WaitFor([&] { return !IsWindow(about); }), "Escape ends it");
+
+  PostMessageW(p.dlg, WM_SYSCOMMAND, 0x001F, 0);
+  about = p.Popup(caption);
+  Check(about != nullptr, "system command 31 opens it as well");
+  PostMessageW(about, WM_CLOSE, 0, 0);
+  Check(WaitFor([&] { return !IsWindow(about); }), "its close box ends it");
+}
+
+void CheckEnterAndEscape(const Program& p) {
+  for (int id : {1000, 1010}) {
+    for (WPARAM key : {VK_RETURN, VK_ESCAPE}) PostMessageW(GetDlgItem(p.dlg, id), WM_KEYDOWN, key, 0);
+  }
+  Sleep(500);
+  Check(WaitForSingleObject(p.process.hProcess, 0) == WAIT_TIMEOUT && IsWindowVisible(p.dlg),
+        "Enter and Escape leave the window open");
+  Check(drv::FindDialog(p.process.dwProcessId, p.dlg, L"") == nullptr, "and open nothing");
+}
+
+std::wstring DeviceBytes() { return drv::ReadFileWide(device_record); }
+
+void CheckConnectAndManualSend(const Program& p) {
+  p.Command(32771);
+  Check(WaitFor([&] { return p.Pane(1) == L"COM5"; }), "connected: pane 1 shows COM5");
+  Check(p.Pane(0).rfind(L"ログファイルを生成しました．", 0) == 0, "pane 0 names the log file");
+  Check(WaitFor([&] { return !ItemText(p.dlg, 1007).empty(); }), "the tick shows its interval");
+  Shot(L"04_connected");
+
+  SetDlgItemTextW(p.dlg, 1010, L"48,49");
+  p.Click(1009);
+  Check(WaitFor([&] { return p.Pane(0) == L"H Iを送信しました"; }), "Send reports H Iを送信しました");
+  Check(WaitFor([&] { return DeviceBytes() == L"HI"; }), "the next tick writes 48 49 to the port");
+  Check(WaitFor([&] { return ItemText(p.dlg, 1000) == L"c ba "; }),
+        "the reply \"ab c\" shows newest first as \"c ba \"");
+  Shot(L"05_manual_send");
+}
+
+void CheckCommandListAndAutoMode(const Program& p) {
+  p.Click(1004);
+  HWND open = p.Popup();
+  if (!Check(open != nullptr, "... opens the file dialog")) return;
+  // cmb1: the filter; cmb13: the file name (edt1 in dialogs of the older look)
+  WaitFor([&] { return !ItemText(open, 0x470).empty(); });
+  Check(ItemText(open, 0x470) == L"CMDS Files (*.cmd;*.cmds)",
+        "its filter is CMDS Files (*.cmd;*.cmds) (got " + drv::Utf8(ItemText(open, 0x470)) + ")");
+  const int name_box = GetDlgItem(open, 0x47C) != nullptr ? 0x47C : 0x480;
+  SetDlgItemTextW(open, name_box, (work_dir + L"\\lists").c_str());
+  PostMessageW(open, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(open, IDOK)));
+  std::wstring listed;
+  WaitFor([&] {
+    HWND list = drv::FindDescendant(open, L"SysListView32");
+    listed.clear();
+    if (list != nullptr) {
+      for (const std::wstring& item : drv::ListViewItems(p.process.hProcess, list)) listed += item + L" ";
+    }
+    return listed.find(L"auto.cmds") != std::wstring::npos;
+  });
+  Check(listed.find(L"auto.cmds") != std::wstring::npos && listed.find(L"demo.cmd") != std::wstring::npos &&
+            listed.find(L"other.txt") == std::wstring::npos,
+        "it lists the .cmd and the .cmds file and not the .txt file (" + drv::Utf8(listed) + ")");
+  Shot(L"06_file_dialog");
+  SetDlgItemTextW(open, name_box, L"auto.cmds");
+  PostMessageW(open, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(open, IDOK)));
+  Check(WaitFor([&] { return p.Pane(0) == L"コマンドリストを読み込みました  行数:2"; }),
+        "the list loads with its 2 command lines");
+  Check(ItemText(p.dlg, 1019) == L"1", "1019 shows 1");
+  Check(lstrcmpiW(ItemText(p.dlg, 1003).c_str(), (work_dir + L"\\lists\\auto.cmds").c_str()) == 0,
+        "1003 shows the list's path");
+
+  const std::size_t before = DeviceBytes().size();
+  p.Click(1006);
+  p.Click(1002);
+  Check(WaitFor([&] { return p.Checked(1002) && !p.Checked(1001); }), "Auto is selected");
+  bool saw_two = false, back_to_one = false;
+  WaitFor([&] {
+    const std::wstring line = ItemText(p.dlg, 1019);
+    if (line == L"2") saw_two = true;
+    if (saw_two && line == L"1") back_to_one = true;
+    return back_to_one;
+  });
+  Check(saw_two && back_to_one, "with Loop the line number goes 1, 2, 1");
+  const std::wstring pane = p.Pane(0);
+  const std::wstring suffix = L"を送信[AUTO]しました";
+  Check(pane.size() > suffix.size() && pane.compare(pane.size() - suffix.size(), suffix.size(), suffix) == 0,
+        "pane 0 reports the automatic send");
+  Check(DeviceBytes().size() >= before + 4 + 3 + 4, "the lines with their CRC reach the port");
+  Shot(L"07_auto_mode");
+  p.Click(1001);
+  Check(WaitFor([&] { return p.Checked(1001); }), "マニュアル stops the automatic send");
+  Sleep(300);
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  if (argc != 4) {
+    std::fprintf(stderr, "usage: window_driver WORKDIR SHOTDIR DEVICE_RECORD\n");
+    return 100;
+  }
+  work_dir = argv[1];
+  shot_dir = argv[2];
+  device_record = argv[3];
+
+  Program p = Start(L"vororuder.exe");
+  if (p.dlg == nullptr) return 100;
+  std::printf("start-up: %.0f ms from CreateProcess to the panes' first texts\n", p.startup_ms);
+  CheckStartState(p);
+  Shot(L"01_start");
+  CheckAboutBox(p);
+  CheckEnterAndEscape(p);
+
+  p.Click(1002);
+  AnswerMessageBox(p, L"vororuder", L"コマンドファイルが読み込まれていません", true, L"03_no_list");
+  Check(WaitFor([&] { return p.Checked(1001) && !p.Checked(1002); }), "the mode goes back to マニュアル");
+
+  CheckConnectAndManualSend(p);
+  CheckCommandListAndAutoMode(p);
+  p.Command(32773);
+  Check(p.WaitForExit() == 0, "終了(&Q) while connected ends the program with status 0");
+
+  Program q = Start(L"noport.exe");
+  if (q.dlg != nullptr) {
+    q.Command(32771);
+    AnswerMessageBox(q, L"noport", L"シリアルポートを開くことが出来ませんでした\nError code: 2", false,
+                     L"08_missing_port");
+    Check(q.Pane(1) == L"未接続", "a refused connection leaves pane 1 on 未接続");
+    PostMessageW(q.dlg, WM_CLOSE, 0, 0);
+    Check(q.WaitForExit() == 0, "the close box ends the program with status 0");
+  }
+  std::printf("%d failed checks\n", drv::Failures());
+  return drv::Failures();
+}
