@@ -6,6 +6,7 @@
 #include "app/dlg_core.h"
 #include "app/ini_file.h"
 #include "platform/executable_path.h"
+#include "platform/file_system.h"
 
 namespace vor {
 
@@ -22,7 +23,9 @@ IniFile ReadIniFile(const std::string& path) {
 
 std::string SettingsPathForExecutable(const std::string& exe_path) {
   if (exe_path.empty()) return {};
-  const std::size_t name_start = exe_path.rfind('/') + 1;  // npos + 1 is 0
+  // Windows takes "/" as well as its own separator.
+  const std::size_t name_start =
+      exe_path.find_last_of(std::string{'/', static_cast<char>(kPathSeparator)}) + 1;  // npos + 1 is 0
   const std::size_t dot = exe_path.rfind('.');
   const std::size_t base_end = dot != std::string::npos && dot >= name_start ? dot : exe_path.size();
   return exe_path.substr(0, base_end) + ".ini";

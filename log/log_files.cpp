@@ -1,12 +1,13 @@
 #include <mutex>
 #include <string>
 #include <string_view>
-#include <system_error>
 
 #include "app/dlg_core.h"
 #include "app/text.h"
 #include "log/log_record.h"
 #include "log/now_text.h"
+#include "platform/file_system.h"
+#include "platform/log_text.h"
 
 namespace vor {
 namespace {
@@ -19,14 +20,14 @@ void Append(LogStream& log, LogFlusher& flusher, std::string_view bytes) {
 }
 
 std::string FailureText(const std::u16string& path, int error) {
-  return ToUtf8(path) + " (" + std::generic_category().message(error) + ")";
+  return ToUtf8(path) + " (" + FileErrorText(error) + ")";
 }
 
 }  // namespace
 
 void DlgCore::OpenLogFiles() {
-  m_strRawFile = m_strLogPath + u"/" + m_strRawName + FormatNowText(1);
-  m_strBinFile = m_strLogPath + u"/" + m_strBinName + FormatNowText(2);
+  m_strRawFile = m_strLogPath + kPathSeparator + m_strRawName + FormatNowText(1);
+  m_strBinFile = m_strLogPath + kPathSeparator + m_strBinName + FormatNowText(2);
   m_logFlusher.Start([this] {
     m_fpRaw.Flush();
     m_fpBin.Flush();
@@ -38,7 +39,7 @@ void DlgCore::OpenLogFiles() {
     std::lock_guard<std::mutex> hold(m_logLock);
     raw_error = m_fpRaw.Open(ToUtf8(m_strRawFile));
     bin_error = m_fpBin.Open(ToUtf8(m_strBinFile));
-    Append(m_fpRaw, m_logFlusher, ToUtf8(m_strLogHeader) + "\n");
+    Append(m_fpRaw, m_logFlusher, LogTextBytes(m_strLogHeader) + "\n");
   }
   // A log that could not be created is named with the system's reason; the connection goes on
   // without it.

@@ -1,7 +1,8 @@
 #include "log/log_stream.h"
 
-#include <cerrno>
 #include <cstring>
+
+#include "platform/file_system.h"
 
 namespace vor {
 
@@ -10,8 +11,7 @@ LogStream::~LogStream() { Close(); }
 int LogStream::Open(const std::string& path_utf8) {
   Close();
   // Binary mode: the line feeds are translated here, the same on every OS.
-  file_ = std::fopen(path_utf8.c_str(), "ab");
-  return file_ ? 0 : errno;
+  return OpenLogFileForAppending(path_utf8, file_);
 }
 
 bool LogStream::IsOpen() const { return file_ != nullptr; }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds and runs the whole test suite: a plain build, then the suite under
-# AddressSanitizer with UndefinedBehaviorSanitizer, then the Qt-free suite under ThreadSanitizer.
+# AddressSanitizer with UndefinedBehaviorSanitizer, then the Qt-free suite under ThreadSanitizer,
+# then the Qt-free suite built for Windows and run under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -16,6 +17,6 @@ ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 scripts/build.sh build-tsan -DVOR_SANITIZE=thread -DCMAKE_BUILD_TYPE=Debug
 TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan --output-on-failure -j "$jobs" -R '^core\.'
 
-# The Windows program, cross-built without Qt, and its window driven under Wine.
-scripts/build.sh build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DVOR_WITH_QT=OFF
-tests/win32/run_window_test.sh build-windows
+scripts/test-windows.sh build build-windows
+# The window of the Windows program, driven under Wine as an operator would.
+tests/win32/run_window_test.sh build-windows build

@@ -19,7 +19,6 @@ std::u16string DescribeRejectedSettings(const LineSettings& requested, const Lin
   AddIfDiffers(out, "BYTESIZE", requested.ByteSize, actual.ByteSize);
   AddIfDiffers(out, "PARITY", requested.Parity, actual.Parity);
   AddIfDiffers(out, "FPAR", requested.StopBits, actual.StopBits);
-  AddIfDiffers(out, "STOPBIT", requested.fParity, actual.fParity);
   return out;
 }
 

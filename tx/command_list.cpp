@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "platform/file_system.h"
 #include "tx/hex_list.h"
 
 namespace vor {
@@ -36,12 +37,13 @@ bool TakeLine(std::u16string_view line, CommandListLoad& load) {
 
 CommandListLoad LoadCommandList(const std::string& path) {
   CommandListLoad load;
-  const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-  if (!file) {
+  std::FILE* opened = nullptr;
+  if (const int error = OpenRegularFileForReading(path, opened)) {
     load.outcome = CommandListOutcome::kReadFailed;
-    load.error = errno;
+    load.error = error;
     return load;
   }
+  const std::unique_ptr<std::FILE, FileCloser> file(opened);
   std::u16string line;
   char chunk[16384];
   for (;;) {

@@ -1,7 +1,6 @@
-#include <cstring>
-
 #include "app/dlg_core.h"
 #include "app/text.h"
+#include "platform/file_system.h"
 #include "tx/command_list.h"
 
 namespace vor {
@@ -11,7 +10,7 @@ namespace {
 std::u16string RefusalText(const CommandListLoad& load, const std::string& path) {
   if (load.outcome == CommandListOutcome::kReadFailed) {
     return FormatText("コマンドファイルを読み込めませんでした．%s\n%s", path.c_str(),
-                      std::strerror(load.error));
+                      FileErrorText(load.error).c_str());
   }
   return FormatText("%zu行目: 最大コマンドByte数を超えました．コマンドByte数を減らしてください.",
                     load.line);

@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -14,6 +12,8 @@
 
 #include "app/dlg_core.h"
 #include "app/text.h"
+#include "platform/file_system.h"
+#include "support/os_expectations.h"
 #include "support/temp_folder.h"
 #include "support/fake_view.h"
 
@@ -201,13 +201,13 @@ const RefusalCase kRefusalCases[] = {
      [](const test::TempFolder& f) -> std::optional<std::string> {
        return f.path() + "/missing.cmd";
      },
-     ENOENT, 0},
+     test::kErrorNoSuchFile, 0},
     {"a directory",
      [](const test::TempFolder& f) -> std::optional<std::string> {
        std::filesystem::create_directory(f.path() + "/folder.cmd");
        return f.path() + "/folder.cmd";
      },
-     EISDIR, 0},
+     kErrorNotRegularFile, 0},
     {"256 items on line 4",
      [](const test::TempFolder& f) -> std::optional<std::string> {
        return WriteFile(f, "long.cmd", "# head\n12\n\n" + Items(256) + "\n34\n");
@@ -250,7 +250,7 @@ TEST(CommandList, RefusedOrCancelledLoadLeavesEverythingAsItWas) {
     std::vector<test::ShownMessage> expected;
     if (c.error != 0) {
       expected.push_back({FormatText("コマンドファイルを読み込めませんでした．%s\n%s",
-                                     chosen->c_str(), std::strerror(c.error)),
+                                     chosen->c_str(), FileErrorText(c.error).c_str()),
                           MessageIcon::None});
     }
     if (c.line != 0) {

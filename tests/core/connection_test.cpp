@@ -1,12 +1,9 @@
 // Connecting and disconnecting against a pseudo-terminal that plays the device.
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <termios.h>
-#include <unistd.h>
-
 #include <chrono>
 
 #include "core/connected_fixture.h"
+#include "support/os_expectations.h"
+#include "support/process_cpu.h"
 
 namespace vor::test {
 namespace {
@@ -67,6 +64,7 @@ TEST_F(ConnectionTest, ReconnectingStartsANewReceiverThatContinuesTheView) {
 }
 
 TEST_F(ConnectionTest, SecondOpenerFailsWithTheSystemErrorCode) {
+  if (RunsUnderWine()) GTEST_SKIP() << "Wine lets a second program open a port that one holds";
   Connect(1000);
   FakeView other_view;
   DlgCore other(other_view);
@@ -76,7 +74,7 @@ TEST_F(ConnectionTest, SecondOpenerFailsWithTheSystemErrorCode) {
   EXPECT_EQ(other.m_bConnected, 0);
   ASSERT_EQ(other_view.Messages().size(), 1u);
   EXPECT_EQ(other_view.Messages()[0].text,
-            FormatText("シリアルポートを開くことが出来ませんでした\nError code: %d", EBUSY));
+            FormatText("シリアルポートを開くことが出来ませんでした\nError code: %d", kErrorPortHeld));
 }
 
 TEST_F(ConnectionTest, MissingDeviceAndNonSerialDevice) {
@@ -85,9 +83,9 @@ TEST_F(ConnectionTest, MissingDeviceAndNonSerialDevice) {
     std::u16string message;
   };
   const Case cases[] = {
-      {u"/dev/vororuder-no-such-port",
-       FormatText("シリアルポートを開くことが出来ませんでした\nError code: %d", ENOENT)},
-      {u"/dev/null", u"タイムアウト設定に失敗しました"},
+      {kMissingPortName,
+       FormatText("シリアルポートを開くことが出来ませんでした\nError code: %d", kErrorNoSuchFile)},
+      {kNonSerialDeviceName, u"タイムアウト設定に失敗しました"},
   };
   for (const Case& c : cases) {
     FakeView v;
@@ -101,71 +99,6 @@ TEST_F(ConnectionTest, MissingDeviceAndNonSerialDevice) {
     EXPECT_EQ(v.Messages()[0].text, c.message);
     EXPECT_TRUE(v.PaneHistory(1).empty());
   }
-}
-
-// A pseudo-terminal keeps the speed, the stop bits, the parity kind and parity checking, but
-// always runs 8 data bits without parity: the operator is told what it did not take.
-struct LineCase {
-  std::uint32_t baud;
-  std::uint8_t byte_size;
-  std::uint8_t parity;
-  std::int32_t stop_bit;  // bit 0: parity checking
-  std::uint8_t fpar;      // stop-bit code
-  bool parodd, cmspar, cstopb, inpck;
-  const char16_t* not_taken;  // the list of the warning, or empty
-};
-
-class LineSettingsTest : public ConnectedFixture, public testing::WithParamInterface<LineCase> {};
-
-TEST_P(LineSettingsTest, ReadBackFromTheDevice) {
-  const LineCase& c = GetParam();
-  dlg.m_dwBaudRate = c.baud;
-  dlg.m_byByteSize = c.byte_size;
-  dlg.m_byParity = c.parity;
-  dlg.m_nStopBit = c.stop_bit;
-  dlg.m_byFPar = c.fpar;
-  Connect(1000);
-  LineSettings held;
-  ASSERT_TRUE(dlg.m_hComm.GetState(held));
-  EXPECT_EQ(held.BaudRate, c.baud);
-  termios t{};
-  ASSERT_EQ(tcgetattr(pty.SlaveFd(), &t), 0);
-  EXPECT_EQ((t.c_cflag & PARODD) != 0, c.parodd);
-  EXPECT_EQ((t.c_cflag & CMSPAR) != 0, c.cmspar);
-  EXPECT_EQ((t.c_cflag & CSTOPB) != 0, c.cstopb);
-  EXPECT_EQ((t.c_iflag & INPCK) != 0, c.inpck);
-  EXPECT_EQ(t.c_lflag & (ICANON | ECHO | ISIG | IEXTEN), 0u);
-  EXPECT_EQ(t.c_oflag & OPOST, 0u);
-  EXPECT_EQ(t.c_iflag & (ICRNL | INLCR | IGNCR | ISTRIP | IGNBRK), 0u);
-  const std::u16string not_taken = c.not_taken;
-  if (not_taken.empty()) {
-    EXPECT_TRUE(view.Messages().empty());
-  } else {
-    ASSERT_EQ(view.Messages().size(), 1u);
-    EXPECT_EQ(view.Messages()[0].text,
-              u"次の通信設定はポートに受け付けられませんでした\n" + not_taken);
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Settings, LineSettingsTest,
-    testing::Values(
-        LineCase{9600, 8, 0, 1, 0, false, false, false, true, u""},
-        LineCase{115200, 8, 0, 0, 2, false, false, true, false, u""},
-        LineCase{19200, 7, 1, 0, 2, true, false, true, false, u"BYTESIZE: 7 → 8\nPARITY: 1 → 0"},
-        LineCase{38400, 8, 2, 1, 0, false, false, false, true, u"PARITY: 2 → 0"},
-        LineCase{57600, 8, 3, 1, 0, true, true, false, true, u"PARITY: 3 → 0"},
-        // With 8 data bits the stop-bit setting of one and a half reads back as two.
-        LineCase{4800, 5, 4, 0, 1, false, true, true, false,
-                 u"BYTESIZE: 5 → 8\nPARITY: 4 → 0\nFPAR: 1 → 2"}));
-
-TEST_F(ConnectionTest, ArbitraryBaudRateIsTaken) {
-  dlg.m_dwBaudRate = 250000;
-  Connect(1000);
-  LineSettings actual;
-  ASSERT_TRUE(dlg.m_hComm.GetState(actual));
-  EXPECT_EQ(actual.BaudRate, 250000u);
-  EXPECT_TRUE(view.Messages().empty());
 }
 
 TEST_F(ConnectionTest, RejectedLineSettingsAreNamedAndTheConnectionGoesOn) {
@@ -204,13 +137,6 @@ TEST_F(ConnectionTest, TickPeriodOutsideTheTimerRangeIsClampedAndShown) {
     d.OnDisconnect();
     EXPECT_EQ(d.m_uStep, c.clamped);  // kept for the next connection
   }
-}
-
-double ProcessCpuSeconds() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 TEST_F(ConnectionTest, VanishedDeviceIsReportedOnceWithoutSpinning) {

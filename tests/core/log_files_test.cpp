@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <atomic>
 #include <cerrno>
@@ -7,7 +6,6 @@
 #include <ctime>
 #include <filesystem>
 #include <string>
-#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -15,6 +13,8 @@
 #include "app/text.h"
 #include "support/temp_folder.h"
 #include "log/now_text.h"
+#include "platform/file_system.h"
+#include "support/os_expectations.h"
 #include "support/fake_view.h"
 #include "tx/sent_bytes.h"
 
@@ -32,6 +32,11 @@ std::tm At(int hour, int minute, int second) {
   t.tm_min = minute;
   t.tm_sec = second;
   return t;
+}
+
+// The folder as the settings give it, then the separator that joins the log's name.
+std::string Joined(const std::string& folder, const std::string& name) {
+  return folder + static_cast<char>(kPathSeparator) + name;
 }
 
 std::string Sent(std::initializer_list<std::uint8_t> bytes) {
@@ -55,8 +60,8 @@ class LogFilesTest : public testing::Test {
     SetClockForTesting(nullptr);
   }
 
-  std::string RawPath() const { return folder_.path() + "//RAW_20240301140509.csv"; }
-  std::string BinPath() const { return folder_.path() + "//BIN_20240301140509.csv"; }
+  std::string RawPath() const { return Joined(folder_.path() + "/", "RAW_20240301140509.csv"); }
+  std::string BinPath() const { return Joined(folder_.path() + "/", "BIN_20240301140509.csv"); }
   std::string Raw() const { return ReadFileBytes(RawPath()); }
   std::string Bin() const { return ReadFileBytes(BinPath()); }
 
@@ -103,7 +108,7 @@ TEST_F(LogFilesTest, PercentInHeaderAndRecordsIsWrittenAsIs) {
   Receive("%");
   Receive("%s");
   dlg_.CloseLogFiles();
-  EXPECT_EQ(Raw(), "#%s%d%%n \xE6\x99\x82\xE5\x88\xBB\r\n0.000000,00:00:00,CMD,% s");
+  EXPECT_EQ(Raw(), std::string("#%s%d%%n ") + test::kJikokuLogBytes + "\r\n0.000000,00:00:00,CMD,% s");
   EXPECT_EQ(Bin(), "0.000000,00:00:00,%%s");
 }
 
@@ -181,26 +186,26 @@ TEST_F(LogFilesTest, NamesComeFromTwoReadingsOfTheClock) {
   int second = 9;
   SetClockForTesting([&second] { return At(14, 5, second++); });
   dlg_.OpenLogFiles();
-  EXPECT_EQ(ToUtf8(dlg_.m_strRawFile), folder_.path() + "//RAW_20240301140509.csv");
-  EXPECT_EQ(ToUtf8(dlg_.m_strBinFile), folder_.path() + "//BIN_20240301140510.csv");
+  EXPECT_EQ(ToUtf8(dlg_.m_strRawFile), Joined(folder_.path() + "/", "RAW_20240301140509.csv"));
+  EXPECT_EQ(ToUtf8(dlg_.m_strBinFile), Joined(folder_.path() + "/", "BIN_20240301140510.csv"));
   dlg_.CloseLogFiles();
-  EXPECT_TRUE(std::filesystem::exists(folder_.path() + "//BIN_20240301140510.csv"));
+  EXPECT_TRUE(std::filesystem::exists(Joined(folder_.path() + "/", "BIN_20240301140510.csv")));
 }
 
-std::string Reason(int error) { return std::generic_category().message(error); }
+std::string Reason(int error) { return FileErrorText(error); }
 
 TEST_F(LogFilesTest, MissingFolderIsReportedForBothLogsAndTheirRecordsAreDropped) {
   const std::string missing = folder_.path() + "/no such folder";
   dlg_.m_strLogPath = FromUtf8(missing);
   dlg_.OpenLogFiles();
-  const std::string raw = missing + "/RAW_20240301140509.csv";
-  const std::string bin = missing + "/BIN_20240301140509.csv";
+  const std::string raw = Joined(missing, "RAW_20240301140509.csv");
+  const std::string bin = Joined(missing, "BIN_20240301140509.csv");
   EXPECT_EQ(ToUtf8(dlg_.m_strRawFile), raw);
   EXPECT_EQ(ToUtf8(dlg_.m_strBinFile), bin);
   EXPECT_EQ(view_.PaneHistory(0),
             std::vector<std::u16string>{FromUtf8("ログファイルを生成できませんでした．" + raw + " (" +
-                                                 Reason(ENOENT) + ")，" + bin + " (" +
-                                                 Reason(ENOENT) + ")")});
+                                                 Reason(test::kErrorNoSuchFolder) + ")，" + bin +
+                                                 " (" + Reason(test::kErrorNoSuchFolder) + ")")});
   EXPECT_TRUE(view_.Messages().empty());
   // Writing and closing go on as usual, with nothing to write to.
   SetTxTime(u"14:05:11", 1000.0);
@@ -216,11 +221,11 @@ TEST_F(LogFilesTest, MissingFolderIsReportedForBothLogsAndTheirRecordsAreDropped
 
 TEST_F(LogFilesTest, OnlyTheLogThatFailedIsReported) {
   // A folder where the RAW log should be: that log cannot be opened, the BIN log can.
-  ASSERT_EQ(mkdir(RawPath().c_str(), 0700), 0);
+  ASSERT_TRUE(std::filesystem::create_directory(RawPath()));
   dlg_.OpenLogFiles();
   EXPECT_EQ(view_.PaneHistory(0),
             std::vector<std::u16string>{FromUtf8("ログファイルを生成できませんでした．" + RawPath() +
-                                                 " (" + Reason(EISDIR) + ")")});
+                                                 " (" + Reason(test::kErrorLogIsFolder) + ")")});
   EXPECT_FALSE(dlg_.m_fpRaw.IsOpen());
   dlg_.WriteTransmissionRecords(u"x", 0.0, u"t");
   Receive("OK");

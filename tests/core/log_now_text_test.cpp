@@ -1,4 +1,5 @@
 #include "log/now_text.h"
+#include "platform/local_time.h"
 
 #include <gtest/gtest.h>
 
@@ -48,8 +49,7 @@ TEST_F(NowTextTest, DefaultsToLocalTime) {
     const std::time_t before = std::time(nullptr);
     const std::u16string text = FormatNowText(0);
     if (std::time(nullptr) != before) continue;
-    std::tm local{};
-    localtime_r(&before, &local);
+    const std::tm local = LocalTime(before);
     char expected[16];
     std::snprintf(expected, sizeof expected, "%02d:%02d:%02d", local.tm_hour, local.tm_min,
                   local.tm_sec);

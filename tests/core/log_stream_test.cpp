@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <string>
 
+#include "support/os_expectations.h"
 #include "support/temp_folder.h"
 
 namespace vor {
@@ -51,9 +52,9 @@ TEST(LogStream, FlushWritesBufferedBytesOut) {
 TEST(LogStream, OpenFailureGivesTheSystemErrorAndStaysNotOpen) {
   TempFolder folder;
   LogStream log;
-  EXPECT_EQ(log.Open(folder.path() + "/missing/log.csv"), ENOENT);
+  EXPECT_EQ(log.Open(folder.path() + "/missing/log.csv"), test::kErrorNoSuchFolder);
   EXPECT_FALSE(log.IsOpen());
-  EXPECT_EQ(log.Open(folder.path()), EISDIR);
+  EXPECT_EQ(log.Open(folder.path()), test::kErrorLogIsFolder);
   log.Write("dropped");
   log.Flush();
   log.Close();

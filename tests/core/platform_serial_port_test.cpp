@@ -1,130 +1,45 @@
-// The serial port against a pseudo-terminal playing the device.
-#include <fcntl.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
-
-#include <cerrno>
+// The serial port against a pseudo-terminal playing the device (under Wine: the same, through
+// the relay and a COM port of the prefix).
 #include <chrono>
-#include <cstdio>
+#include <fstream>
 #include <future>
 #include <thread>
 #include <vector>
 
-#include <gtest/gtest.h>
-
-#include "platform/posix/serial_line_termios.h"
-#include "platform/serial_port.h"
-#include "support/pty_pair.h"
+#include "app/text.h"
+#include "core/serial_port_fixture.h"
+#include "support/os_expectations.h"
+#include "support/temp_folder.h"
 
 namespace vor {
 namespace {
 
 using std::chrono::milliseconds;
-using Bytes = std::vector<std::uint8_t>;
+using test::Bytes;
+using test::Connect;
+using test::kPortTimeouts;
+using test::kShortTimeouts;
+using test::Raw8N1;
+using test::ReadBytes;
 
-constexpr CommTimeouts kShortTimeouts{10, 1, 20, 1, 200};
-
-// A second descriptor on the slave, opened before the port takes it exclusively, through
-// which a test looks at what the line really holds.
-class SlaveView {
- public:
-  explicit SlaveView(const std::string& path) : fd_(open(path.c_str(), O_RDWR | O_NOCTTY)) {
-    EXPECT_GE(fd_, 0) << path;
-  }
-  ~SlaveView() {
-    if (fd_ >= 0) close(fd_);
-  }
-  struct termios2 Termios() const {
-    struct termios2 t {};
-    EXPECT_EQ(ioctl(fd_, TCGETS2, &t), 0);
-    return t;
-  }
-  void SetTermios(const struct termios2& t) const { EXPECT_EQ(ioctl(fd_, TCSETS2, &t), 0); }
-  bool Exclusive() const {
-    int on = -1;
-    EXPECT_EQ(ioctl(fd_, TIOCGEXCL, &on), 0);
-    return on != 0;
-  }
-  // Waits until the line discipline holds at least n received bytes.
-  bool WaitForInput(int n) const {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    int waiting = 0;
-    while (ioctl(fd_, FIONREAD, &waiting) == 0 && waiting < n) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      std::this_thread::sleep_for(milliseconds(1));
-    }
-    return waiting >= n;
-  }
-
- private:
-  int fd_;
-};
-
-LineSettings Raw8N1(std::uint32_t baud) {
-  LineSettings s;
-  s.BaudRate = baud;
-  return s;
-}
-
-// Opens the pair's slave the way connecting does: line settings, then time-outs.
-void Connect(SerialPort& port, const test::PtyPair& pty, const CommTimeouts& timeouts) {
-  ASSERT_EQ(port.Open(pty.SlavePath()), 0);
-  ASSERT_TRUE(port.SetState(Raw8N1(9600)));
-  ASSERT_TRUE(port.SetTimeouts(timeouts));
-}
-
-// Calls Read until n bytes have come (a byte may arrive between two reads).
-Bytes ReadBytes(SerialPort& port, std::size_t n) {
-  Bytes got;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-  while (got.size() < n && std::chrono::steady_clock::now() < deadline) {
-    std::uint8_t buffer[256];
-    const long count = port.Read(buffer, sizeof buffer);
-    if (count < 0) break;
-    got.insert(got.end(), buffer, buffer + count);
-  }
-  return got;
-}
-
-TEST(SerialPort, SecondOpenerIsRefusedUntilTheFirstCloses) {
-  test::PtyPair pty;
-  SlaveView view(pty.SlavePath());
-  SerialPort first;
-  ASSERT_EQ(first.Open(pty.SlavePath()), 0);
-  EXPECT_TRUE(first.IsOpen());
-  EXPECT_TRUE(view.Exclusive());
-
-  // Refused for every caller, root included.
-  SerialPort second;
-  EXPECT_EQ(second.Open(pty.SlavePath()), EBUSY);
-  EXPECT_FALSE(second.IsOpen());
-
-  first.Close();
-  EXPECT_FALSE(first.IsOpen());
-  EXPECT_FALSE(view.Exclusive());
-  EXPECT_EQ(second.Open(pty.SlavePath()), 0);
-}
+std::string PortPath(const test::PtyPair& pty) { return DevicePathForPort(pty.SlavePath()); }
 
 TEST(SerialPort, OpenFailureGivesTheSystemError) {
   SerialPort port;
-  EXPECT_EQ(port.Open("/dev/no-such-serial-port"), ENOENT);
+  EXPECT_EQ(port.Open(DevicePathForPort(ToUtf8(test::kMissingPortName))), test::kErrorNoSuchFile);
   EXPECT_FALSE(port.IsOpen());
 }
 
 TEST(SerialPort, DeviceWithoutLineSettingsIsNoSerialPort) {
-  char path[] = "/tmp/vor_not_a_tty_XXXXXX";
-  const int fd = mkstemp(path);
-  ASSERT_GE(fd, 0);
-  close(fd);
-  {
-    SerialPort port;
-    ASSERT_EQ(port.Open(path), 0);
-    LineSettings s;
-    EXPECT_FALSE(port.GetState(s));
-    EXPECT_FALSE(port.SetState(Raw8N1(9600)));
-    EXPECT_FALSE(port.SetTimeouts(kShortTimeouts));
-  }
-  std::remove(path);
+  test::TempFolder folder;
+  const std::string path = folder.path() + "/not_a_tty";
+  std::ofstream(path) << "x";
+  SerialPort port;
+  ASSERT_EQ(port.Open(path), 0);
+  LineSettings s;
+  EXPECT_FALSE(port.GetState(s));
+  EXPECT_FALSE(port.SetState(Raw8N1(9600)));
+  EXPECT_FALSE(port.SetTimeouts(kShortTimeouts));
 }
 
 TEST(SerialPort, ClosedPortFailsEveryCall) {
@@ -133,81 +48,14 @@ TEST(SerialPort, ClosedPortFailsEveryCall) {
   LineSettings s;
   EXPECT_FALSE(port.GetState(s));
   EXPECT_FALSE(port.SetTimeouts(kShortTimeouts));
-  EXPECT_EQ(port.Read(&byte, 1), -EBADF);
-  EXPECT_EQ(port.Write(&byte, 1).error, EBADF);
-}
-
-TEST(SerialPort, LineSettingsReachTheLineAndReadBack) {
-  struct Case {
-    std::uint32_t baud;
-    std::uint8_t stop;
-    bool check;
-    bool cstopb;
-  };
-  const Case cases[] = {{9600, 0, true, false}, {250000, 2, false, true},
-                        {115200, 1, true, true}, {300, 0, false, false}};
-  test::PtyPair pty;
-  SlaveView view(pty.SlavePath());
-  struct termios2 untouched = view.Termios();
-  untouched.c_iflag |= IXON;
-  untouched.c_cc[VSTART] = 0x11;
-  view.SetTermios(untouched);
-
-  SerialPort port;
-  ASSERT_EQ(port.Open(pty.SlavePath()), 0);
-  for (const Case& c : cases) {
-    LineSettings wanted = Raw8N1(c.baud);
-    wanted.StopBits = c.stop;
-    wanted.fParity = c.check;
-    ASSERT_TRUE(port.SetState(wanted)) << c.baud;
-
-    const struct termios2 line = view.Termios();
-    EXPECT_EQ(line.c_ospeed, c.baud);
-    EXPECT_EQ(line.c_ispeed, c.baud);
-    EXPECT_EQ((line.c_cflag & CSTOPB) != 0, c.cstopb) << c.baud;
-    EXPECT_EQ((line.c_iflag & INPCK) != 0, c.check) << c.baud;
-    EXPECT_EQ(line.c_lflag & (ICANON | ECHO | ISIG | IEXTEN), 0u);
-    EXPECT_EQ(line.c_oflag & OPOST, 0u);
-    EXPECT_EQ(line.c_iflag & (ICRNL | INLCR | IGNCR | ISTRIP | PARMRK), 0u);
-    EXPECT_NE(line.c_iflag & IXON, 0u);
-    EXPECT_EQ(line.c_cc[VSTART], 0x11);
-
-    LineSettings got;
-    ASSERT_TRUE(port.GetState(got));
-    EXPECT_EQ(got.BaudRate, c.baud);
-    EXPECT_EQ(got.StopBits, c.stop == 0 ? 0 : 2) << "one and a half is two after 8 data bits";
-    EXPECT_EQ(got.fParity, c.check);
-    EXPECT_TRUE(got.fBinary);
-    EXPECT_FALSE(got.fNull);
-  }
-}
-
-// A pseudo-terminal keeps 8 data bits and no parity whatever it is asked: what GetState
-// tells must be what the line holds, not what was asked.
-TEST(SerialPort, GetStateReportsWhatTheLineHolds) {
-  test::PtyPair pty;
-  SlaveView view(pty.SlavePath());
-  SerialPort port;
-  ASSERT_EQ(port.Open(pty.SlavePath()), 0);
-  for (std::uint8_t size = 5; size <= 8; ++size) {
-    for (std::uint8_t parity = 0; parity <= 4; ++parity) {
-      LineSettings wanted = Raw8N1(9600);
-      wanted.ByteSize = size;
-      wanted.Parity = parity;
-      ASSERT_TRUE(port.SetState(wanted));
-      LineSettings got;
-      ASSERT_TRUE(port.GetState(got));
-      const LineSettings held = DecodeLineSettings(view.Termios());
-      EXPECT_EQ(got.ByteSize, held.ByteSize) << int{size} << "/" << int{parity};
-      EXPECT_EQ(got.Parity, held.Parity) << int{size} << "/" << int{parity};
-    }
-  }
+  EXPECT_EQ(port.Read(&byte, 1), -test::kErrorClosedPort);
+  EXPECT_EQ(port.Write(&byte, 1).error, test::kErrorClosedPort);
 }
 
 TEST(SerialPort, SetStateRejectsDataBitsOutsideFiveToEight) {
   test::PtyPair pty;
   SerialPort port;
-  ASSERT_EQ(port.Open(pty.SlavePath()), 0);
+  ASSERT_EQ(port.Open(PortPath(pty)), 0);
   LineSettings s = Raw8N1(9600);
   s.ByteSize = 9;
   EXPECT_FALSE(port.SetState(s));
@@ -232,18 +80,52 @@ TEST(SerialPort, ReadPassesEveryByteValue) {
   EXPECT_EQ(ReadBytes(port, sent.size()), sent);
 }
 
-TEST(SerialPort, ReadTakesAllWaitingBytesUpToMax) {
+TEST(SerialPort, EveryByteValuePassesBothWays) {
   test::PtyPair pty;
-  SlaveView view(pty.SlavePath());
   SerialPort port;
   Connect(port, pty, kShortTimeouts);
-  ASSERT_TRUE(pty.Write({1, 2, 3, 4, 5, 6}));
-  ASSERT_TRUE(view.WaitForInput(6));
-  std::uint8_t buffer[16] = {};
-  ASSERT_EQ(port.Read(buffer, 2), 2);
-  EXPECT_EQ(Bytes(buffer, buffer + 2), (Bytes{1, 2}));
-  ASSERT_EQ(port.Read(buffer, sizeof buffer), 4);
-  EXPECT_EQ(Bytes(buffer, buffer + 4), (Bytes{3, 4, 5, 6}));
+  Bytes all(256);
+  for (int value = 0; value < 256; ++value) all[value] = static_cast<std::uint8_t>(value);
+  ASSERT_TRUE(pty.Write(all));
+  EXPECT_EQ(ReadBytes(port, all.size()), all);
+  const WriteResult w = port.Write(all.data(), all.size());
+  EXPECT_EQ(w.written, all.size());
+  EXPECT_EQ(w.error, 0);
+  EXPECT_EQ(pty.ReadExactly(all.size(), std::chrono::seconds(2)), all);
+}
+
+// The receiver's read must end by itself about every 156 ms, so that it sees the stop signal,
+// but must not return at once either, or the receiver would spin.
+TEST(SerialPort, ReadWithTheConnectionsTimeOutsWaitsAboutTheirBound) {
+  test::PtyPair pty;
+  SerialPort port;
+  Connect(port, pty, kPortTimeouts);
+  std::uint8_t buffer[16];
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_EQ(port.Read(buffer, sizeof buffer), 0);
+  const auto took = std::chrono::steady_clock::now() - started;
+  EXPECT_GE(took, milliseconds(100));
+  EXPECT_LT(took, milliseconds(1000));
+}
+
+// The receiver waits in a read nearly all the time; the tick's write goes out meanwhile.
+TEST(SerialPort, WriteIsNotHeldUpByAPendingRead) {
+  test::PtyPair pty;
+  SerialPort port;
+  Connect(port, pty, CommTimeouts{0, 0, 5000, 12, 144});
+  auto reading = std::async(std::launch::async, [&port] {
+    std::uint8_t byte = 0;
+    return port.Read(&byte, 1);
+  });
+  std::this_thread::sleep_for(milliseconds(50));  // let the read start waiting
+  const Bytes sent{0x12, 0x34, 0x56};
+  const auto started = std::chrono::steady_clock::now();
+  const WriteResult w = port.Write(sent.data(), sent.size());
+  EXPECT_LT(std::chrono::steady_clock::now() - started, milliseconds(1000));
+  EXPECT_EQ(w.written, sent.size());
+  EXPECT_EQ(pty.ReadExactly(sent.size(), std::chrono::seconds(2)), sent);
+  ASSERT_TRUE(pty.Write({0x01}));  // ends the read
+  EXPECT_EQ(reading.get(), 1);
 }
 
 TEST(SerialPort, VanishedDeviceFailsReadsAtOnce) {
@@ -289,7 +171,7 @@ TEST(SerialPort, WriteGivesUpWhenTheDeviceTakesNothing) {
   Connect(port, pty, CommTimeouts{0, 0, 0, 0, 50});
   const Bytes flood(1 << 20, 0x55);  // far more than the terminal buffers hold
   const WriteResult w = port.Write(flood.data(), flood.size());
-  EXPECT_EQ(w.error, ETIMEDOUT);
+  EXPECT_EQ(w.error, test::kErrorWriteTimedOut);
   EXPECT_LT(w.written, flood.size());
 }
 

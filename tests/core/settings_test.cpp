@@ -12,6 +12,9 @@
 #include <vector>
 
 #include "app/dlg_core.h"
+#include "platform/file_system.h"
+#include "support/os_expectations.h"
+#include "support/run_program.h"
 #include "support/temp_folder.h"
 #include "settings_text.h"
 #include "support/fake_view.h"
@@ -119,17 +122,12 @@ TEST(SettingsFile, PathIsBesideTheExecutableWithItsBaseName) {
   for (const auto& [exe, ini] : cases) {
     EXPECT_EQ(SettingsPathForExecutable(exe), ini) << exe;
   }
-}
-
-std::string RunFrom(const std::string& working_dir, const std::string& program) {
-  const std::string command = "cd '" + working_dir + "' && '" + program + "'";
-  std::FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) return "popen failed";
-  std::string out;
-  char buffer[512];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-  const int status = ::pclose(pipe);
-  return status == 0 ? out : out + "exit status " + std::to_string(status);
+  // The system's own separator ends the folder too: on Windows a dot in a folder's name is not
+  // the executable's extension.
+  const std::string sep(1, static_cast<char>(kPathSeparator));
+  EXPECT_EQ(SettingsPathForExecutable("C:" + sep + "v.1" + sep + "tool"),
+            "C:" + sep + "v.1" + sep + "tool.ini");
+  EXPECT_EQ(SettingsPathForExecutable("C:" + sep + "v.1/a.b.exe"), "C:" + sep + "v.1/a.b.ini");
 }
 
 TEST(SettingsFile, FileIsFoundBesideTheExecutableNotInTheWorkingDirectory) {
@@ -137,20 +135,22 @@ TEST(SettingsFile, FileIsFoundBesideTheExecutableNotInTheWorkingDirectory) {
   const std::filesystem::path root = folder.path();
   std::filesystem::create_directories(root / "run.d");
   std::filesystem::create_directories(root / "work");
-  const std::filesystem::path program = root / "run.d" / "a.b.probe";
+  const std::filesystem::path program = root / "run.d" / test::kProbeProgramName;
   std::filesystem::copy_file(VOR_SETTINGS_PROBE, program);
   std::filesystem::permissions(program, std::filesystem::perms::owner_all);
   // Files the lookup must not take: in the working directory, or named after the whole name.
-  for (const char* name : {"a.b.ini", "a.b.probe.ini", "a.ini", "settings_probe.ini"}) {
+  const std::string whole_name = std::string(test::kProbeProgramName) + ".ini";
+  for (const std::string& name : {std::string("a.b.ini"), whole_name, std::string("a.ini"),
+                                  std::string("settings_probe.ini")}) {
     std::ofstream(root / "work" / name) << "[Com]\nPort=WRONG\n";
   }
-  std::ofstream(root / "run.d" / "a.b.probe.ini") << "[Com]\nPort=WRONG\n";
+  std::ofstream(root / "run.d" / whole_name) << "[Com]\nPort=WRONG\n";
   std::ofstream(root / "run.d" / "a.ini") << "[Com]\nPort=WRONG\n";
 
-  EXPECT_EQ(RunFrom((root / "work").string(), program.string()), ExpectedText({}));
+  EXPECT_EQ(test::RunProgramIn((root / "work").string(), program.string()), ExpectedText({}));
 
   std::ofstream(root / "run.d" / "a.b.ini") << "[Com]\nPort=COM5\n[Main]\nStep=250\n";
-  EXPECT_EQ(RunFrom((root / "work").string(), program.string()),
+  EXPECT_EQ(test::RunProgramIn((root / "work").string(), program.string()),
             ExpectedText({{"Port", "COM5"}, {"Step", "250"}}));
 }
 

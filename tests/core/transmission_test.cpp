@@ -6,6 +6,7 @@
 
 #include "core/connected_fixture.h"
 #include "log/now_text.h"
+#include "support/os_expectations.h"
 
 namespace vor::test {
 namespace {
@@ -202,8 +203,8 @@ TEST_F(TransmissionTest, FailedWriteIsReportedNotAsSent) {
   EXPECT_EQ(pty.ReadExactly(1, milliseconds(3000)), Bytes{0x01});
   pty.CloseMaster();
   ASSERT_TRUE(WaitFor([&] {
-    return PaneShowed(FormatText("送信に失敗しました．1Byte中0Byteを送信しました (Error code: %d)", EIO));
-  }));
+    return PaneShowed(FormatText("送信に失敗しました．1Byte中0Byteを送信しました (Error code: %d)", kErrorDeviceGone));
+  })) << ToUtf8(view.Pane(0));
 }
 
 }  // namespace

@@ -12,6 +12,10 @@
 // Linux, line-setting calls on the master act on the slave, so inspect settings on a slave
 // descriptor. The pair keeps one slave descriptor open so that the master stays usable while
 // the code under test opens and closes the slave, as connecting and disconnecting do.
+//
+// Under Wine the same pair is made by tests/wine/serial_relay on the Linux side, which links the
+// slave into the prefix as a COM port: SlavePath() is then that port's name ("COM12"), and the
+// device's side is played through the relay. There is no slave descriptor to look through.
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -28,8 +32,10 @@ class PtyPair {
 
   // The slave's device path, e.g. "/dev/pts/3": the port name to give the program.
   const std::string& SlavePath() const { return slave_path_; }
+#ifndef _WIN32
   // The slave descriptor the pair keeps open: where a test reads the line settings back.
   int SlaveFd() const { return slave_fd_; }
+#endif
 
   // Sends bytes from the device side; returns whether all of them were written.
   bool Write(const std::vector<std::uint8_t>& bytes);
@@ -40,8 +46,12 @@ class PtyPair {
   void CloseMaster();
 
  private:
+#ifdef _WIN32
+  std::uintptr_t relay_ = ~std::uintptr_t{0};  // the relay's socket; the invalid socket when none
+#else
   int master_fd_ = -1;
   int slave_fd_ = -1;
+#endif
   std::string slave_path_;
 };
 

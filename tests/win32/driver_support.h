@@ -41,6 +41,5 @@ HWND FindDescendant(HWND parent, const std::wstring& cls);
 void SaveScreen(const std::wstring& path);
 
 std::string Utf8(const std::wstring& text);
-std::wstring ReadFileWide(const std::wstring& path);  // bytes as Latin-1 characters
 
 }  // namespace drv

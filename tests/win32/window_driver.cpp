@@ -3,18 +3,27 @@
 // commands, reads the status panes, answers message boxes and fills the file-open dialog.
 //
 // usage: window_driver WORKDIR SHOTDIR DEVICE_RECORD
-//   WORKDIR holds vororuder.exe with vororuder.ini (Port=COM5, a device behind it answering each
-//   command with "ab c"), noport.exe with noport.ini (a port that does not exist), and the
-//   folder lists with auto.cmds, demo.cmd and other.txt. Pictures of each main state go to SHOTDIR. The
-//   device appends every byte it receives to DEVICE_RECORD. Exit status: the failed checks.
+//   WORKDIR holds vororuder.exe, noport.exe with noport.ini (a port that does not exist), and the
+//   folder lists with auto.cmds, demo.cmd and other.txt. The driver plays the device itself,
+//   through the serial relay of the test run (a pseudo-terminal behind a COM port of the prefix),
+//   writes vororuder.ini with that port, answers each command with "ab c", and at the end writes
+//   every byte the device received to DEVICE_RECORD. Pictures of each main state go to SHOTDIR.
+//   Exit status: the number of failed checks.
 #include <windows.h>
 #include <commctrl.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <filesystem>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "driver_support.h"
+#include "support/pty_pair.h"
 
 using drv::Check;
 using drv::ItemText;
@@ -22,9 +31,26 @@ using drv::WaitFor;
 
 namespace {
 
+using Bytes = std::vector<std::uint8_t>;
+using namespace std::chrono_literals;
+
 std::wstring work_dir;
 std::wstring shot_dir;
-std::wstring device_record;
+const Bytes kReply{'a', 'b', ' ', 'c'};
+
+// The device: every byte it received, in order, for the log check.
+struct Device {
+  vor::test::PtyPair pty;
+  Bytes received;
+
+  // Reads one command of n bytes and answers it; the bytes read (fewer when none came in time).
+  Bytes Answer(std::size_t n) {
+    Bytes got = pty.ReadExactly(n, 3s);
+    received.insert(received.end(), got.begin(), got.end());
+    if (got.size() == n) pty.Write(kReply);
+    return got;
+  }
+};
 
 struct Program {
   PROCESS_INFORMATION process{};
@@ -193,11 +219,10 @@ void CheckEnterAndEscape(const Program& p) {
   Check(drv::FindDialog(p.process.dwProcessId, p.dlg, L"") == nullptr, "and open nothing");
 }
 
-std::wstring DeviceBytes() { return drv::ReadFileWide(device_record); }
-
-void CheckConnectAndManualSend(const Program& p) {
+void CheckConnectAndManualSend(const Program& p, Device& device) {
+  const std::wstring port(device.pty.SlavePath().begin(), device.pty.SlavePath().end());
   p.Command(32771);
-  Check(WaitFor([&] { return p.Pane(1) == L"COM5"; }), "connected: pane 1 shows COM5");
+  Check(WaitFor([&] { return p.Pane(1) == port; }), "connected: pane 1 shows the port");
   Check(p.Pane(0).rfind(L"ログファイルを生成しました．", 0) == 0, "pane 0 names the log file");
   Check(WaitFor([&] { return !ItemText(p.dlg, 1007).empty(); }), "the tick shows its interval");
   Shot(L"04_connected");
@@ -205,13 +230,13 @@ void CheckConnectAndManualSend(const Program& p) {
   SetDlgItemTextW(p.dlg, 1010, L"48,49");
   p.Click(1009);
   Check(WaitFor([&] { return p.Pane(0) == L"H Iを送信しました"; }), "Send reports H Iを送信しました");
-  Check(WaitFor([&] { return DeviceBytes() == L"HI"; }), "the next tick writes 48 49 to the port");
+  Check(device.Answer(2) == Bytes{0x48, 0x49}, "the next tick writes 48 49 to the port");
   Check(WaitFor([&] { return ItemText(p.dlg, 1000) == L"c ba "; }),
         "the reply \"ab c\" shows newest first as \"c ba \"");
   Shot(L"05_manual_send");
 }
 
-void CheckCommandListAndAutoMode(const Program& p) {
+void CheckCommandListAndAutoMode(const Program& p, Device& device) {
   p.Click(1004);
   HWND open = p.Popup();
   if (!Check(open != nullptr, "... opens the file dialog")) return;
@@ -243,7 +268,19 @@ void CheckCommandListAndAutoMode(const Program& p) {
   Check(lstrcmpiW(ItemText(p.dlg, 1003).c_str(), (work_dir + L"\\lists\\auto.cmds").c_str()) == 0,
         "1003 shows the list's path");
 
-  const std::size_t before = DeviceBytes().size();
+  // The device answers the list's lines, 12 34 and 47 each with its CRC, until they stop.
+  std::atomic<bool> lines_as_listed{true};
+  std::atomic<int> lines_answered{0};
+  std::thread play([&] {
+    const Bytes lines[] = {{0x12, 0x34, 0x3E, 0x21}, {0x47, 0x3C, 0x39}};
+    for (int i = 0;; ++i) {
+      const Bytes& line = lines[i % 2];
+      const Bytes got = device.Answer(line.size());
+      if (got.empty()) return;
+      if (got != line) lines_as_listed = false;
+      ++lines_answered;
+    }
+  });
   p.Click(1006);
   p.Click(1002);
   Check(WaitFor([&] { return p.Checked(1002) && !p.Checked(1001); }), "Auto is selected");
@@ -259,11 +296,21 @@ void CheckCommandListAndAutoMode(const Program& p) {
   const std::wstring suffix = L"を送信[AUTO]しました";
   Check(pane.size() > suffix.size() && pane.compare(pane.size() - suffix.size(), suffix.size(), suffix) == 0,
         "pane 0 reports the automatic send");
-  Check(DeviceBytes().size() >= before + 4 + 3 + 4, "the lines with their CRC reach the port");
   Shot(L"07_auto_mode");
   p.Click(1001);
-  Check(WaitFor([&] { return p.Checked(1001); }), "マニュアル stops the automatic send");
-  Sleep(300);
+  Check(WaitFor([&] { return p.Checked(1001); }), "マニュアル selected");
+  play.join();  // ends once no line has come for a while
+  Check(lines_answered >= 3 && lines_as_listed,
+        "the lines reach the port in turn with their CRC, low byte first (" +
+            std::to_string(lines_answered) + " lines)");
+  Check(device.pty.ReadExactly(1, 500ms).empty(), "and マニュアル stops them");
+}
+
+void WriteSettings(const std::string& port) {
+  std::ofstream ini(std::filesystem::path(work_dir + L"\\vororuder.ini"), std::ios::binary);
+  // Parity checking off (STOPBIT=0): a pseudo-terminal under Wine keeps it off whatever is
+  // asked, which the program would report as a refused line setting.
+  ini << "[Com]\r\nPort=" << port << "\r\nSTOPBIT=0\r\n[Main]\r\nStep=100\r\nPath=logs\r\n";
 }
 
 }  // namespace
@@ -275,7 +322,9 @@ int wmain(int argc, wchar_t** argv) {
   }
   work_dir = argv[1];
   shot_dir = argv[2];
-  device_record = argv[3];
+  Device device;
+  if (!Check(!device.pty.SlavePath().empty(), "the relay gives the device a COM port")) return 100;
+  WriteSettings(device.pty.SlavePath());
 
   Program p = Start(L"vororuder.exe");
   if (p.dlg == nullptr) return 100;
@@ -289,8 +338,8 @@ int wmain(int argc, wchar_t** argv) {
   AnswerMessageBox(p, L"vororuder", L"コマンドファイルが読み込まれていません", true, L"03_no_list");
   Check(WaitFor([&] { return p.Checked(1001) && !p.Checked(1002); }), "the mode goes back to マニュアル");
 
-  CheckConnectAndManualSend(p);
-  CheckCommandListAndAutoMode(p);
+  CheckConnectAndManualSend(p, device);
+  CheckCommandListAndAutoMode(p, device);
   p.Command(32773);
   Check(p.WaitForExit() == 0, "終了(&Q) while connected ends the program with status 0");
 
@@ -303,6 +352,9 @@ int wmain(int argc, wchar_t** argv) {
     PostMessageW(q.dlg, WM_CLOSE, 0, 0);
     Check(q.WaitForExit() == 0, "the close box ends the program with status 0");
   }
+  std::ofstream record(std::filesystem::path(argv[3]), std::ios::binary);
+  record.write(reinterpret_cast<const char*>(device.received.data()),
+               static_cast<std::streamsize>(device.received.size()));
   std::printf("%d failed checks\n", drv::Failures());
   return drv::Failures();
 }

@@ -1,0 +1,9 @@
+#include "platform/log_text.h"
+
+#include "app/text.h"
+
+namespace vor {
+
+std::string LogTextBytes(std::u16string_view text) { return ToUtf8(text); }
+
+}  // namespace vor

@@ -1,0 +1,159 @@
+// The serial port against a pseudo-terminal, seen through the slave's own termios.
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <thread>
+
+#include "core/serial_port_fixture.h"
+#include "platform/posix/serial_line_termios.h"
+
+namespace vor {
+namespace {
+
+using std::chrono::milliseconds;
+using test::Bytes;
+using test::Connect;
+using test::kShortTimeouts;
+using test::Raw8N1;
+
+// A second descriptor on the slave, opened before the port takes it exclusively, through
+// which a test looks at what the line really holds.
+class SlaveView {
+ public:
+  explicit SlaveView(const std::string& path) : fd_(open(path.c_str(), O_RDWR | O_NOCTTY)) {
+    EXPECT_GE(fd_, 0) << path;
+  }
+  ~SlaveView() {
+    if (fd_ >= 0) close(fd_);
+  }
+  struct termios2 Termios() const {
+    struct termios2 t {};
+    EXPECT_EQ(ioctl(fd_, TCGETS2, &t), 0);
+    return t;
+  }
+  void SetTermios(const struct termios2& t) const { EXPECT_EQ(ioctl(fd_, TCSETS2, &t), 0); }
+  bool Exclusive() const {
+    int on = -1;
+    EXPECT_EQ(ioctl(fd_, TIOCGEXCL, &on), 0);
+    return on != 0;
+  }
+  // Waits until the line discipline holds at least n received bytes.
+  bool WaitForInput(int n) const {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    int waiting = 0;
+    while (ioctl(fd_, FIONREAD, &waiting) == 0 && waiting < n) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      std::this_thread::sleep_for(milliseconds(1));
+    }
+    return waiting >= n;
+  }
+
+ private:
+  int fd_;
+};
+
+TEST(SerialPort, SecondOpenerIsRefusedUntilTheFirstCloses) {
+  test::PtyPair pty;
+  SlaveView view(pty.SlavePath());
+  SerialPort first;
+  ASSERT_EQ(first.Open(pty.SlavePath()), 0);
+  EXPECT_TRUE(first.IsOpen());
+  EXPECT_TRUE(view.Exclusive());
+
+  // Refused for every caller, root included.
+  SerialPort second;
+  EXPECT_EQ(second.Open(pty.SlavePath()), EBUSY);
+  EXPECT_FALSE(second.IsOpen());
+
+  first.Close();
+  EXPECT_FALSE(first.IsOpen());
+  EXPECT_FALSE(view.Exclusive());
+  EXPECT_EQ(second.Open(pty.SlavePath()), 0);
+}
+
+TEST(SerialPort, LineSettingsReachTheLineAndReadBack) {
+  struct Case {
+    std::uint32_t baud;
+    std::uint8_t stop;
+    bool check;
+    bool cstopb;
+  };
+  const Case cases[] = {{9600, 0, true, false}, {250000, 2, false, true},
+                        {115200, 1, true, true}, {300, 0, false, false}};
+  test::PtyPair pty;
+  SlaveView view(pty.SlavePath());
+  struct termios2 untouched = view.Termios();
+  untouched.c_iflag |= IXON;
+  untouched.c_cc[VSTART] = 0x11;
+  view.SetTermios(untouched);
+
+  SerialPort port;
+  ASSERT_EQ(port.Open(pty.SlavePath()), 0);
+  for (const Case& c : cases) {
+    LineSettings wanted = Raw8N1(c.baud);
+    wanted.StopBits = c.stop;
+    wanted.fParity = c.check;
+    ASSERT_TRUE(port.SetState(wanted)) << c.baud;
+
+    const struct termios2 line = view.Termios();
+    EXPECT_EQ(line.c_ospeed, c.baud);
+    EXPECT_EQ(line.c_ispeed, c.baud);
+    EXPECT_EQ((line.c_cflag & CSTOPB) != 0, c.cstopb) << c.baud;
+    EXPECT_EQ((line.c_iflag & INPCK) != 0, c.check) << c.baud;
+    EXPECT_EQ(line.c_lflag & (ICANON | ECHO | ISIG | IEXTEN), 0u);
+    EXPECT_EQ(line.c_oflag & OPOST, 0u);
+    EXPECT_EQ(line.c_iflag & (ICRNL | INLCR | IGNCR | ISTRIP | PARMRK), 0u);
+    EXPECT_NE(line.c_iflag & IXON, 0u);
+    EXPECT_EQ(line.c_cc[VSTART], 0x11);
+
+    LineSettings got;
+    ASSERT_TRUE(port.GetState(got));
+    EXPECT_EQ(got.BaudRate, c.baud);
+    EXPECT_EQ(got.StopBits, c.stop == 0 ? 0 : 2) << "one and a half is two after 8 data bits";
+    EXPECT_EQ(got.fParity, c.check);
+    EXPECT_TRUE(got.fBinary);
+    EXPECT_FALSE(got.fNull);
+  }
+}
+
+// A pseudo-terminal keeps 8 data bits and no parity whatever it is asked: what GetState
+// tells must be what the line holds, not what was asked.
+TEST(SerialPort, GetStateReportsWhatTheLineHolds) {
+  test::PtyPair pty;
+  SlaveView view(pty.SlavePath());
+  SerialPort port;
+  ASSERT_EQ(port.Open(pty.SlavePath()), 0);
+  for (std::uint8_t size = 5; size <= 8; ++size) {
+    for (std::uint8_t parity = 0; parity <= 4; ++parity) {
+      LineSettings wanted = Raw8N1(9600);
+      wanted.ByteSize = size;
+      wanted.Parity = parity;
+      ASSERT_TRUE(port.SetState(wanted));
+      LineSettings got;
+      ASSERT_TRUE(port.GetState(got));
+      const LineSettings held = DecodeLineSettings(view.Termios());
+      EXPECT_EQ(got.ByteSize, held.ByteSize) << int{size} << "/" << int{parity};
+      EXPECT_EQ(got.Parity, held.Parity) << int{size} << "/" << int{parity};
+    }
+  }
+}
+
+TEST(SerialPort, ReadTakesAllWaitingBytesUpToMax) {
+  test::PtyPair pty;
+  SlaveView view(pty.SlavePath());
+  SerialPort port;
+  Connect(port, pty, kShortTimeouts);
+  ASSERT_TRUE(pty.Write({1, 2, 3, 4, 5, 6}));
+  ASSERT_TRUE(view.WaitForInput(6));
+  std::uint8_t buffer[16] = {};
+  ASSERT_EQ(port.Read(buffer, 2), 2);
+  EXPECT_EQ(Bytes(buffer, buffer + 2), (Bytes{1, 2}));
+  ASSERT_EQ(port.Read(buffer, sizeof buffer), 4);
+  EXPECT_EQ(Bytes(buffer, buffer + 4), (Bytes{3, 4, 5, 6}));
+}
+
+}  // namespace
+}  // namespace vor
