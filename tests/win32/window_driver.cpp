@@ -2,7 +2,8 @@
 // messages only: finds the dialog, reads every control by identifier, clicks, sends menu
 // commands, reads the status panes, answers message boxes and fills the file-open dialog.
 //
-// usage: window_driver WORKDIR SHOTDIR DEVICE_RECORD
+// usage: window_driver WORKDIR SHOTDIR DEVICE_RECORD  (the test)
+//        window_driver --tick-run WORKDIR PORT LIST SECONDS  (the tick figures, see TickRun)
 //   WORKDIR holds vororuder.exe, noport.exe with noport.ini (a port that does not exist), and the
 //   folder lists with auto.cmds, demo.cmd and other.txt. The driver plays the device itself,
 //   through the serial relay of the test run (a pseudo-terminal behind a COM port of the prefix),
@@ -236,17 +237,29 @@ void CheckConnectAndManualSend(const Program& p, Device& device) {
   Shot(L"05_manual_send");
 }
 
-void CheckCommandListAndAutoMode(const Program& p, Device& device) {
+// Clicks "..." and waits for the file-open dialog to be filled in; null when none shows.
+HWND OpenFileDialog(const Program& p) {
   p.Click(1004);
   HWND open = p.Popup();
+  // cmb1, the filter, is filled last
+  WaitFor([&] { return open != nullptr && !ItemText(open, 0x470).empty(); });
+  return open;
+}
+
+// Types a name into the dialog's file name box (cmb13; edt1 in dialogs of the older look) and
+// presses Open.
+void EnterInFileDialog(HWND open, const std::wstring& name) {
+  SetDlgItemTextW(open, GetDlgItem(open, 0x47C) != nullptr ? 0x47C : 0x480, name.c_str());
+  PostMessageW(open, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+               reinterpret_cast<LPARAM>(GetDlgItem(open, IDOK)));
+}
+
+void CheckCommandListAndAutoMode(const Program& p, Device& device) {
+  HWND open = OpenFileDialog(p);
   if (!Check(open != nullptr, "... opens the file dialog")) return;
-  // cmb1: the filter; cmb13: the file name (edt1 in dialogs of the older look)
-  WaitFor([&] { return !ItemText(open, 0x470).empty(); });
   Check(ItemText(open, 0x470) == L"CMDS Files (*.cmd;*.cmds)",
         "its filter is CMDS Files (*.cmd;*.cmds) (got " + drv::Utf8(ItemText(open, 0x470)) + ")");
-  const int name_box = GetDlgItem(open, 0x47C) != nullptr ? 0x47C : 0x480;
-  SetDlgItemTextW(open, name_box, (work_dir + L"\\lists").c_str());
-  PostMessageW(open, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(open, IDOK)));
+  EnterInFileDialog(open, work_dir + L"\\lists");
   std::wstring listed;
   WaitFor([&] {
     HWND list = drv::FindDescendant(open, L"SysListView32");
@@ -260,8 +273,7 @@ void CheckCommandListAndAutoMode(const Program& p, Device& device) {
             listed.find(L"other.txt") == std::wstring::npos,
         "it lists the .cmd and the .cmds file and not the .txt file (" + drv::Utf8(listed) + ")");
   Shot(L"06_file_dialog");
-  SetDlgItemTextW(open, name_box, L"auto.cmds");
-  PostMessageW(open, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(open, IDOK)));
+  EnterInFileDialog(open, L"auto.cmds");
   Check(WaitFor([&] { return p.Pane(0) == L"コマンドリストを読み込みました  行数:2"; }),
         "the list loads with its 2 command lines");
   Check(ItemText(p.dlg, 1019) == L"1", "1019 shows 1");
@@ -306,25 +318,54 @@ void CheckCommandListAndAutoMode(const Program& p, Device& device) {
   Check(device.pty.ReadExactly(1, 500ms).empty(), "and マニュアル stops them");
 }
 
-void WriteSettings(const std::string& port) {
+void WriteSettings(const std::string& port, int step_ms) {
   std::ofstream ini(std::filesystem::path(work_dir + L"\\vororuder.ini"), std::ios::binary);
   // Parity checking off (STOPBIT=0): a pseudo-terminal under Wine keeps it off whatever is
   // asked, which the program would report as a refused line setting.
-  ini << "[Com]\r\nPort=" << port << "\r\nSTOPBIT=0\r\n[Main]\r\nStep=100\r\nPath=logs\r\n";
+  ini << "[Com]\r\nPort=" << port << "\r\nSTOPBIT=0\r\n[Main]\r\nStep=" << step_ms
+      << "\r\nPath=logs\r\n";
+}
+
+// The tick run for the figures: the program at a 10 ms period, in auto mode with Loop over a
+// list, for `seconds`, while a device on `port` measures the intervals; then 終了(&Q).
+int TickRun(const std::string& port, const std::wstring& list, int seconds) {
+  WriteSettings(port, 10);
+  Program p = Start(L"vororuder.exe");
+  if (p.dlg == nullptr) return 100;
+  std::printf("start-up: %.0f ms from CreateProcess to the panes' first texts\n", p.startup_ms);
+  p.Command(32771);
+  Check(WaitFor([&] { return p.Pane(1) == std::wstring(port.begin(), port.end()); }), "connected");
+  HWND open = OpenFileDialog(p);
+  if (!Check(open != nullptr, "the file dialog opens")) return 100;
+  EnterInFileDialog(open, list);
+  Check(WaitFor([&] { return p.Pane(0).rfind(L"コマンドリストを読み込みました", 0) == 0; }), "the list loads");
+  p.Click(1002);
+  Sleep(static_cast<DWORD>(seconds) * 1000);
+  std::printf("last interval shown: %s ms\n", drv::Utf8(ItemText(p.dlg, 1007)).c_str());
+  p.Command(32773);
+  Check(p.WaitForExit() == 0, "exit status 0");
+  return drv::Failures();
 }
 
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
+  if (argc == 6 && std::wstring(argv[1]) == L"--tick-run") {
+    work_dir = argv[2];
+    const std::wstring port = argv[3];
+    return TickRun(std::string(port.begin(), port.end()), argv[4], _wtoi(argv[5]));
+  }
   if (argc != 4) {
-    std::fprintf(stderr, "usage: window_driver WORKDIR SHOTDIR DEVICE_RECORD\n");
+    std::fprintf(stderr,
+                 "usage: window_driver WORKDIR SHOTDIR DEVICE_RECORD\n"
+                 "       window_driver --tick-run WORKDIR PORT LIST SECONDS\n");
     return 100;
   }
   work_dir = argv[1];
   shot_dir = argv[2];
   Device device;
   if (!Check(!device.pty.SlavePath().empty(), "the relay gives the device a COM port")) return 100;
-  WriteSettings(device.pty.SlavePath());
+  WriteSettings(device.pty.SlavePath(), 100);
 
   Program p = Start(L"vororuder.exe");
   if (p.dlg == nullptr) return 100;
