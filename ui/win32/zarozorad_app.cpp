@@ -2,6 +2,7 @@
 
 #include <windows.h>
 #include <commctrl.h>
+#include <objbase.h>
 
 #include "ui/win32/zarozorad_dlg.h"
 
@@ -10,6 +11,8 @@ namespace vor {
 bool CZarozoradApp::InitInstance() {
   INITCOMMONCONTROLSEX classes{sizeof(INITCOMMONCONTROLSEX), ICC_WIN95_CLASSES};
   InitCommonControlsEx(&classes);
+  // The file dialog and the accessibility annotations are COM services of this thread.
+  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   CZarozoradDlg dlg;
   dlg.DoModal();
   return false;

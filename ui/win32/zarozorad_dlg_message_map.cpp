@@ -5,6 +5,7 @@
 #include "platform/processor_affinity.h"
 #include "ui/process_exit.h"
 #include "ui/win32/about_dlg.h"
+#include "ui/win32/accessible_names.h"
 #include "ui/win32/centre_window.h"
 #include "ui/win32/resource_ids.h"
 #include "ui/win32/wide_text.h"
@@ -106,6 +107,7 @@ BOOL CZarozoradDlg::OnInitDialog() {
     SetPaneText(1, u"未接続");
   }
   ConfineToFirstProcessor();
+  NameEditsForAccessibility(m_hWnd);
   UpdateData(false);
   return TRUE;  // the focus goes to the first tab stop, the received-data view
 }

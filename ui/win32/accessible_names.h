@@ -1,0 +1,11 @@
+#pragma once
+#include <windows.h>
+
+namespace vor {
+
+// Gives the main window's edits the names that screen readers and UI Automation clients
+// announce: the template places no label directly before them, from which the system would take
+// a name. Without the system's annotation service (Wine has none) the edits stay unnamed.
+void NameEditsForAccessibility(HWND dlg);
+
+}  // namespace vor
