@@ -52,10 +52,9 @@ class CZarozoradDlg : public DlgView, public DlgCore {
   // zarozorad_dlg_bindings.cpp
   // Keeps the bound member of a control current as the operator changes it.
   void TakeBoundControl(int id, int notification);
-  std::u16string& BoundText(int control_id);
-  BOOL32& BoundCheck(int control_id);
   std::u16string ControlText(int control_id) const;
   bool IsChecked(int control_id) const;
+  std::int32_t SelectedMode() const;
   void KeepModeRadiosOutOfTabOrder();
 
   // zarozorad_dlg_posting.cpp
