@@ -36,9 +36,8 @@ INT_PTR CZarozoradDlg::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       return TRUE;
     case WM_PAINT:
       return OnPaint() ? TRUE : FALSE;
-    case WM_QUERYDRAGICON:
-      SetWindowLongPtrW(m_hWnd, DWLP_MSGRESULT, reinterpret_cast<LONG_PTR>(m_hIcon));
-      return TRUE;
+    case WM_QUERYDRAGICON:  // one of the messages whose result a dialog returns directly
+      return reinterpret_cast<INT_PTR>(m_hIcon);
     case WM_CLOSE:
       OnClose();
       return TRUE;
