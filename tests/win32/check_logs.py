@@ -2,13 +2,13 @@
 """Checks the two log files of the window test's one connection byte for byte against what the
 device received and sent.
 
-usage: check_logs.py LOGDIR DEVICE_RECORD REPLY
+usage: check_logs.py LOGDIR DEVICE_RECEIVED DEVICE_SENT
 
 RAW log: the header "#" with CR LF, then one command record per transmission,
 "seconds,hh:mm:ss,CMD,text" with nothing between records; the texts, read back as bytes, are
 exactly the bytes the device received, in order. BIN log: one stamp record "seconds,hh:mm:ss,"
 per transmission, the same stamps as the RAW records, and between them every byte the device sent,
-line feeds as CR LF.
+in order, line feeds as CR LF.
 """
 import glob
 import os
@@ -32,12 +32,13 @@ def sent_bytes(text):
 
 
 def main():
-    log_dir, record_path, reply = sys.argv[1:4]
-    reply = reply.encode("latin-1").decode("unicode_escape").encode("latin-1")
+    log_dir, received_path, sent_path = sys.argv[1:4]
     raw = only(os.path.join(log_dir, "RAW_*.csv"))
     binary = only(os.path.join(log_dir, "BIN_*.csv"))
-    with open(record_path, "rb") as f:
+    with open(received_path, "rb") as f:
         received = f.read()
+    with open(sent_path, "rb") as f:
+        sent = f.read()
     failures = 0
 
     def check(ok, what):
@@ -47,13 +48,12 @@ def main():
 
     # The records follow one another without a separator, so a record's text ends where the
     # next record's stamp begins; the stamps are taken from the BIN log, where the device's
-    # answers (no digits at their end) keep them apart.
+    # bytes (never digits) keep them apart.
     stamps = [m.group(0) for m in re.finditer(STAMP, binary)]
     rest = re.sub(STAMP, b"", binary)
-    answers = rest.count(reply.replace(b"\n", b"\r\n"))
-    check(answers >= 1 and rest == reply.replace(b"\n", b"\r\n") * answers,
-          "between its %d stamps the BIN log holds the device's %d answers, nothing else"
-          % (len(stamps), answers))
+    check(rest == sent.replace(b"\n", b"\r\n"),
+          "between its %d stamps the BIN log holds the %d bytes the device sent, nothing else"
+          % (len(stamps), len(sent)))
 
     check(raw.startswith(b"#\r\n"), "the RAW log begins with its header line")
     heads = [stamp + b"CMD," for stamp in stamps]

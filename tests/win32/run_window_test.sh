@@ -10,7 +10,6 @@ relay=$(realpath "$2")/tests/serial_relay
 here=$(dirname "$(realpath "$0")")
 [ -x "$relay" ] || { echo "no $relay: build the Linux side first" >&2; exit 1; }
 out=$build/window-test
-reply='ab c'
 
 rm -rf "$out"
 mkdir -p "$out/work/lists" "$out/work/logs" "$out/shots"
@@ -32,8 +31,8 @@ export VOR_SERIAL_RELAY_PORT=$(cat "$out/relay.port")
 
 status=0
 run_wine "$build/tests/win32/window_driver.exe" "$(winpath "$work")" "$(winpath "$out/shots")" \
-  "$(winpath "$out/device_rx.bin")" | tr -d '\r' || status=$?
+  "$(winpath "$out/device")" | tr -d '\r' || status=$?
 shots=("$out"/shots/*.bmp)
 [ -e "${shots[0]}" ] && python3 "$here/bmp_to_png.py" "${shots[@]}"
-python3 "$here/check_logs.py" "$work/logs" "$out/device_rx.bin" "$reply" || status=1
+python3 "$here/check_logs.py" "$work/logs" "$out/device.rx" "$out/device.tx" || status=1
 exit "$status"

@@ -8,7 +8,8 @@
 //   folder lists with auto.cmds, demo.cmd and other.txt. The driver plays the device itself,
 //   through the serial relay of the test run (a pseudo-terminal behind a COM port of the prefix),
 //   writes vororuder.ini with that port, answers each command with "ab c", and at the end writes
-//   every byte the device received to DEVICE_RECORD. Pictures of each main state go to SHOTDIR.
+//   every byte the device received to DEVICE_RECORD.rx and every byte it sent to
+//   DEVICE_RECORD.tx. Pictures of each main state go to SHOTDIR.
 //   Exit status: the number of failed checks.
 #include <windows.h>
 #include <commctrl.h>
@@ -17,8 +18,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -40,19 +43,52 @@ std::wstring work_dir;
 std::wstring shot_dir;
 const Bytes kReply{'a', 'b', ' ', 'c'};
 
-// The device: every byte it received, in order, for the log check.
+// The device: every byte it received and sent, in order, for the log check.
 struct Device {
   vor::test::PtyPair pty;
   Bytes received;
+  Bytes sent;
 
+  void Send(const Bytes& bytes) {
+    pty.Write(bytes);
+    sent.insert(sent.end(), bytes.begin(), bytes.end());
+  }
   // Reads one command of n bytes and answers it; the bytes read (fewer when none came in time).
   Bytes Answer(std::size_t n) {
     Bytes got = pty.ReadExactly(n, 3s);
     received.insert(received.end(), got.begin(), got.end());
-    if (got.size() == n) pty.Write(kReply);
+    if (got.size() == n) Send(kReply);
     return got;
   }
 };
+
+void WriteBytes(const std::wstring& path, const Bytes& bytes) {
+  std::ofstream out(std::filesystem::path(path), std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The longest the window took to answer a message while `busy` ran on another thread.
+double LongestUnansweredMs(HWND dlg, const std::function<void()>& busy) {
+  std::atomic<bool> done{false};
+  std::thread worker([&] {
+    busy();
+    done = true;
+  });
+  LARGE_INTEGER frequency, before, after;
+  QueryPerformanceFrequency(&frequency);
+  double longest = 0;
+  while (!done) {
+    DWORD_PTR result = 0;
+    QueryPerformanceCounter(&before);
+    SendMessageTimeoutW(dlg, WM_NULL, 0, 0, SMTO_NORMAL, 2000, &result);
+    QueryPerformanceCounter(&after);
+    longest = std::max(longest, static_cast<double>(after.QuadPart - before.QuadPart) * 1000.0 /
+                                    static_cast<double>(frequency.QuadPart));
+    Sleep(5);
+  }
+  worker.join();
+  return longest;
+}
 
 struct Program {
   PROCESS_INFORMATION process{};
@@ -364,6 +400,17 @@ void CheckConnectAndManualSend(const Program& p, Device& device) {
   Check(WaitFor([&] { return ItemText(p.dlg, 1000) == L"c ba "; }),
         "the reply \"ab c\" shows newest first as \"c ba \"");
   Shot(L"05_manual_send");
+
+  // A flood from the device: the window keeps answering, and the view ends on its last bytes.
+  Bytes flood;
+  for (int i = 0; i < 20000; ++i) flood.push_back(static_cast<std::uint8_t>(i % 7 == 6 ? ' ' : 'A' + i % 26));
+  flood.insert(flood.end(), {' ', 'x', 'y', 'z'});
+  const double longest = LongestUnansweredMs(p.dlg, [&] { device.Send(flood); });
+  Check(longest < 200, "during a flood of 20004 bytes the window answers within 200 ms (" +
+                           std::to_string(static_cast<int>(longest)) + " ms at most)");
+  const bool newest_first = WaitFor([&] { return ItemText(p.dlg, 1000).rfind(L"zyx ", 0) == 0; });
+  Check(newest_first, "the view ends newest first with the flood's last item (" +
+                          drv::Utf8(ItemText(p.dlg, 1000)) + ")");
 }
 
 // Clicks "..." and waits for the file-open dialog to be filled in; null when none shows.
@@ -524,9 +571,8 @@ int wmain(int argc, wchar_t** argv) {
     PostMessageW(q.dlg, WM_SYSCOMMAND, SC_CLOSE, 0);
     Check(q.WaitForExit() == 0, "Alt+F4 ends the program with status 0");
   }
-  std::ofstream record(std::filesystem::path(argv[3]), std::ios::binary);
-  record.write(reinterpret_cast<const char*>(device.received.data()),
-               static_cast<std::streamsize>(device.received.size()));
+  WriteBytes(std::wstring(argv[3]) + L".rx", device.received);
+  WriteBytes(std::wstring(argv[3]) + L".tx", device.sent);
   std::printf("%d failed checks\n", drv::Failures());
   return drv::Failures();
 }
