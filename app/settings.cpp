@@ -1,8 +1,5 @@
 #include "app/settings.h"
 
-#include <fstream>
-#include <iterator>
-
 #include "app/dlg_core.h"
 #include "app/ini_file.h"
 #include "platform/executable_path.h"
@@ -12,10 +9,12 @@ namespace vor {
 
 namespace {
 
+// Far beyond any settings file; a larger file is not one.
+constexpr std::size_t kMaxSettingsBytes = 1 << 20;
+
 IniFile ReadIniFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return IniFile();
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string bytes;
+  if (ReadRegularFile(path, kMaxSettingsBytes, bytes) != 0) return IniFile();
   return IniFile::Parse(bytes);
 }
 

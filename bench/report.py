@@ -56,7 +56,9 @@ def main():
     print(header)
     rows = [("ref_sender", "reference (clock_nanosleep)"),
             ("pyserial", "pyserial + time.sleep"),
-            ("program_tick", "program (auto, list, CRC)")]
+            ("program_tick", "program (auto, list, CRC)"),
+            ("win_ref_sender", "Wine: reference (timeSetEvent)"),
+            ("win_program_tick", "Wine: program core (auto, CRC)")]
     for step in steps:
         summary["tick"][str(step)] = {}
         for key, label in rows:
@@ -83,6 +85,14 @@ def main():
               f"{fmt(d['interval_mean_ms'], 4):>10} {fmt(d['deviation_p50_ms']):>8} "
               f"{fmt(d['deviation_p99_ms']):>8} {fmt(d['deviation_p999_ms']):>9} "
               f"{fmt(d['deviation_worst_ms']):>8} {fmt(d['drift_ms']):>9}")
+
+    latency = load(directory, "win_write_latency.json")
+    if latency is not None:
+        summary["program"]["wine_write_during_read"] = latency
+        print(f"  Wine: a 6-byte write while the receiver's read waits: p50 "
+              f"{fmt(latency['write_p50_ms'])} ms, p99 {fmt(latency['write_p99_ms'])} ms, "
+              f"worst {fmt(latency['write_max_ms'])} ms of {latency['writes']} "
+              f"({latency['failed']} failed)")
 
     print()
     print("Receiver throughput (the device floods as fast as the receiver takes it)")

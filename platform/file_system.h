@@ -20,8 +20,9 @@ int OpenRegularFileForReading(const std::string& path_utf8, std::FILE*& file);
 // Reads a whole regular file of at most max_bytes. Returns 0 or an error code.
 int ReadRegularFile(const std::string& path_utf8, std::size_t max_bytes, std::string& contents);
 
-// Opens a log for appending (binary), creating it if missing. Never follows a symbolic link,
-// never blocks, and takes only a regular file that this user owns. Returns 0 or an error code.
+// Opens a log for appending (binary), creating it if missing. Never follows a symbolic link
+// (on Windows: a reparse point), never blocks, and takes only a regular file, on POSIX systems
+// only one that this user owns. Returns 0 or an error code.
 int OpenLogFileForAppending(const std::string& path_utf8, std::FILE*& file);
 
 // True when two open files are the same file (also through different names).

@@ -27,7 +27,8 @@ struct CommTimeouts {
 
 struct WriteResult {
   std::size_t written = 0;  // bytes that went out
-  int error = 0;            // 0, or the system error code (ETIMEDOUT when the time ran out)
+  int error = 0;            // 0, or the system error code (ETIMEDOUT or ERROR_TIMEOUT when the
+                            // time ran out)
 };
 
 class SerialPort {
@@ -46,9 +47,12 @@ class SerialPort {
   bool GetState(LineSettings& settings) const;
   bool SetState(const LineSettings& settings);
   bool SetTimeouts(const CommTimeouts& timeouts);
+  // The time-outs the port works with, as the system reports them where it keeps them.
+  bool GetTimeouts(CommTimeouts& timeouts) const;
 
   // Waits for the first byte at most ReadTotalTimeoutMultiplier + ReadTotalTimeoutConstant ms,
-  // then takes every byte already waiting, up to max. Returns the count (0 on time-out) or -errno.
+  // then takes every byte already waiting, up to max. Returns the count (0 on time-out) or the
+  // negated system error code.
   long Read(std::uint8_t* buffer, std::size_t max);
   // Takes at most WriteTotalTimeoutMultiplier * n + WriteTotalTimeoutConstant ms.
   WriteResult Write(const std::uint8_t* bytes, std::size_t n);

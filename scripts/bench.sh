@@ -42,7 +42,7 @@ JSON
 vorsim=$build/tools/vorsim/vorsim
 link=/tmp/vororuder-bench-tty-$$
 sim_pid=
-trap '[ -n "$sim_pid" ] && kill -INT "$sim_pid" 2>/dev/null; wait' EXIT
+trap '[ -n "$sim_pid" ] && kill -INT "$sim_pid" 2>/dev/null; wait; ! declare -F wine_stop > /dev/null || wine_stop' EXIT
 
 note() { printf '%s\n' "$*" >&2; }
 
@@ -190,6 +190,48 @@ program_measurements() {
   stop_vorsim
 }
 # ---------------------------------------------------------------------------------------------
+# Windows, under Wine: the program's core (bench/win32/tick_driver.cpp: its connection and tick
+# without a window) and a minimal timeSetEvent sender, each sending to vorsim through a COM port
+# of a fresh prefix (dosdevices/com20 is vorsim's link), at Step 10 and 1 ms; and how long the
+# tick's write takes while the receiver's read waits (bench/win32/write_latency.cpp). Under Wine
+# every wait is rounded to whole milliseconds, so 1 ms is reported but only 10 ms can be judged.
+measure_windows() {
+  if [ ! -x /usr/lib/wine/wine64 ] || ! command -v x86_64-w64-mingw32-g++-posix > /dev/null; then
+    note "no Wine or mingw-w64: Windows section skipped"
+    return
+  fi
+  local win=$build-windows
+  scripts/build.sh "$win" -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" -DVOR_WITH_QT=OFF
+  # shellcheck source=scripts/wine-env.sh
+  source scripts/wine-env.sh
+  wine_start "$win"
+  local saved_link=$link
+  link=$WINEPREFIX/dosdevices/com20
+  local logs
+  logs=$(winepath_of "$results/logs-windows")
+  for step in 10 1; do
+    note "Wine: reference timeSetEvent sender, Step $step ms, ${sender_s} s"
+    start_vorsim "win_ref_sender_$step" --period-ms "$step" --command-bytes 6
+    "$WINE64" "$win/bench/win32/win_ref_sender.exe" COM20 "$step" "$sender_s"
+    stop_vorsim
+    note "Wine: program core, auto mode with CRC, Step $step ms, ${program_tick_s} s"
+    start_vorsim "win_program_tick_$step" --period-ms "$step" --command-bytes 6
+    "$WINE64" "$win/bench/win32/win_tick_driver.exe" COM20 "$step" "$program_tick_s" "$logs"
+    stop_vorsim
+  done
+  note "Wine: writes while the receiver's read waits"
+  start_vorsim win_write_latency_vorsim
+  "$WINE64" "$win/bench/win32/win_write_latency.exe" COM20 500 > "$results/win_write_latency.json"
+  stop_vorsim
+  link=$saved_link
+  wine_stop
+}
+
+# The log folder as the Windows programs name it (Z: is the Linux root in every prefix).
+winepath_of() {
+  mkdir -p "$1"
+  printf 'Z:%s' "$(realpath "$1" | tr / '\\')"
+}
 
 plot_histograms() {
   if python3 -c 'import matplotlib' 2> /dev/null; then
@@ -207,6 +249,7 @@ measure_rules
 if [ -x "$build/bench/program_driver" ]; then
   program_measurements
 fi
+measure_windows
 plot_histograms
 python3 bench/report.py "$results"
 echo

@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(g++ cmake make qt6-base-dev libgl-dev libgtest-dev libbenchmark-dev
           fonts-ipafont-gothic xvfb xauth rt-tests python3-serial
-          g++-mingw-w64-x86-64-posix googletest wine wine64 python3)
+          g++-mingw-w64-x86-64-posix googletest wine wine64 locales python3)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")

@@ -5,6 +5,7 @@
 # serial devices from the Linux side, on pseudo-terminals that the prefix sees as COM ports.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/wine-env.sh
 native=${1:-build}
 win=${2:-build-windows}
 relay=$native/tests/serial_relay
@@ -12,23 +13,17 @@ relay=$native/tests/serial_relay
 
 scripts/build.sh "$win" -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" -DVOR_WITH_QT=OFF
 
-# Console programs only: no display, no debug output, no Mono or Gecko offers.
-export WINEPREFIX=$PWD/$win/wine-prefix WINEDEBUG=-all DISPLAY= WINEDLLOVERRIDES="mscoree,mshtml="
-# Japanese: the program's ANSI code page is then 932, as on the operator's machines, so the
-# code-page rules of the logs are seen (Wine takes it from the locale's name alone).
-export LC_ALL=ja_JP.UTF-8
-rm -rf "$WINEPREFIX"
-mkdir -p "$WINEPREFIX"
 relay_pid=
-# The server is stopped by its own command; it writes its farewell to the log it was given.
 stop() {
-  [ -n "$relay_pid" ] && kill "$relay_pid" 2>/dev/null && wait "$relay_pid" 2>/dev/null
-  wineserver -k 2>/dev/null || true
-  wineserver -w 2>/dev/null || true
+  set +e
+  if [ -n "$relay_pid" ]; then
+    kill "$relay_pid" 2> /dev/null
+    wait "$relay_pid" 2> /dev/null
+  fi
+  wine_stop
 }
 trap stop EXIT
-wineserver -p > "$win/wineserver.log" 2>&1
-/usr/lib/wine/wine64 wineboot -i > "$win/wineboot.log" 2>&1
+wine_start "$win"
 
 rm -f "$win/serial_relay.port"
 "$relay" "$WINEPREFIX/dosdevices" "$win/serial_relay.port" > "$win/serial_relay.log" 2>&1 &

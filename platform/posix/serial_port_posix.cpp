@@ -78,6 +78,13 @@ bool SerialPort::SetTimeouts(const CommTimeouts& timeouts) {
   return true;
 }
 
+// A terminal has no time-outs of its own: Read and Write apply these.
+bool SerialPort::GetTimeouts(CommTimeouts& timeouts) const {
+  if (fd_ < 0) return false;
+  timeouts = timeouts_;
+  return true;
+}
+
 // ReadIntervalTimeout is not needed: the read takes only bytes that are already waiting once
 // the first one has come.
 long SerialPort::Read(std::uint8_t* buffer, std::size_t max) {

@@ -5,6 +5,7 @@
 
 #include <thread>
 
+#include "platform/monotonic_counter.h"
 #include "platform/periodic_timer.h"
 
 #ifndef CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
@@ -17,18 +18,6 @@ namespace {
 constexpr std::uint32_t kPeriodMin = 1;
 constexpr std::uint32_t kPeriodMax = 1000000;
 constexpr std::int64_t kHundredNanosecondsPerSecond = 10000000;
-
-std::int64_t Counter() {
-  LARGE_INTEGER now{};
-  QueryPerformanceCounter(&now);
-  return now.QuadPart;
-}
-
-std::int64_t CounterFrequency() {
-  LARGE_INTEGER frequency{};
-  QueryPerformanceFrequency(&frequency);
-  return frequency.QuadPart;
-}
 
 }  // namespace
 
@@ -76,7 +65,7 @@ void PeriodicTimer::Impl::ReleaseTimer() {
 bool PeriodicTimer::Impl::WaitUntil(std::int64_t deadline, std::int64_t frequency) {
   const HANDLE handles[] = {stop_event, timer};
   for (;;) {
-    const std::int64_t left = deadline - Counter();
+    const std::int64_t left = deadline - ReadMonotonicCounter();
     if (left <= 0) return WaitForSingleObject(stop_event, 0) != WAIT_OBJECT_0;
     LARGE_INTEGER due{};
     due.QuadPart = -((left * kHundredNanosecondsPerSecond + frequency - 1) / frequency);
@@ -91,14 +80,14 @@ bool PeriodicTimer::Impl::WaitUntil(std::int64_t deadline, std::int64_t frequenc
 
 void PeriodicTimer::Impl::Run(std::uint32_t period_ms, const std::function<void()>& tick) {
   SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_TIME_CRITICAL);
-  const std::int64_t frequency = CounterFrequency();
+  const std::int64_t frequency = MonotonicCounterFrequency();
   const std::int64_t period = frequency * period_ms / 1000;
-  const std::int64_t start = Counter();
+  const std::int64_t start = ReadMonotonicCounter();
   std::int64_t deadline = start + period;
   while (WaitUntil(deadline, frequency)) {
     tick();
     // Deadlines that a long tick overran are skipped, not caught up in a burst.
-    const std::int64_t periods_done = (Counter() - start) / period;
+    const std::int64_t periods_done = (ReadMonotonicCounter() - start) / period;
     deadline = start + (periods_done + 1) * period;
   }
 }

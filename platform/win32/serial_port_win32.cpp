@@ -173,6 +173,14 @@ bool SerialPort::SetTimeouts(const CommTimeouts& timeouts) {
   return true;
 }
 
+bool SerialPort::GetTimeouts(CommTimeouts& timeouts) const {
+  COMMTIMEOUTS t{};
+  if (!handle_ || !GetCommTimeouts(AsHandle(handle_), &t)) return false;
+  timeouts = {t.ReadIntervalTimeout, t.ReadTotalTimeoutMultiplier, t.ReadTotalTimeoutConstant,
+              t.WriteTotalTimeoutMultiplier, t.WriteTotalTimeoutConstant};
+  return true;
+}
+
 // The first byte is read alone, as the time-outs intend; what has come meanwhile is then taken
 // in the same call from the driver's queue, which never waits.
 long SerialPort::Read(std::uint8_t* buffer, std::size_t max) {

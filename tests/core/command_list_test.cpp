@@ -14,6 +14,7 @@
 #include "app/text.h"
 #include "platform/file_system.h"
 #include "support/os_expectations.h"
+#include "support/utf8_folder.h"
 #include "support/temp_folder.h"
 #include "support/fake_view.h"
 
@@ -266,6 +267,21 @@ TEST(CommandList, RefusedOrCancelledLoadLeavesEverythingAsItWas) {
       EXPECT_EQ(messages[i].icon, expected[i].icon);
     }
   }
+}
+
+// The dialog gives a UTF-8 path; Windows opens it through its wide-character calls.
+TEST(CommandList, IsReadFromAFolderWithJapaneseCharactersAndASpace) {
+  test::TempFolder folder;
+  const std::string dir = folder.path() + "/コマンド 1";
+  ASSERT_TRUE(test::CreateFolderUtf8(dir));
+  std::FILE* file = nullptr;
+  ASSERT_EQ(OpenLogFileForAppending(dir + "/一覧.cmd", file), 0);
+  std::fputs("12,34\n56\n", file);
+  std::fclose(file);
+  Window w;
+  w.Browse(dir + "/一覧.cmd");
+  EXPECT_EQ(w.List(), (std::vector<Command>{{0x12, 0x34}, {0x56}}));
+  EXPECT_TRUE(w.view.Messages().empty());
 }
 
 TEST(CommandList, TickNeverSeesAPartlyReadList) {

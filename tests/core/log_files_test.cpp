@@ -15,6 +15,7 @@
 #include "log/now_text.h"
 #include "platform/file_system.h"
 #include "support/os_expectations.h"
+#include "support/utf8_folder.h"
 #include "support/fake_view.h"
 #include "tx/sent_bytes.h"
 
@@ -99,6 +100,20 @@ TEST_F(LogFilesTest, WorkedExampleGivesBothFilesByteForByte) {
 
   EXPECT_EQ(Raw(), "#\r\n2.003500,14:05:11,CMD,1 2 33.004120,14:05:12,CMD,\x01 \x02");
   EXPECT_EQ(Bin(), "2.003500,14:05:11,OK\r\r\n3.004120,14:05:12,");
+}
+
+TEST_F(LogFilesTest, FolderWithJapaneseCharactersAndASpaceTakesTheLogs) {
+  const std::string dir = folder_.path() + "/ログ 1";
+  ASSERT_TRUE(test::CreateFolderUtf8(dir));
+  dlg_.m_strLogPath = FromUtf8(dir);
+  dlg_.m_strRawName = u"生_";
+  dlg_.OpenLogFiles();
+  dlg_.WriteTransmissionRecords(u"A", 0.0, u"00:00:00");
+  dlg_.CloseLogFiles();
+  EXPECT_EQ(view_.PaneHistory(0).back().rfind(u"ログファイルを生成しました．", 0), 0u);
+  std::string bytes;
+  EXPECT_EQ(ReadRegularFile(Joined(dir, "生_20240301140509.csv"), 1000, bytes), 0);
+  EXPECT_EQ(bytes, "#\r\n0.000000,00:00:00,CMD,A");
 }
 
 TEST_F(LogFilesTest, PercentInHeaderAndRecordsIsWrittenAsIs) {

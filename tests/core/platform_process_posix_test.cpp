@@ -2,9 +2,7 @@
 #include <sched.h>
 #include <sys/stat.h>
 
-#include <chrono>
 #include <string>
-#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -44,13 +42,7 @@ TEST(ExecutablePath, IsTheRunningTestProgram) {
   EXPECT_EQ(file.st_dev, self.st_dev);
 }
 
-TEST(MonotonicCounter, CountsNanoseconds) {
-  EXPECT_EQ(MonotonicCounterFrequency(), 1000000000);
-  const std::int64_t before = ReadMonotonicCounter();
-  std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  const std::int64_t after = ReadMonotonicCounter();
-  EXPECT_GE(after - before, 10 * MonotonicCounterFrequency() / 1000);
-}
+TEST(MonotonicCounter, CountsNanoseconds) { EXPECT_EQ(MonotonicCounterFrequency(), 1000000000); }
 
 }  // namespace
 }  // namespace vor

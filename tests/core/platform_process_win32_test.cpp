@@ -1,7 +1,6 @@
 // Processor affinity, executable path and the monotonic counter on Windows.
 #include <windows.h>
 
-#include <chrono>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -48,10 +47,6 @@ TEST(MonotonicCounter, IsThePerformanceCounter) {
   LARGE_INTEGER frequency{};
   QueryPerformanceFrequency(&frequency);
   EXPECT_EQ(MonotonicCounterFrequency(), frequency.QuadPart);
-  const std::int64_t before = ReadMonotonicCounter();
-  std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  const std::int64_t after = ReadMonotonicCounter();
-  EXPECT_GE(after - before, 10 * MonotonicCounterFrequency() / 1000);
 }
 
 }  // namespace

@@ -148,11 +148,7 @@ TEST(SerialPort, ReadTakesAllWaitingBytesUpToMax) {
   Connect(port, pty, kShortTimeouts);
   ASSERT_TRUE(pty.Write({1, 2, 3, 4, 5, 6}));
   ASSERT_TRUE(view.WaitForInput(6));
-  std::uint8_t buffer[16] = {};
-  ASSERT_EQ(port.Read(buffer, 2), 2);
-  EXPECT_EQ(Bytes(buffer, buffer + 2), (Bytes{1, 2}));
-  ASSERT_EQ(port.Read(buffer, sizeof buffer), 4);
-  EXPECT_EQ(Bytes(buffer, buffer + 4), (Bytes{3, 4, 5, 6}));
+  test::ExpectReadsTakeTheWaitingBytesUpToMax(port);
 }
 
 }  // namespace

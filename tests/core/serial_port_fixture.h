@@ -44,4 +44,13 @@ inline Bytes ReadBytes(SerialPort& port, std::size_t n) {
   return got;
 }
 
+// Once six bytes 1 to 6 wait: a read of two takes two, the next read the other four.
+inline void ExpectReadsTakeTheWaitingBytesUpToMax(SerialPort& port) {
+  std::uint8_t buffer[16] = {};
+  ASSERT_EQ(port.Read(buffer, 2), 2);
+  EXPECT_EQ(Bytes(buffer, buffer + 2), (Bytes{1, 2}));
+  ASSERT_EQ(port.Read(buffer, sizeof buffer), 4);
+  EXPECT_EQ(Bytes(buffer, buffer + 4), (Bytes{3, 4, 5, 6}));
+}
+
 }  // namespace vor::test

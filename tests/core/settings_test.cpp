@@ -15,6 +15,7 @@
 #include "platform/file_system.h"
 #include "support/os_expectations.h"
 #include "support/run_program.h"
+#include "support/utf8_folder.h"
 #include "support/temp_folder.h"
 #include "settings_text.h"
 #include "support/fake_view.h"
@@ -126,6 +127,23 @@ TEST(SettingsFile, PackagedFileHoldsTheDefaults) {
   LoadSettingsFile(dlg, ini);
   EXPECT_EQ(test::SettingsText(dlg), ExpectedText({}));
   EXPECT_NE(windows_lines.find("\n;"), std::string::npos) << "the file explains its keys";
+}
+
+// The path is UTF-8 on every OS; Windows opens it through its wide-character calls.
+TEST(SettingsFile, IsReadFromAFolderWithJapaneseCharactersAndASpace) {
+  test::TempFolder folder;
+  const std::string dir = folder.path() + "/設定 1";
+  ASSERT_TRUE(test::CreateFolderUtf8(dir));
+  std::FILE* file = nullptr;
+  ASSERT_EQ(OpenLogFileForAppending(dir + "/ツール.ini", file), 0);
+  std::fputs("[Com]\nPort=COM7\n[Main]\nPath=ログ\n", file);
+  std::fclose(file);
+  test::FakeView view;
+  DlgCore dlg(view);
+  dlg.SetStartValues();
+  LoadSettingsFile(dlg, dir + "/ツール.ini");
+  EXPECT_EQ(dlg.m_strPort, u"COM7");
+  EXPECT_EQ(dlg.m_strLogPath, u"ログ");
 }
 
 TEST(SettingsFile, PathIsBesideTheExecutableWithItsBaseName) {

@@ -13,8 +13,9 @@ out=$build/window-test
 
 rm -rf "$out"
 mkdir -p "$out/work/lists" "$out/work/logs" "$out/shots"
+cd "$build"
 source "$here/wine_session.sh"
-start_wine_session "$out"
+start_wine_session "${out#$build/}"
 
 work=$out/work
 cp "$build/vororuder.exe" "$work/vororuder.exe"

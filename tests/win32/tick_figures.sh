@@ -12,8 +12,9 @@ here=$(dirname "$(realpath "$0")")
 out=$build/tick-figures
 rm -rf "$out"
 mkdir -p "$out/work/logs"
+cd "$build"
 source "$here/wine_session.sh"
-start_wine_session "$out"
+start_wine_session "${out#$build/}"
 
 cp "$build/vororuder.exe" "$out/work/vororuder.exe"
 printf '01,02,03,04,05,06,07,08\r\n' > "$out/work/tick.cmd"
