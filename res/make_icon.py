@@ -4,13 +4,9 @@ icon128_16.png, icon128_32.png and icon128_48.png beside this script. Standard l
 
 The picture: a nine-pin serial connector on a blue tile, with a square wave of sent bits below.
 Run it again after changing the shapes; the outputs are kept in the repository.
-
-With --ico FILE it writes only the Windows icon file instead, built at every Windows build: the
-images of 48, 32 and 16 pixels in 16 colours, 256 colours and true colour.
 """
 import os
 import struct
-import sys
 import zlib
 
 GRID = 48  # the shapes are drawn on a 48 by 48 grid
@@ -74,13 +70,12 @@ def inside(shape, px, py):
     return crossings
 
 
-def render_pixels(size, drawing):
-    """Rows of (red, green, blue, alpha) pixels, top row first."""
+def render(size, drawing):
     rows = []
     step = GRID / size
     n = SUPERSAMPLE * SUPERSAMPLE
     for j in range(size):
-        row = []
+        row = bytearray([0])  # PNG filter type: none
         for i in range(size):
             r = g = b = a = 0
             for sj in range(SUPERSAMPLE):
@@ -93,17 +88,11 @@ def render_pixels(size, drawing):
                             r, g, b, a = r + cr, g + cg, b + cb, a + 1
                             break
             if a:
-                row.append((r // a, g // a, b // a, round(255 * a / n)))
+                row += bytes([r // a, g // a, b // a, round(255 * a / n)])
             else:
-                row.append((0, 0, 0, 0))
-        rows.append(row)
-    return rows
-
-
-def render(size, drawing):
-    raw = b"".join(b"\0" + b"".join(bytes(p) for p in row)  # PNG filter type: none
-                   for row in render_pixels(size, drawing))
-    return png(size, raw)
+                row += bytes(4)
+        rows.append(bytes(row))
+    return png(size, b"".join(rows))
 
 
 def png(size, raw):
@@ -135,68 +124,9 @@ def svg(drawing):
     return "\n".join(lines) + "\n"
 
 
-# The 16 colours of the standard Windows palette, and for 256 colours a 6x6x6 cube with greys.
-PALETTE_16 = [(0, 0, 0), (128, 0, 0), (0, 128, 0), (128, 128, 0), (0, 0, 128), (128, 0, 128),
-              (0, 128, 128), (192, 192, 192), (128, 128, 128), (255, 0, 0), (0, 255, 0),
-              (255, 255, 0), (0, 0, 255), (255, 0, 255), (0, 255, 255), (255, 255, 255)]
-PALETTE_256 = ([(r * 51, g * 51, b * 51) for r in range(6) for g in range(6) for b in range(6)] +
-               [(round(255 * k / 41),) * 3 for k in range(1, 41)])
-
-
-def nearest(palette, colour):
-    return min(range(len(palette)),
-               key=lambda k: sum((a - b) ** 2 for a, b in zip(palette[k], colour)))
-
-
-def padded(row):
-    return row + bytes(-len(row) % 4)
-
-
-def ico_image(size, pixels, bits):
-    """One icon image: a bottom-up device-independent bitmap and its transparency mask."""
-    bottom_up = list(reversed(pixels))
-    palette = {4: PALETTE_16, 8: PALETTE_256}.get(bits, [])
-    header = struct.pack("<IiiHHIIiiII", 40, size, 2 * size, 1, bits, 0, 0, 0, 0, 0, 0)
-    colours = b"".join(bytes((b, g, r, 0)) for r, g, b in palette)
-    image = b""
-    for row in bottom_up:
-        if bits == 32:
-            image += b"".join(bytes((b, g, r, a)) for r, g, b, a in row)
-            continue
-        index = [nearest(palette, p[:3]) if p[3] >= 128 else 0 for p in row]
-        if bits == 8:
-            image += padded(bytes(index))
-        else:
-            image += padded(bytes((index[i] << 4) | index[i + 1] for i in range(0, size, 2)))
-    mask = b""
-    for row in bottom_up:
-        bits_row = bytearray((size + 7) // 8)
-        for i, p in enumerate(row):
-            if p[3] < 128:
-                bits_row[i // 8] |= 0x80 >> (i % 8)
-        mask += padded(bytes(bits_row))
-    return header + colours + image + mask
-
-
-def ico(drawing):
-    images = [(size, bits, ico_image(size, render_pixels(size, drawing), bits))
-              for bits in (4, 8, 32) for size in (48, 32, 16)]
-    out = struct.pack("<HHH", 0, 1, len(images))
-    offset = 6 + 16 * len(images)
-    for size, bits, data in images:
-        out += struct.pack("<BBBBHHII", size, size, 16 if bits == 4 else 0, 0, 1, bits,
-                           len(data), offset)
-        offset += len(data)
-    return out + b"".join(data for _, _, data in images)
-
-
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     drawing = shapes()
-    if len(sys.argv) == 3 and sys.argv[1] == "--ico":
-        with open(sys.argv[2], "wb") as f:
-            f.write(ico(drawing))
-        return
     with open(os.path.join(here, "icon128.svg"), "w", encoding="ascii") as f:
         f.write(svg(drawing))
     for size in SIZES:

@@ -2,9 +2,15 @@
 # Installs what building, running and testing need on a Debian machine, if missing.
 set -euo pipefail
 packages=(g++ cmake make qt6-base-dev libgl-dev libgtest-dev libbenchmark-dev
-          fonts-ipafont-gothic xvfb xauth rt-tests python3-serial
-          g++-mingw-w64-x86-64-posix googletest wine wine64 locales python3)
+          fonts-ipafont-gothic xvfb xauth rt-tests python3 python3-serial
+          # packaging and its test: the .deb, its checks, manual pages, a window manager to close
+          # the installed program's window as a user would
+          dpkg-dev lintian desktop-file-utils man-db groff-base openbox wmctrl x11-utils
+          # the Windows build and its tests under Wine (with the Japanese locale built for them)
+          g++-mingw-w64-x86-64-posix googletest wine wine64 locales)
 missing=()
+# The desktop's real-time service, which the timer's request is tested against.
+packages+=(rtkit)
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
 done
