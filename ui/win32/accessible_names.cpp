@@ -9,17 +9,21 @@ namespace vor {
 
 namespace {
 
-struct EditName {
+// As the Linux window names them: an edit by the label or frame it sits by, the view and the
+// "..." button by texts of their own.
+struct AccessibleText {
   int id;
-  const wchar_t* name;  // the label or frame the edit sits by
+  const MSAAPROPID& property;
+  const wchar_t* text;
 };
 
-const EditName kEditNames[] = {
-    {IDC_RX_VIEW, L"受信データ"},
-    {IDC_CMD_FILE, L"コマンドファイル"},
-    {IDC_INTERVAL, L"TimerStep[ms]"},
-    {IDC_CMD, L"コマンド[HEX]"},
-    {IDC_CMD_LINE, L"行目"},
+const AccessibleText kTexts[] = {
+    {IDC_RX_VIEW, PROPID_ACC_NAME, L"受信データ"},
+    {IDC_CMD_FILE, PROPID_ACC_NAME, L"Autoモード設定"},
+    {IDC_BROWSE, PROPID_ACC_DESCRIPTION, L"コマンドファイルを開く"},
+    {IDC_INTERVAL, PROPID_ACC_NAME, L"TimerStep[ms]"},
+    {IDC_CMD, PROPID_ACC_NAME, L"コマンド[HEX]"},
+    {IDC_CMD_LINE, PROPID_ACC_NAME, L"行目"},
 };
 
 }  // namespace
@@ -30,9 +34,9 @@ void NameEditsForAccessibility(HWND dlg) {
                               IID_IAccPropServices, reinterpret_cast<void**>(&services)))) {
     return;
   }
-  for (const EditName& edit : kEditNames) {
-    services->SetHwndPropStr(GetDlgItem(dlg, edit.id), static_cast<DWORD>(OBJID_CLIENT),
-                             CHILDID_SELF, PROPID_ACC_NAME, edit.name);
+  for (const AccessibleText& text : kTexts) {
+    services->SetHwndPropStr(GetDlgItem(dlg, text.id), static_cast<DWORD>(OBJID_CLIENT),
+                             CHILDID_SELF, text.property, text.text);
   }
   services->Release();
 }
