@@ -174,6 +174,14 @@ def main():
         worst = max(loop_p99)
         summary["program"]["event_loop_p99_ms"] = worst
         target("event-loop latency p99, worst of the runs (ms)", worst, 50.0, worst < 50)
+    teardown = load(directory, "program_teardown_driver.json")
+    if teardown is not None:
+        summary["program"]["teardown"] = teardown
+        n = teardown["disconnects"]
+        for key, label in (("teardown_p99_ms", "p99"), ("teardown_max_ms", "worst")):
+            value = teardown[key]
+            target(f"disconnect with a write waiting, {label} of {n} (ms)", value, 200.0,
+                   value <= 200)
     idle = load(directory, "program_idle_driver.json")
     if idle is not None:
         cpu = idle["cpu_percent"]

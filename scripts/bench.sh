@@ -23,9 +23,11 @@ scripts/build.sh "$build"
 steps=(1 10 100)
 if ((quick)); then
   sender_s=3 cyclictest_s=3 pyserial_s=3 flood_s=3 program_tick_s=3 program_s=3 min_time=0.05
+  disconnects=50
 else
   # About four minutes in all.
   sender_s=20 cyclictest_s=10 pyserial_s=10 flood_s=10 program_tick_s=20 program_s=10 min_time=0.5
+  disconnects=100
 fi
 
 started=$SECONDS
@@ -36,6 +38,7 @@ cat > "$results/meta.json" <<JSON
 {"quick": $( ((quick)) && echo true || echo false ), "steps": [$(IFS=,; echo "${steps[*]}")],
  "sender_s": $sender_s, "cyclictest_s": $cyclictest_s, "pyserial_s": $pyserial_s,
  "flood_s": $flood_s, "program_tick_s": $program_tick_s, "program_s": $program_s,
+ "disconnects": $disconnects,
  "host": "$(uname -n)", "kernel": "$(uname -r)", "cpus": $(nproc)}
 JSON
 
@@ -143,6 +146,11 @@ measure_rules() {
 #            tools/vorsim/flood_pattern.h)
 #   idle     connect in manual mode at Step 1000, send nothing; after a second to settle, the
 #            process's CPU time over S seconds; JSON: cpu_percent (of one core)
+#   teardown --count N times: connect to a device of the driver's own that never reads (in
+#            place of the settings' port), Auto with Loop and CRC over the list F
+#            (bench/teardown_list.cmd: one 255-byte line), wait until the line is full and a
+#            write waits, then disconnect; JSON: disconnects, teardown_p50_ms, teardown_p99_ms,
+#            teardown_max_ms (from the command until the window has its thread back)
 # receive reports in its JSON event_loop_p99_ms and event_loop_max_ms: how late a 10 ms timer
 # of the window's thread fires during the flood (the tick runs go without that timer, whose
 # wakeups would disturb the deliveries they measure).
@@ -181,6 +189,11 @@ program_measurements() {
   run_driver receive --duration "$flood_s" \
     --json "$results/program_receiver_driver.json" > "$results/program_receiver_driver.log" 2>&1
   finish_vorsim
+
+  note "program teardown, $disconnects disconnects at Step 1 into a device that never reads"
+  write_driver_ini 1 teardown
+  run_driver teardown --count "$disconnects" --list "$PWD/bench/teardown_list.cmd" \
+    --json "$results/program_teardown_driver.json" > "$results/program_teardown_driver.log" 2>&1
 
   note "program idle, connected, ${program_s} s"
   write_driver_ini 1000 idle

@@ -95,23 +95,23 @@ long ReadSome(HANDLE port, std::uint8_t* buffer, DWORD n, DWORD limit_ms) {
 
 }  // namespace
 
+SerialPort::SerialPort() : abort_event_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
+
 SerialPort::~SerialPort() {
   Close();
-  if (writes_aborted_) CloseHandle(AsHandle(writes_aborted_));
+  if (abort_event_) CloseHandle(AsHandle(abort_event_));
 }
 
 int SerialPort::Open(const std::string& device_path) {
   if (handle_) return ERROR_BUSY;
-  if (!writes_aborted_) {
-    writes_aborted_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    if (!writes_aborted_) return static_cast<int>(GetLastError());
-  }
+  if (!abort_event_) return ERROR_NOT_ENOUGH_MEMORY;
   const std::wstring path = WideFromUtf8(device_path);
   const HANDLE handle = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OVERLAPPED,
                                     nullptr);
   if (handle == INVALID_HANDLE_VALUE) return static_cast<int>(GetLastError());
-  ResetEvent(AsHandle(writes_aborted_));
+  writes_aborted_ = false;
+  ResetEvent(AsHandle(abort_event_));
   handle_ = handle;
   timeouts_ = {};
   return 0;
@@ -119,9 +119,10 @@ int SerialPort::Open(const std::string& device_path) {
 
 bool SerialPort::IsOpen() const { return handle_ != nullptr; }
 
+// Closing a port with output still queued would wait for the device to take it.
 void SerialPort::Close() {
-  if (writes_aborted_) ResetEvent(AsHandle(writes_aborted_));
   if (!handle_) return;
+  PurgeComm(AsHandle(handle_), PURGE_TXABORT | PURGE_RXABORT | PURGE_TXCLEAR | PURGE_RXCLEAR);
   CloseHandle(AsHandle(handle_));
   handle_ = nullptr;
 }
@@ -212,8 +213,7 @@ WriteResult SerialPort::Write(const std::uint8_t* bytes, std::size_t n) {
     result.error = ERROR_INVALID_HANDLE;
     return result;
   }
-  const HANDLE abort = AsHandle(writes_aborted_);
-  if (WaitForSingleObject(abort, 0) == WAIT_OBJECT_0) {
+  if (writes_aborted_) {
     result.error = ERROR_OPERATION_ABORTED;
     return result;
   }
@@ -231,7 +231,7 @@ WriteResult SerialPort::Write(const std::uint8_t* bytes, std::size_t n) {
     GetOverlappedResult(port, transfer.overlapped(), &put, FALSE);
   } else if ((error = GetLastError()) == ERROR_IO_PENDING) {
     error = transfer.Finish(port, static_cast<DWORD>(std::min<std::uint64_t>(limit, INFINITE - 1)),
-                            abort, put);
+                            AsHandle(abort_event_), put);
   }
   result.written = put;
   // The driver ends a write whose time ran out with fewer bytes and no error.
@@ -240,8 +240,10 @@ WriteResult SerialPort::Write(const std::uint8_t* bytes, std::size_t n) {
   return result;
 }
 
+// The flag refuses later writes, the event wakes one that waits.
 void SerialPort::AbortWrites() {
-  if (writes_aborted_) SetEvent(AsHandle(writes_aborted_));
+  writes_aborted_ = true;
+  if (abort_event_) SetEvent(AsHandle(abort_event_));
 }
 
 }  // namespace vor

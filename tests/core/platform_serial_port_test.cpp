@@ -84,8 +84,7 @@ TEST(SerialPort, EveryByteValuePassesBothWays) {
   test::PtyPair pty;
   SerialPort port;
   Connect(port, pty, kShortTimeouts);
-  Bytes all(256);
-  for (int value = 0; value < 256; ++value) all[value] = static_cast<std::uint8_t>(value);
+  const Bytes all = test::EveryByteValue();
   ASSERT_TRUE(pty.Write(all));
   EXPECT_EQ(ReadBytes(port, all.size()), all);
   const WriteResult w = port.Write(all.data(), all.size());
@@ -173,6 +172,43 @@ TEST(SerialPort, WriteGivesUpWhenTheDeviceTakesNothing) {
   const WriteResult w = port.Write(flood.data(), flood.size());
   EXPECT_EQ(w.error, test::kErrorWriteTimedOut);
   EXPECT_LT(w.written, flood.size());
+}
+
+// The device reads nothing: without the abort the write would wait out its minute.
+TEST(SerialPort, AbortWritesEndsAWriteInProgressAndRefusesLaterOnes) {
+  test::PtyPair pty;
+  SerialPort port;
+  Connect(port, pty, CommTimeouts{0, 0, 0, 0, 60000});
+  const Bytes flood(1 << 20, 0x55);
+  auto writing = std::async(std::launch::async,
+                            [&] { return port.Write(flood.data(), flood.size()); });
+  std::this_thread::sleep_for(milliseconds(50));  // let the write fill the line and wait
+  port.AbortWrites();
+  ASSERT_EQ(writing.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+  const WriteResult cut = writing.get();
+  EXPECT_EQ(cut.error, test::kErrorWritesAborted);
+  EXPECT_GT(cut.written, 0u);
+  EXPECT_LT(cut.written, flood.size());
+
+  const std::uint8_t byte = 0x41;
+  const WriteResult later = port.Write(&byte, 1);
+  EXPECT_EQ(later.error, test::kErrorWritesAborted);
+  EXPECT_EQ(later.written, 0u);
+
+  // Opening again takes writes again.
+  port.Close();
+  Connect(port, pty, kShortTimeouts);
+  EXPECT_EQ(port.Write(&byte, 1).written, 1u);
+}
+
+TEST(SerialPort, AbortBeforeAWriteRefusesIt) {
+  test::PtyPair pty;
+  SerialPort port;
+  Connect(port, pty, kShortTimeouts);
+  port.AbortWrites();
+  const std::uint8_t byte = 0x41;
+  EXPECT_EQ(port.Write(&byte, 1).error, test::kErrorWritesAborted);
+  EXPECT_TRUE(pty.ReadExactly(1, milliseconds(50)).empty());
 }
 
 }  // namespace

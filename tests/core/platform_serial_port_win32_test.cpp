@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include <chrono>
-#include <future>
 #include <thread>
 
 #include "core/serial_port_fixture.h"
@@ -119,31 +118,21 @@ TEST(SerialPortWin32, ReadTakesAllWaitingBytesUpToMax) {
   test::ExpectReadsTakeTheWaitingBytesUpToMax(port);
 }
 
-// The device takes nothing, so the write would wait out its whole minute.
-TEST(SerialPortWin32, AbortWritesEndsTheWriteInProgressAndLaterOnesUntilReopened) {
+// What the program did not read is not read on the next connection.
+TEST(SerialPortWin32, CloseDiscardsUnreadInput) {
   test::PtyPair pty;
   SerialPort port;
-  Connect(port, pty, CommTimeouts{0, 0, 20, 0, 60000});
-  const Bytes flood(1 << 20, 0x55);
-  auto writing = std::async(std::launch::async, [&] { return port.Write(flood.data(), flood.size()); });
-  ASSERT_EQ(writing.wait_for(milliseconds(100)), std::future_status::timeout);
-  const auto aborted = std::chrono::steady_clock::now();
-  port.AbortWrites();
-  ASSERT_EQ(writing.wait_for(std::chrono::seconds(2)), std::future_status::ready);
-  EXPECT_LT(std::chrono::steady_clock::now() - aborted, milliseconds(200));
-  const WriteResult w = writing.get();
-  EXPECT_EQ(w.error, ERROR_OPERATION_ABORTED);
-  EXPECT_LT(w.written, flood.size());
-
-  const std::uint8_t byte = 0x41;
-  EXPECT_EQ(port.Write(&byte, 1).error, ERROR_OPERATION_ABORTED);
-
-  port.Close();
-  pty.ReadExactly(flood.size(), milliseconds(500));  // what did go out
   Connect(port, pty, kShortTimeouts);
-  const WriteResult again = port.Write(&byte, 1);
-  EXPECT_EQ(again.error, 0);
-  EXPECT_EQ(pty.ReadExactly(1, std::chrono::seconds(2)), Bytes{0x41});
+  {
+    PortView view(pty);
+    SKIP_UNLESS_VIEWABLE(view);
+    ASSERT_TRUE(pty.Write({1, 2, 3}));
+    ASSERT_TRUE(view.WaitForInput(3));
+  }
+  port.Close();
+  Connect(port, pty, kShortTimeouts);
+  ASSERT_TRUE(pty.Write({0x5A}));
+  EXPECT_EQ(ReadBytes(port, 1), Bytes{0x5A});
 }
 
 }  // namespace

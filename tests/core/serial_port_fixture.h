@@ -44,6 +44,12 @@ inline Bytes ReadBytes(SerialPort& port, std::size_t n) {
   return got;
 }
 
+inline Bytes EveryByteValue() {
+  Bytes all(256);
+  for (int i = 0; i < 256; ++i) all[i] = static_cast<std::uint8_t>(i);
+  return all;
+}
+
 // Once six bytes 1 to 6 wait: a read of two takes two, the next read the other four.
 inline void ExpectReadsTakeTheWaitingBytesUpToMax(SerialPort& port) {
   std::uint8_t buffer[16] = {};

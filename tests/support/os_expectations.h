@@ -17,14 +17,14 @@ constexpr int kErrorNoSuchFolder = ERROR_PATH_NOT_FOUND;
 constexpr int kErrorPortHeld = ERROR_ACCESS_DENIED;
 constexpr int kErrorClosedPort = ERROR_INVALID_HANDLE;
 constexpr int kErrorWriteTimedOut = ERROR_TIMEOUT;
+constexpr int kErrorWritesAborted = ERROR_OPERATION_ABORTED;
 // A log to be opened where a folder of that name is (POSIX systems refuse the open itself).
 constexpr int kErrorLogIsFolder = kErrorNotRegularFile;
 // A write to a port whose device has gone: what Wine gives for a hung-up terminal (a real
 // driver may give another code).
 constexpr int kErrorDeviceGone = ERROR_NOT_READY;
-// A port that cannot be found, and a device that is no serial port.
+// A port that cannot be found.
 constexpr const char16_t* kMissingPortName = u"COM251";
-constexpr const char16_t* kNonSerialDeviceName = u"NUL";
 // "時刻" in a log's header: code page 932, which the Windows test run gives the program.
 constexpr const char* kJikokuLogBytes = "\x8E\x9E\x8D\x8F";
 // A copy of the settings probe with several dots in its name.
@@ -35,10 +35,10 @@ constexpr int kErrorNoSuchFolder = ENOENT;
 constexpr int kErrorPortHeld = EBUSY;
 constexpr int kErrorClosedPort = EBADF;
 constexpr int kErrorWriteTimedOut = ETIMEDOUT;
+constexpr int kErrorWritesAborted = ECANCELED;
 constexpr int kErrorLogIsFolder = EISDIR;
 constexpr int kErrorDeviceGone = EIO;
 constexpr const char16_t* kMissingPortName = u"/dev/vororuder-no-such-port";
-constexpr const char16_t* kNonSerialDeviceName = u"/dev/null";
 constexpr const char* kJikokuLogBytes = "\xE6\x99\x82\xE5\x88\xBB";
 constexpr const char* kProbeProgramName = "a.b.probe";
 #endif
