@@ -159,20 +159,23 @@ Program Start(const std::wstring& exe) {
   return p;
 }
 
-// The message box on the main window: its caption, text and whether it shows an icon; OK ends it.
+// The message box on the main window: its caption, text (or how its text begins) and whether it
+// shows an icon; OK ends it.
+enum class Text { Whole, Beginning };
 void AnswerMessageBox(const Program& p, const std::wstring& caption, const std::wstring& text,
-                      bool with_icon, const wchar_t* shot) {
+                      bool with_icon, const wchar_t* shot, Text match = Text::Whole) {
   HWND box = p.Popup(caption);
   if (!Check(box != nullptr, "a message box captioned " + drv::Utf8(caption))) return;
   bool text_found = false;
   bool icon_found = false;
   for (const drv::Child& c : drv::Children(box)) {
-    if (c.cls == L"Static" && c.text == text) text_found = true;
+    if (c.cls == L"Static" && (match == Text::Whole ? c.text == text : c.text.rfind(text, 0) == 0))
+      text_found = true;
     if (c.cls == L"Static" && (c.style & SS_TYPEMASK) == SS_ICON && IsWindowVisible(c.hwnd) &&
         SendMessageW(c.hwnd, STM_GETICON, 0, 0) != 0)
       icon_found = true;
   }
-  Check(text_found, "its text is " + drv::Utf8(text));
+  Check(text_found, (match == Text::Whole ? "its text is " : "its text begins ") + drv::Utf8(text));
   Check(icon_found == with_icon, with_icon ? "it shows the warning icon" : "it shows no icon");
   Shot(shot);
   PostMessageW(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
@@ -564,8 +567,10 @@ int wmain(int argc, wchar_t** argv) {
   Program q = Start(L"noport.exe");
   if (q.dlg != nullptr) {
     q.Command(32771);
-    AnswerMessageBox(q, L"noport", L"シリアルポートを開くことが出来ませんでした\nError code: 2", false,
-                     L"08_missing_port");
+    // Then the system's own words for the error, in the system's language.
+    AnswerMessageBox(q, L"noport",
+                     L"シリアルポートを開くことが出来ませんでした\nError code: 2\n\\\\.\\COM9: ", false,
+                     L"08_missing_port", Text::Beginning);
     Check(q.Pane(1) == L"未接続", "a refused connection leaves pane 1 on 未接続");
     // What Alt+F4, the close box and the system menu's Close all send.
     PostMessageW(q.dlg, WM_SYSCOMMAND, SC_CLOSE, 0);
