@@ -36,14 +36,15 @@ void CZarozoradDlg::DoModal() {
   }
 }
 
-INT_PTR CALLBACK CZarozoradDlg::DialogProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+INT_PTR CALLBACK CZarozoradDlg::DialogProc(HWND hwnd, UINT message, WPARAM wparam,
+                                           LPARAM lparam) {
   if (message == WM_INITDIALOG) {
     auto* dlg = reinterpret_cast<CZarozoradDlg*>(lparam);
     SetWindowLongPtrW(hwnd, GWLP_USERDATA, lparam);
     dlg->m_hWnd = hwnd;
   }
   auto* dlg = reinterpret_cast<CZarozoradDlg*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-  return dlg != nullptr ? dlg->OnMessage(message, wparam, lparam) : FALSE;
+  return dlg != nullptr ? dlg->OnMessage(message, wparam) : FALSE;
 }
 
 void CZarozoradDlg::ShowMessageBox(const std::u16string& text, MessageIcon icon) {

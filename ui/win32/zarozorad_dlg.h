@@ -38,11 +38,12 @@ class CZarozoradDlg : public DlgView, public DlgCore {
   static INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
 
   // zarozorad_dlg_message_map.cpp
-  INT_PTR OnMessage(UINT message, WPARAM wparam, LPARAM lparam);
+  // The message map: TRUE when the message is handled, otherwise the dialog's default follows.
+  INT_PTR OnMessage(UINT message, WPARAM wparam);
   bool OnCommand(int id, int notification);
   bool PreTranslateMessage(const MSG& msg) const;
   BOOL OnInitDialog();
-  void OnSysCommand(UINT id);
+  bool OnSysCommand(UINT id);
   bool OnPaint();
   void OnClose();
   void OnExit();

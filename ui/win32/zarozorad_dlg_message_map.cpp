@@ -1,14 +1,11 @@
 // Which handler each message, menu command and button runs, and the window's own handlers:
 // initialisation, the system menu's About entry, the minimised icon, the close operations.
-#include <array>
-
 #include "platform/processor_affinity.h"
 #include "ui/process_exit.h"
 #include "ui/win32/about_dlg.h"
 #include "ui/win32/accessible_names.h"
 #include "ui/win32/centre_window.h"
 #include "ui/win32/resource_ids.h"
-#include "ui/win32/wide_text.h"
 #include "ui/win32/window_messages.h"
 #include "ui/win32/zarozorad_dlg.h"
 #include "ui/window_rules.h"
@@ -26,14 +23,12 @@ struct CommandEntry {
 
 }  // namespace
 
-INT_PTR CZarozoradDlg::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
+INT_PTR CZarozoradDlg::OnMessage(UINT message, WPARAM wparam) {
   switch (message) {
     case WM_INITDIALOG:
       return OnInitDialog();
     case WM_SYSCOMMAND:
-      if (!OpensAboutBox(static_cast<UINT>(wparam))) return FALSE;  // the default handling
-      OnSysCommand(static_cast<UINT>(wparam));
-      return TRUE;
+      return OnSysCommand(static_cast<UINT>(wparam)) ? TRUE : FALSE;
     case WM_PAINT:
       return OnPaint() ? TRUE : FALSE;
     case WM_QUERYDRAGICON:  // one of the messages whose result a dialog returns directly
@@ -51,7 +46,6 @@ INT_PTR CZarozoradDlg::OnMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       OnShowIntervalOver();
       return TRUE;
     default:
-      static_cast<void>(lparam);
       return FALSE;
   }
 }
@@ -111,7 +105,12 @@ BOOL CZarozoradDlg::OnInitDialog() {
   return TRUE;  // the focus goes to the first tab stop, the received-data view
 }
 
-void CZarozoradDlg::OnSysCommand(UINT) { OnAbout(); }
+// Every other system command, Close included, keeps the default handling.
+bool CZarozoradDlg::OnSysCommand(UINT id) {
+  if (!OpensAboutBox(id)) return false;
+  OnAbout();
+  return true;
+}
 
 bool CZarozoradDlg::OnPaint() {
   if (!IsIconic(m_hWnd)) return false;
