@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -41,13 +42,13 @@ std::wstring WindowText(HWND hwnd) {
   return text;
 }
 
+}  // namespace
+
 std::wstring ClassName(HWND hwnd) {
   wchar_t name[256] = {};
   GetClassNameW(hwnd, name, 256);
   return name;
 }
-
-}  // namespace
 
 bool Check(bool ok, const std::string& what) {
   std::printf("%s %s\n", ok ? "ok  " : "FAIL", what.c_str());
@@ -111,6 +112,16 @@ std::wstring PaneText(HANDLE process, HWND status_bar, int pane) {
   SendMessageW(status_bar, SB_GETTEXTW, pane, reinterpret_cast<LPARAM>(remote.At(0)));
   remote.Read(0, text.data(), (kChars - 1) * sizeof(wchar_t));
   return text.data();
+}
+
+std::vector<int> PaneRightEdges(HANDLE process, HWND status_bar) {
+  constexpr int kMostPanes = 16;
+  RemoteMemory remote(process, kMostPanes * sizeof(int));
+  const int count = static_cast<int>(
+      SendMessageW(status_bar, SB_GETPARTS, kMostPanes, reinterpret_cast<LPARAM>(remote.At(0))));
+  std::vector<int> edges(static_cast<std::size_t>(std::max(count, 0)));
+  remote.Read(0, edges.data(), edges.size() * sizeof(int));
+  return edges;
 }
 
 std::vector<std::wstring> ListViewItems(HANDLE process, HWND list) {

@@ -32,8 +32,11 @@ HWND FindDialog(DWORD pid, HWND owner, const std::wstring& caption);
 std::wstring ItemText(HWND dlg, int id);
 // Text of a status-bar pane, read through memory of the process that owns the bar.
 std::wstring PaneText(HANDLE process, HWND status_bar, int pane);
+// The right edges of a status bar's panes, read the same way (-1: to the bar's end).
+std::vector<int> PaneRightEdges(HANDLE process, HWND status_bar);
 // The texts of a list view's items, read the same way.
 std::vector<std::wstring> ListViewItems(HANDLE process, HWND list);
+std::wstring ClassName(HWND hwnd);
 // The first descendant window of this class.
 HWND FindDescendant(HWND parent, const std::wstring& cls);
 

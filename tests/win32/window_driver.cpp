@@ -186,6 +186,17 @@ void CheckStartState(const Program& p) {
   RECT work{};
   SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
   Check(CentredOn(WindowRect(p.dlg), work), "the window opens centred on the screen");
+  RECT client{};
+  GetClientRect(p.dlg, &client);
+  const std::vector<int> edges = drv::PaneRightEdges(p.process.hProcess, p.status_bar);
+  Check(_wcsicmp(drv::ClassName(p.status_bar).c_str(), STATUSCLASSNAMEW) == 0 && edges.size() == 2 &&
+            edges[0] == client.right - 50 && edges[1] == -1,
+        "the status bar has two panes, pane 1 50 pixels wide at the right");
+  RECT bar{};
+  GetWindowRect(p.status_bar, &bar);
+  POINT bottom{0, client.bottom};
+  ClientToScreen(p.dlg, &bottom);
+  Check(bar.bottom == bottom.y, "it lies along the bottom edge of the client area");
   Check(p.Pane(0) == L"COMに接続してください", "pane 0 at start");
   Check(p.Pane(1) == L"未接続", "pane 1 at start");
   Check(ItemText(p.dlg, 1010) == L"12,34,56,78,90", "the command edit shows the CID setting");
