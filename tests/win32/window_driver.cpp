@@ -197,6 +197,10 @@ void CheckStartState(const Program& p) {
   POINT bottom{0, client.bottom};
   ClientToScreen(p.dlg, &bottom);
   Check(bar.bottom == bottom.y, "it lies along the bottom edge of the client area");
+  DWORD_PTR process_mask = 0, system_mask = 0;
+  GetProcessAffinityMask(p.process.hProcess, &process_mask, &system_mask);
+  Check(process_mask == 1, "the program keeps to processor 0 (mask " + std::to_string(process_mask) +
+                               " of " + std::to_string(system_mask) + ")");
   Check(p.Pane(0) == L"COMに接続してください", "pane 0 at start");
   Check(p.Pane(1) == L"未接続", "pane 1 at start");
   Check(ItemText(p.dlg, 1010) == L"12,34,56,78,90", "the command edit shows the CID setting");
