@@ -23,10 +23,12 @@ scripts/build.sh "$build"
 steps=(1 10 100)
 if ((quick)); then
   sender_s=3 cyclictest_s=3 pyserial_s=3 flood_s=3 program_tick_s=3 program_s=3 min_time=0.05
+  wine_s=3
   disconnects=50
 else
-  # About four minutes in all.
+  # About five minutes in all, the Windows section under Wine included.
   sender_s=20 cyclictest_s=10 pyserial_s=10 flood_s=10 program_tick_s=20 program_s=10 min_time=0.5
+  wine_s=10
   disconnects=100
 fi
 
@@ -223,13 +225,13 @@ measure_windows() {
   local logs
   logs=$(winepath_of "$results/logs-windows")
   for step in 10 1; do
-    note "Wine: reference timeSetEvent sender, Step $step ms, ${sender_s} s"
+    note "Wine: reference timeSetEvent sender, Step $step ms, ${wine_s} s"
     start_vorsim "win_ref_sender_$step" --period-ms "$step" --command-bytes 6
-    "$WINE64" "$win/bench/win32/win_ref_sender.exe" COM20 "$step" "$sender_s"
+    "$WINE64" "$win/bench/win32/win_ref_sender.exe" COM20 "$step" "$wine_s"
     stop_vorsim
-    note "Wine: program core, auto mode with CRC, Step $step ms, ${program_tick_s} s"
+    note "Wine: program core, auto mode with CRC, Step $step ms, ${wine_s} s"
     start_vorsim "win_program_tick_$step" --period-ms "$step" --command-bytes 6
-    "$WINE64" "$win/bench/win32/win_tick_driver.exe" COM20 "$step" "$program_tick_s" "$logs"
+    "$WINE64" "$win/bench/win32/win_tick_driver.exe" COM20 "$step" "$wine_s" "$logs"
     stop_vorsim
   done
   note "Wine: writes while the receiver's read waits"

@@ -35,4 +35,5 @@ done
 [ -s "$win/serial_relay.port" ] || { echo "the serial relay did not start, see $win/serial_relay.log" >&2; exit 1; }
 export VOR_SERIAL_RELAY_PORT=$(cat "$win/serial_relay.port")
 
-ctest --test-dir "$win" --output-on-failure -j "$(nproc)"
+# Each test is a Wine process of its own; more at once only crowd the one server.
+ctest --test-dir "$win" --output-on-failure -j 8
