@@ -108,6 +108,7 @@ struct Program {
     WaitFor([&] { return (found = drv::FindDialog(process.dwProcessId, dlg, caption)) != nullptr; });
     return found;
   }
+  bool Running() const { return WaitForSingleObject(process.hProcess, 0) == WAIT_TIMEOUT; }
   DWORD WaitForExit() const {
     DWORD status = 99;
     if (WaitForSingleObject(process.hProcess, 10000) == WAIT_OBJECT_0)
@@ -394,13 +395,14 @@ void CheckAboutBox(const Program& p) {
 }
 
 void CheckEnterAndEscape(const Program& p) {
-  for (int id : {1000, 1010}) {
+  for (int id : {1000, 1004, 1009, 1010}) {
     for (WPARAM key : {VK_RETURN, VK_ESCAPE}) PostMessageW(GetDlgItem(p.dlg, id), WM_KEYDOWN, key, 0);
   }
   Sleep(500);
   Check(WaitForSingleObject(p.process.hProcess, 0) == WAIT_TIMEOUT && IsWindowVisible(p.dlg),
         "Enter and Escape leave the window open");
-  Check(drv::FindDialog(p.process.dwProcessId, p.dlg, L"") == nullptr, "and open nothing");
+  Check(drv::FindDialog(p.process.dwProcessId, p.dlg, L"") == nullptr && p.Pane(0) == L"COMに接続してください",
+        "and change nothing");
 }
 
 void CheckConnectAndManualSend(const Program& p, Device& device) {
@@ -423,6 +425,7 @@ void CheckConnectAndManualSend(const Program& p, Device& device) {
   Bytes flood;
   for (int i = 0; i < 20000; ++i) flood.push_back(static_cast<std::uint8_t>(i % 7 == 6 ? ' ' : 'A' + i % 26));
   flood.insert(flood.end(), {' ', 'x', 'y', 'z'});
+  if (!p.Running()) return;
   const double longest = LongestUnansweredMs(p.dlg, [&] { device.Send(flood); });
   Check(longest < 200, "during a flood of 20004 bytes the window answers within 200 ms (" +
                            std::to_string(static_cast<int>(longest)) + " ms at most)");
@@ -570,14 +573,19 @@ int wmain(int argc, wchar_t** argv) {
   CheckAboutBox(p);
   CheckEnterAndEscape(p);
 
-  p.Click(1002);
-  AnswerMessageBox(p, L"vororuder", L"コマンドファイルが読み込まれていません", true, L"03_no_list");
-  Check(WaitFor([&] { return p.Checked(1001) && !p.Checked(1002); }), "the mode goes back to マニュアル");
-
-  CheckConnectAndManualSend(p, device);
-  CheckCommandListAndAutoMode(p, device);
-  p.Command(32773);
-  Check(p.WaitForExit() == 0, "終了(&Q) while connected ends the program with status 0");
+  // The steps that follow talk to the program, and the device would wait for it: a program that
+  // has gone ends the run instead.
+  if (p.Running()) {
+    p.Click(1002);
+    AnswerMessageBox(p, L"vororuder", L"コマンドファイルが読み込まれていません", true, L"03_no_list");
+    Check(WaitFor([&] { return p.Checked(1001) && !p.Checked(1002); }), "the mode goes back to マニュアル");
+  }
+  if (p.Running()) CheckConnectAndManualSend(p, device);
+  if (p.Running()) CheckCommandListAndAutoMode(p, device);
+  if (Check(p.Running(), "the program runs until it is told to end")) {
+    p.Command(32773);
+    Check(p.WaitForExit() == 0, "終了(&Q) while connected ends the program with status 0");
+  }
 
   Program q = Start(L"noport.exe");
   if (q.dlg != nullptr) {
