@@ -22,3 +22,5 @@ TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan --output-on-failure -j 
 scripts/fuzz.sh 15
 
 scripts/test-windows.sh build build-windows
+# The window of the Windows program, driven under Wine as an operator would.
+tests/win32/run_window_test.sh build-windows build

@@ -245,6 +245,24 @@ TEST(SettingsFile, ReadmeExampleCanBeCopiedAsWritten) {
   EXPECT_EQ(test::SettingsText(dlg), ExpectedText({}));
 }
 
+// The commented settings file of the Windows package, with its Windows line ends, spells out
+// exactly the defaults.
+TEST(SettingsFile, PackagedFileHoldsTheDefaults) {
+  std::ifstream packaged(VOR_PACKAGED_SETTINGS, std::ios::binary);
+  ASSERT_TRUE(packaged) << VOR_PACKAGED_SETTINGS;
+  std::string windows_lines;
+  for (std::string line; std::getline(packaged, line);) windows_lines += line + "\r\n";
+  test::TempFolder folder;
+  const std::string ini = folder.path() + "/vororuder.ini";
+  std::ofstream(ini, std::ios::binary) << windows_lines;
+  test::FakeView view;
+  DlgCore dlg(view);
+  dlg.SetStartValues();
+  LoadSettingsFile(dlg, ini);
+  EXPECT_EQ(test::SettingsText(dlg), ExpectedText({}));
+  EXPECT_NE(windows_lines.find("\n;"), std::string::npos) << "the file explains its keys";
+}
+
 // The path is UTF-8 on every OS; Windows opens it through its wide-character calls.
 TEST(SettingsFile, IsReadFromAFolderWithJapaneseCharactersAndASpace) {
   test::TempFolder folder;

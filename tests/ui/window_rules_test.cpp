@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ui/qt/window_rules.h"
+#include "ui/window_rules.h"
 
 namespace vor {
 namespace {

@@ -1,32 +1,18 @@
 #pragma once
 // Texts for status panes and controls, handed to the user-interface thread from any thread
-// without waiting for it. Each target keeps only its newest text, and at most one hand-over is
-// queued at a time, so a flood of texts from a worker never floods the event queue. Under a
-// flood the window shows new texts at most every kMinShowInterval: repainting for every read
-// would take the processor that the receiver shares with the window.
-#include <compare>
+// without waiting for it, latest-wins (ui/pending_texts.h), through queued calls.
 #include <functional>
-#include <map>
-#include <mutex>
 #include <string>
-#include <variant>
 
 #include <QObject>
 
-#include "app/dlg_view.h"
+#include "ui/pending_texts.h"
 
 namespace vor {
 
-struct TextTarget {
-  enum class Kind { Pane, Control, Tip };
-  Kind kind;
-  int id;  // pane index or control identifier (Control, Tip)
-  auto operator<=>(const TextTarget&) const = default;
-};
-
 class LatestWinsTexts {
  public:
-  static constexpr int kMinShowInterval = 16;  // ms
+  static constexpr int kMinShowInterval = PendingTexts::kMinShowIntervalMs;
   using Apply = std::function<void(TextTarget, const std::u16string&)>;
 
   // `ui` is the object whose thread applies the texts; `apply` shows one text.
@@ -40,19 +26,14 @@ class LatestWinsTexts {
   void Post(TextTarget target, const TextSource& source);
 
  private:
+  void PostPending(TextTarget target, PendingText pending);
   void ApplyPending();
   // After kMinShowInterval: shows what came meanwhile, or ends the hand-over.
   void ApplyOrRelease();
 
   QObject* ui_;
   Apply apply_;
-  // Innermost lock: never held while a text is shown.
-  std::mutex mutex_;
-  using Pending = std::variant<std::u16string, const TextSource*>;
-  void PostPending(TextTarget target, Pending pending);
-  void Show(TextTarget target, const Pending& pending);
-  std::map<TextTarget, Pending> pending_;
-  bool hand_over_queued_ = false;
+  PendingTexts pending_;
 };
 
 }  // namespace vor

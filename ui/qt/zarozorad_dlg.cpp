@@ -8,7 +8,7 @@
 #include "ui/qt/command_file_dialog.h"
 #include "ui/qt/control_pictures.h"
 #include "ui/qt/control_factory.h"
-#include "ui/qt/process_exit.h"
+#include "ui/process_exit.h"
 
 namespace vor {
 

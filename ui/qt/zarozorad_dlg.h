@@ -68,8 +68,6 @@ class CZarozoradDlg : public QDialog, public DlgView, public DlgCore {
 
   // zarozorad_dlg_bindings.cpp
   void BindMembers();
-  std::u16string& BoundText(int control_id);
-  BOOL32& BoundCheck(int control_id);
   void SelectMode(int index);
 
   // zarozorad_dlg_message_map.cpp

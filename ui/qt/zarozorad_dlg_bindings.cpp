@@ -1,34 +1,14 @@
-// The data exchange between the bound members and their controls: the mode radios 1001/1002,
-// the check boxes 1005 and 1006, the command edit 1010 and the hidden edits 1011 to 1018.
-#include <array>
-
+// The data exchange between the bound members and their controls (ui/bound_members.h).
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QSignalBlocker>
 
+#include "ui/bound_members.h"
 #include "ui/qt/widget_text.h"
 #include "ui/qt/zarozorad_dlg.h"
 
 namespace vor {
-
-namespace {
-
-constexpr int kCmdEdit = 1010;
-constexpr int kLoopCheck = 1005;
-constexpr std::array<int, 2> kCheckBoxes{kLoopCheck, 1006};
-constexpr std::array<int, 9> kTextEdits{kCmdEdit, 1011, 1012, 1013, 1014, 1015, 1016, 1017, 1018};
-constexpr int kFirstAuxEdit = 1011;
-
-}  // namespace
-
-std::u16string& CZarozoradDlg::BoundText(int control_id) {
-  return control_id == kCmdEdit ? m_strCmd : m_strAux[control_id - kFirstAuxEdit];
-}
-
-BOOL32& CZarozoradDlg::BoundCheck(int control_id) {
-  return control_id == kLoopCheck ? m_bLoop : m_bAddCrc;
-}
 
 void CZarozoradDlg::BindMembers() {
   // The members follow the controls as the operator changes them, so the tick reads them
@@ -38,56 +18,50 @@ void CZarozoradDlg::BindMembers() {
     std::lock_guard<std::mutex> hold(m_lock);
     m_nMode = index;
   });
-  for (int id : kCheckBoxes) {
+  for (int id : kBoundCheckBoxes) {
     connect(static_cast<QCheckBox*>(Control(id)), &QCheckBox::toggled, this,
             [this, id](bool checked) {
               std::lock_guard<std::mutex> hold(m_lock);
-              BoundCheck(id) = checked ? 1 : 0;
+              *BoundCheck(*this, id) = checked ? 1 : 0;
             });
   }
-  for (int id : kTextEdits) {
+  for (int id : kBoundTextEdits) {
     connect(static_cast<QLineEdit*>(Control(id)), &QLineEdit::textChanged, this,
             [this, id](const QString& text) {
               std::lock_guard<std::mutex> hold(m_lock);
-              BoundText(id) = text.toStdU16String();
+              *BoundText(*this, id) = text.toStdU16String();
             });
   }
 }
 
 void CZarozoradDlg::UpdateData(bool save_and_validate) {
   if (save_and_validate) {
-    std::lock_guard<std::mutex> hold(m_lock);
-    m_nMode = m_modeRadios->checkedId();  // -1 when no radio is selected
-    for (int id : kCheckBoxes)
-      BoundCheck(id) = static_cast<QCheckBox*>(Control(id))->isChecked() ? 1 : 0;
-    for (int id : kTextEdits) BoundText(id) = WidgetText(Control(id)).toStdU16String();
+    BoundValues values;
+    values.mode = m_modeRadios->checkedId();  // -1 when no radio is selected
+    for (std::size_t i = 0; i < kBoundCheckBoxes.size(); ++i)
+      values.checks[i] = static_cast<QCheckBox*>(Control(kBoundCheckBoxes[i]))->isChecked() ? 1 : 0;
+    for (std::size_t i = 0; i < kBoundTextEdits.size(); ++i)
+      values.texts[i] = WidgetText(Control(kBoundTextEdits[i])).toStdU16String();
+    StoreBoundValues(*this, std::move(values));
     return;
   }
 
-  // Take the members under the lock, fill the controls outside it. The controls' signals are
-  // held back meanwhile: the members already hold what the controls are given.
-  std::int32_t mode = 0;
-  std::array<BOOL32, kCheckBoxes.size()> checks{};
-  std::array<std::u16string, kTextEdits.size()> texts;
-  {
-    std::lock_guard<std::mutex> hold(m_lock);
-    mode = m_nMode;
-    for (std::size_t i = 0; i < kCheckBoxes.size(); ++i) checks[i] = BoundCheck(kCheckBoxes[i]);
-    for (std::size_t i = 0; i < kTextEdits.size(); ++i) texts[i] = BoundText(kTextEdits[i]);
-  }
+  // The controls' signals are held back meanwhile: the members already hold what the controls
+  // are given.
+  const BoundValues values = TakeBoundValues(*this);
   {
     const QSignalBlocker block(m_modeRadios);
-    SelectMode(mode);
+    SelectMode(values.mode);
   }
-  for (std::size_t i = 0; i < kCheckBoxes.size(); ++i) {
-    auto* box = static_cast<QCheckBox*>(Control(kCheckBoxes[i]));
+  for (std::size_t i = 0; i < kBoundCheckBoxes.size(); ++i) {
+    auto* box = static_cast<QCheckBox*>(Control(kBoundCheckBoxes[i]));
     const QSignalBlocker block(box);
-    box->setChecked(checks[i] != 0);
+    box->setChecked(values.checks[i] != 0);
   }
-  for (std::size_t i = 0; i < kTextEdits.size(); ++i) {
-    QWidget* edit = Control(kTextEdits[i]);
+  for (std::size_t i = 0; i < kBoundTextEdits.size(); ++i) {
+    QWidget* edit = Control(kBoundTextEdits[i]);
     const QSignalBlocker block(edit);
-    SetWidgetText(edit, QString::fromStdU16String(texts[i]));
+    SetWidgetText(edit, QString::fromStdU16String(values.texts[i]));
   }
 }
 

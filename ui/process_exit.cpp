@@ -1,4 +1,4 @@
-#include "ui/qt/process_exit.h"
+#include "ui/process_exit.h"
 
 #include <cstdio>
 #include <cstdlib>

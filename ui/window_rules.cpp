@@ -1,4 +1,4 @@
-#include "ui/qt/window_rules.h"
+#include "ui/window_rules.h"
 
 namespace vor {
 

@@ -1,0 +1,13 @@
+#pragma once
+#include <windows.h>
+
+namespace vor {
+
+// Posted to the window when worker texts wait to be shown.
+constexpr UINT kWmPostedTexts = WM_APP + 1;
+// Posted to the window when a worker's message box waits to be shown.
+constexpr UINT kWmPostedMessageBox = WM_APP + 2;
+// Ends the interval in which newly posted texts wait for the next showing.
+constexpr UINT_PTR kShowIntervalTimer = 1;
+
+}  // namespace vor

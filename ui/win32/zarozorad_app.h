@@ -1,0 +1,14 @@
+#pragma once
+// The application object: registers the common controls and runs the main window modally.
+
+namespace vor {
+
+class CZarozoradApp {
+ public:
+  // Creates the main window as a local object and runs it modally; returns false, as the run of
+  // the window is the whole run of the program. The close operations end the process from
+  // inside the window's modal run.
+  bool InitInstance();
+};
+
+}  // namespace vor

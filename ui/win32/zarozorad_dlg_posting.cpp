@@ -1,0 +1,99 @@
+// Texts of the status panes and of the controls that the program sets directly, tooltips and
+// workers' message boxes. Any thread may set them; the user-interface thread shows the newest
+// text of each.
+#include <windows.h>
+#include <commctrl.h>
+
+#include "ui/win32/wide_text.h"
+#include "ui/win32/window_messages.h"
+#include "ui/win32/zarozorad_dlg.h"
+
+namespace vor {
+
+void CZarozoradDlg::SetPaneText(int pane, std::u16string text) {
+  PostText({TextTarget::Kind::Pane, pane}, std::move(text));
+}
+
+void CZarozoradDlg::SetControlText(int control_id, std::u16string text) {
+  PostText({TextTarget::Kind::Control, control_id}, std::move(text));
+}
+
+void CZarozoradDlg::SetControlTextSource(int control_id, const TextSource& source) {
+  PostText({TextTarget::Kind::Control, control_id}, &source);
+}
+
+void CZarozoradDlg::SetControlTip(int control_id, std::u16string text) {
+  PostText({TextTarget::Kind::Tip, control_id}, std::move(text));
+}
+
+// On the user-interface thread the text is shown at once and replaces a text of the same target
+// still waiting from a worker.
+void CZarozoradDlg::PostText(TextTarget target, PendingText text) {
+  if (GetCurrentThreadId() == m_uiThread) {
+    m_postedTexts.Drop(target);
+    ShowText(target, TextOf(text));
+  } else if (m_postedTexts.Post(target, std::move(text))) {
+    PostMessageW(m_hWnd, kWmPostedTexts, 0, 0);
+  }
+}
+
+// The hand-over stays under way until the interval has passed, so posts meanwhile post nothing.
+void CZarozoradDlg::OnPostedTexts() {
+  for (const auto& [target, text] : m_postedTexts.Take()) ShowText(target, TextOf(text));
+  SetTimer(m_hWnd, kShowIntervalTimer, PendingTexts::kMinShowIntervalMs, nullptr);
+}
+
+void CZarozoradDlg::OnShowIntervalOver() {
+  KillTimer(m_hWnd, kShowIntervalTimer);
+  if (!m_postedTexts.EndIfNothingPending()) OnPostedTexts();
+}
+
+void CZarozoradDlg::ShowText(TextTarget target, const std::u16string& text) {
+  switch (target.kind) {
+    case TextTarget::Kind::Pane: m_wndStatusBar.SetPaneText(target.id, text); break;
+    case TextTarget::Kind::Control: SetDlgItemTextW(m_hWnd, target.id, Wide(text)); break;
+    case TextTarget::Kind::Tip: ShowTip(target.id, text); break;
+  }
+}
+
+void CZarozoradDlg::ShowTip(int control_id, const std::u16string& text) {
+  if (!m_hTips) {
+    m_hTips = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP,
+                              CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, m_hWnd,
+                              nullptr, GetModuleHandleW(nullptr), nullptr);
+    if (!m_hTips) return;
+  }
+  std::u16string shown = text;
+  TOOLINFOW tool{};
+  tool.cbSize = sizeof tool;
+  tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+  tool.hwnd = m_hWnd;
+  tool.uId = reinterpret_cast<UINT_PTR>(GetDlgItem(m_hWnd, control_id));
+  // A control gets its tool with its first tip; later tips only change the text.
+  const bool known = SendMessageW(m_hTips, TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&tool));
+  tool.lpszText = const_cast<wchar_t*>(Wide(shown));
+  SendMessageW(m_hTips, known ? TTM_UPDATETIPTEXTW : TTM_ADDTOOLW, 0,
+               reinterpret_cast<LPARAM>(&tool));
+}
+
+// Each box waits in its turn; the worker that posted it goes on at once.
+void CZarozoradDlg::PostMessageBox(std::u16string text, MessageIcon icon) {
+  {
+    std::lock_guard<std::mutex> hold(m_postedBoxesLock);
+    m_postedBoxes.emplace_back(std::move(text), icon);
+  }
+  PostMessageW(m_hWnd, kWmPostedMessageBox, 0, 0);
+}
+
+void CZarozoradDlg::OnPostedMessageBox() {
+  std::pair<std::u16string, MessageIcon> box;
+  {
+    std::lock_guard<std::mutex> hold(m_postedBoxesLock);
+    if (m_postedBoxes.empty()) return;
+    box = std::move(m_postedBoxes.front());
+    m_postedBoxes.pop_front();
+  }
+  ShowMessageBox(box.first, box.second);
+}
+
+}  // namespace vor
