@@ -13,6 +13,25 @@ double Percentile(const std::vector<double>& ascending, double p) {
   return ascending[std::min(index, ascending.size() - 1)];
 }
 
+PeriodMisses CountPeriodMisses(const std::vector<std::int64_t>& arrivals_ns, double period_ms) {
+  PeriodMisses misses;
+  if (arrivals_ns.empty() || !(period_ms > 0)) return misses;
+  const double period_ns = period_ms * 1e6;
+  double phase_ns = static_cast<double>(arrivals_ns.front());
+  for (std::size_t i = 1; i < arrivals_ns.size(); ++i) {
+    const double t = static_cast<double>(arrivals_ns[i]);
+    if (t - static_cast<double>(arrivals_ns[i - 1]) < period_ns / 4) {
+      ++misses.bunched;
+      continue;
+    }
+    const double slots = std::max(1.0, std::floor((t - phase_ns) / period_ns + 0.25));
+    misses.skipped += static_cast<std::size_t>(slots) - 1;
+    const double grid_ns = phase_ns + slots * period_ns;
+    phase_ns = grid_ns + std::min(t - grid_ns, period_ns / 1000);
+  }
+  return misses;
+}
+
 TimingSummary SummarizeArrivals(const std::vector<std::int64_t>& arrivals_ns,
                                 std::optional<double> period_ms) {
   TimingSummary s;
@@ -39,6 +58,9 @@ TimingSummary SummarizeArrivals(const std::vector<std::int64_t>& arrivals_ns,
     s.dev_p999_ms = Percentile(deviations, 99.9);
     s.dev_worst_ms = deviations.back();
     s.drift_ms = span_ms - static_cast<double>(intervals.size()) * *period_ms;
+    const PeriodMisses misses = CountPeriodMisses(arrivals_ns, *period_ms);
+    s.skipped_deadlines = misses.skipped;
+    s.bunched_commands = misses.bunched;
   }
 
   std::sort(intervals.begin(), intervals.end());
