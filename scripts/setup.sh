@@ -2,7 +2,7 @@
 # Installs what building, running and testing need on a Debian machine, if missing.
 set -euo pipefail
 packages=(g++ cmake make qt6-base-dev libgl-dev libgtest-dev libbenchmark-dev
-          fonts-ipafont-gothic xvfb xauth rt-tests python3-serial)
+          fonts-ipafont-gothic xvfb xauth rt-tests python3-serial rtkit)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
