@@ -28,11 +28,12 @@ realtimekit_stop() {
   for ((i = ${#realtimekit_undo[@]} - 1; i >= 0; i--)); do
     read -r kind what <<< "${realtimekit_undo[i]}"
     case $kind in
-      pid) kill "$what" 2> /dev/null; wait "$what" 2> /dev/null ;;
+      pid) kill "$what" 2> /dev/null && wait "$what" 2> /dev/null || true ;;
       file) rm -f "$what" ;;
     esac
   done
   realtimekit_undo=()
+  return 0
 }
 
 # realtimekit_start LOG_FOLDER USER

@@ -18,17 +18,21 @@ PeriodMisses CountPeriodMisses(const std::vector<std::int64_t>& arrivals_ns, dou
   if (arrivals_ns.empty() || !(period_ms > 0)) return misses;
   const double period_ns = period_ms * 1e6;
   double phase_ns = static_cast<double>(arrivals_ns.front());
+  std::size_t owed = 0;  // grid points passed without a command, not yet made up
   for (std::size_t i = 1; i < arrivals_ns.size(); ++i) {
     const double t = static_cast<double>(arrivals_ns[i]);
     if (t - static_cast<double>(arrivals_ns[i - 1]) < period_ns / 4) {
       ++misses.bunched;
+      if (owed > 0) --owed;  // it went out late, together with the next one
       continue;
     }
+    misses.skipped += owed;
     const double slots = std::max(1.0, std::floor((t - phase_ns) / period_ns + 0.25));
-    misses.skipped += static_cast<std::size_t>(slots) - 1;
+    owed = static_cast<std::size_t>(slots) - 1;
     const double grid_ns = phase_ns + slots * period_ns;
     phase_ns = grid_ns + std::min(t - grid_ns, period_ns / 1000);
   }
+  misses.skipped += owed;
   return misses;
 }
 
