@@ -31,7 +31,7 @@ scripts/build.sh "$build"
 
 steps=(1 10 100)
 if ((quick)); then
-  tick_s=1 busy_s=2 list_s=2 flood_s=1 aux_s=1 min_time=0.05
+  tick_s=1 busy_s=1 list_s=1 flood_s=1 aux_s=1 min_time=0.05
 else
   # About three minutes per run.
   tick_s=10 busy_s=10 list_s=10 flood_s=4 aux_s=3 min_time=0.5
