@@ -1,6 +1,7 @@
 // The device simulator's figures of command timing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <vector>
@@ -107,6 +108,12 @@ TEST(VorsimStats, LateCommandsAreToldFromMissingOnes) {
       {"a deadline without a command at the end", AtMicroseconds({0, 1000, 3000}), 1, 0},
       {"two at once, the next deadline without one", AtMicroseconds({0, 1000, 1020, 3000}), 1,
        1},
+      {"a burst at the start, a gap later", AtMicroseconds({0, 5, 10, 15, 1000, 3000, 4000}), 1,
+       3},
+      {"delivered late in two pieces", AtMicroseconds({0, 5900, 5910, 6350, 6352, 6353, 6354, 7000}),
+       0, 4},
+      {"late past the next deadline, the next one a little late",
+       AtMicroseconds({0, 1000, 2800, 3050, 4000}), 0, 0},
       {"the first command late", AtMicroseconds({600, 1000, 2000, 3000}), 0, 0},
   };
   for (const Case& c : cases) {
@@ -126,6 +133,32 @@ TEST(VorsimStats, ALongStretchOfLateCommandsDoesNotMoveTheGrid) {
   const auto misses = CountPeriodMisses(arrivals, 1.0);
   EXPECT_EQ(misses.skipped, 1u);
   EXPECT_EQ(misses.bunched, 0u);
+}
+
+// Commands sent on time, 5 % of them delivered 0.7 to 3 periods late with those sent meanwhile
+// right behind them, as a pseudo-terminal does on a busy machine; every 2000th left out if asked.
+std::vector<std::int64_t> LateDeliveries(bool leave_some_out) {
+  std::uint32_t seed = 1;
+  auto random = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<double>((seed & 0x7FFFFFFFu) >> 8) / (1 << 23);
+  };
+  std::vector<std::int64_t> arrivals;
+  std::int64_t last = 0;
+  for (std::int64_t k = 0; k < 20'000; ++k) {
+    if (leave_some_out && k % 2000 == 1000) continue;
+    double delay = 0.02 * random();
+    if (random() < 0.05) delay = 0.7 + 2.3 * random();
+    last = std::max(k * kMs + static_cast<std::int64_t>(delay * 1e6), last + 2000);
+    arrivals.push_back(last);
+  }
+  return arrivals;
+}
+
+TEST(VorsimStats, LateDeliveriesAreNotTakenForSkippedDeadlines) {
+  EXPECT_EQ(CountPeriodMisses(LateDeliveries(false), 1.0).skipped, 0u);
+  EXPECT_EQ(CountPeriodMisses(LateDeliveries(true), 1.0).skipped, 10u);
+  EXPECT_GT(CountPeriodMisses(LateDeliveries(false), 1.0).bunched, 500u);
 }
 
 TEST(VorsimStats, ASlowDriftStaysOnTheGrid) {

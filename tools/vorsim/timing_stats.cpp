@@ -18,21 +18,31 @@ PeriodMisses CountPeriodMisses(const std::vector<std::int64_t>& arrivals_ns, dou
   if (arrivals_ns.empty() || !(period_ms > 0)) return misses;
   const double period_ns = period_ms * 1e6;
   double phase_ns = static_cast<double>(arrivals_ns.front());
-  std::size_t owed = 0;  // grid points passed without a command, not yet made up
+  std::size_t owed = 0;  // grid points passed without a command, not taken by a late one since
   for (std::size_t i = 1; i < arrivals_ns.size(); ++i) {
     const double t = static_cast<double>(arrivals_ns[i]);
-    if (t - static_cast<double>(arrivals_ns[i - 1]) < period_ns / 4) {
-      ++misses.bunched;
-      if (owed > 0) --owed;  // it went out late, together with the next one
-      continue;
+    const bool bunched = t - static_cast<double>(arrivals_ns[i - 1]) < period_ns / 4;
+    if (bunched) ++misses.bunched;
+    double slots = std::floor((t - phase_ns) / period_ns + 0.25);
+    if (slots < 1) {
+      // Close behind the grid point of the one before: it takes a point passed without a
+      // command if there is one (it was sent or delivered late, after the next), or it came
+      // together with the one before; else the phase had moved late and it starts a new point.
+      if (owed > 0) {
+        --owed;
+        continue;
+      }
+      if (bunched) continue;
+      slots = 1;
     }
-    misses.skipped += owed;
-    const double slots = std::max(1.0, std::floor((t - phase_ns) / period_ns + 0.25));
-    owed = static_cast<std::size_t>(slots) - 1;
+    owed += static_cast<std::size_t>(slots) - 1;
     const double grid_ns = phase_ns + slots * period_ns;
-    phase_ns = grid_ns + std::min(t - grid_ns, period_ns / 1000);
+    // Only a command counted for the very next point can show the phase to be earlier: one
+    // counted past a point may be a late one for the point before.
+    const double late_ns = slots > 1 ? std::max(0.0, t - grid_ns) : t - grid_ns;
+    phase_ns = grid_ns + std::min(late_ns, period_ns / 1000);
   }
-  misses.skipped += owed;
+  misses.skipped = owed;
   return misses;
 }
 

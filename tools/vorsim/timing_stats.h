@@ -23,8 +23,8 @@ struct TimingSummary {
   double dev_p999_ms = 0;
   double dev_worst_ms = 0;
   double drift_ms = 0;  // (last - first) - (commands - 1) * period
-  // Deadlines of the period without a command of their own, and commands that came within a
-  // quarter period of the one before (sent or delivered together).
+  // Deadlines of the period without a command of their own (CountPeriodMisses), and commands
+  // that came within a quarter period of the one before (sent or delivered together).
   std::size_t skipped_deadlines = 0;
   std::size_t bunched_commands = 0;
 };
@@ -36,11 +36,13 @@ struct PeriodMisses {
 
 // Lays the arrivals on a grid of the period whose phase follows the earliest arrivals (a sender
 // is late, never early), so that a late command is told from a missing one: a command counts
-// for the grid point it follows by less than three quarters of a period. A grid point without a
-// command counts as skipped unless a bunched command right after the gap makes up for it (the
-// command went out or was delivered late, together with the next). The phase follows an earlier
-// arrival at once and a later one by at most a thousandth of a period per command, so a slow
-// drift stays on the grid while a late command hardly moves it.
+// for the grid point it follows by less than three quarters of a period, and a command close
+// behind the point of the one before takes a point passed without a command, if there is one
+// (they were sent or delivered late together). Skipped: the grid points that no command took.
+// Commands bunched with no point to take (two sent at once) do not make up for later ones. The
+// phase moves earlier with a command counted for the very next point, and later by at most a
+// thousandth of a period per command, so a slow drift stays on the grid while late commands
+// hardly move it.
 PeriodMisses CountPeriodMisses(const std::vector<std::int64_t>& arrivals_ns, double period_ms);
 
 // Nearest-rank percentile (the smallest value with at least p % of the values at or below it) of
