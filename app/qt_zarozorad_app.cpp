@@ -12,6 +12,7 @@ int CZarozoradApp::Run(int& argc, char** argv) {
   // (window, receiver, timer) must share processor 0.
   ConfineToFirstProcessor();
   QApplication application(argc, argv);
+  QGuiApplication::setDesktopFileName(QStringLiteral("vororuder"));  // the installed menu entry
   InitInstance();
   return 0;
 }

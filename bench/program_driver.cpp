@@ -1,9 +1,14 @@
 // Drives the real window under the offscreen platform for the benchmark: connects to the
 // simulated device named in program_driver.ini beside this program, plays one scenario as an
 // operator would, and writes what it measured as JSON.
-//   program_driver tick|receive|idle --duration S --json FILE [--list CMDFILE]
+//   program_driver tick|receive|idle|teardown --duration S --json FILE [--list CMDFILE]
+//                  [--count N]
 #include <dirent.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <QAbstractButton>
 #include <QAction>
@@ -32,6 +37,7 @@ struct Options {
   double duration_s = 10;
   std::string json;
   std::string list;
+  int count = 50;
 };
 
 Options ParseOptions(int argc, char** argv) {
@@ -42,6 +48,7 @@ Options ParseOptions(int argc, char** argv) {
     if (key == "--duration") o.duration_s = std::atof(argv[i + 1]);
     if (key == "--json") o.json = argv[i + 1];
     if (key == "--list") o.list = argv[i + 1];
+    if (key == "--count") o.count = std::atoi(argv[i + 1]);
   }
   return o;
 }
@@ -84,6 +91,44 @@ class EventLoopProbe {
   qint64 last_ = 0;
   std::vector<double> late_ms_;
 };
+
+// A device that never reads: a pseudo-terminal whose master end nobody reads, so that the
+// program's writes fill the line and then wait.
+class DeafDevice {
+ public:
+  DeafDevice() : master_(posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC)) {
+    char name[128] = {};
+    if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0 ||
+        ptsname_r(master_, name, sizeof name) != 0) {
+      std::perror("pseudo-terminal");
+      std::exit(1);
+    }
+    slave_path_ = name;
+  }
+  ~DeafDevice() { close(master_); }
+  const std::string& SlavePath() const { return slave_path_; }
+  int Waiting() const {
+    int waiting = 0;
+    ioctl(master_, FIONREAD, &waiting);
+    return waiting;
+  }
+  // Throws away what came, so that the next connection fills the line anew.
+  void Drain() {
+    char buffer[65536];
+    while (Waiting() > 0 && read(master_, buffer, sizeof buffer) > 0) {
+    }
+  }
+
+ private:
+  int master_;
+  std::string slave_path_;
+};
+
+double Percentile(std::vector<double> values, double p) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  return values[static_cast<std::size_t>(p * static_cast<double>(values.size() - 1))];
+}
 
 double ProcessCpuSeconds() {
   rusage usage{};
@@ -208,8 +253,39 @@ int main(int argc, char** argv) {
     const double used = ProcessCpuSeconds() - before;
     window.MenuCommand(32772)->trigger();
     field("cpu_percent", std::to_string(100.0 * used / options.duration_s));
+  } else if (options.scenario == "teardown") {
+    // Disconnecting while a write waits on a full line: how long the command holds the window.
+    DeafDevice device;
+    window.m_strPort = vor::FromUtf8(device.SlavePath());
+    Click(window, 1004);
+    if (window.m_bLoop == 0) Click(window, 1005);
+    if (window.m_bAddCrc == 0) Click(window, 1006);
+    Click(window, 1002);
+    std::vector<double> took_ms;
+    for (int round = 0; round < options.count; ++round) {
+      window.MenuCommand(32771)->trigger();
+      if (window.m_bConnected == 0) return 1;
+      // Full once nothing more has come for 50 ms.
+      int waiting = -1;
+      for (int still = 0; still < 10;) {
+        RunFor(0.005);
+        const int now = device.Waiting();
+        still = now == waiting ? still + 1 : 0;
+        waiting = now;
+      }
+      QElapsedTimer command;
+      command.start();
+      window.MenuCommand(32772)->trigger();
+      took_ms.push_back(static_cast<double>(command.nsecsElapsed()) / 1e6);
+      device.Drain();
+    }
+    field("disconnects", std::to_string(took_ms.size()));
+    field("teardown_p50_ms", std::to_string(Percentile(took_ms, 0.5)));
+    field("teardown_p99_ms", std::to_string(Percentile(took_ms, 0.99)));
+    field("teardown_max_ms", std::to_string(Percentile(took_ms, 1.0)));
   } else {
-    std::fprintf(stderr, "usage: program_driver tick|receive|idle --duration S --json FILE [--list F]\n");
+    std::fprintf(stderr, "usage: program_driver tick|receive|idle|teardown --duration S --json FILE"
+                         " [--list F] [--count N]\n");
     return 2;
   }
 

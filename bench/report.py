@@ -223,6 +223,12 @@ def main():
             for run in zip(*(r[f"program_loglim_{k}"]["event_loop_p99_ms"] for k in LOGLIMS))]
     target("event-loop latency p99 under a flood, worst Loglim (ms)", loop, 50.0,
            lambda m: m < 50, 1)
+    teardown = runs.each("teardown_program_driver.json")
+    summary["program"]["teardown"] = teardown
+    counts = sorted({d["disconnects"] for d in teardown if d and "disconnects" in d})
+    for key, label in (("teardown_p99_ms", "p99"), ("teardown_max_ms", "worst")):
+        target(f"disconnect with a write waiting, {label} of {'/'.join(map(str, counts)) or '-'} "
+               f"(ms)", Runs.field(teardown, key), 200.0, lambda m: m <= 200, 1)
     idle = Runs.field(runs.each("idle_program_driver.json"), "cpu_percent")
     summary["program"]["idle_cpu_percent"] = idle
     target("idle CPU, connected (% of one core)", idle, 1.0, lambda m: m < 1, 2)

@@ -1,5 +1,6 @@
 #pragma once
 // Serial port service. One backend per OS (posix/, win32/).
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -13,7 +14,7 @@ struct LineSettings {
   std::uint8_t Parity = 0;    // 0 none, 1 odd, 2 even, 3 mark, 4 space
   std::uint8_t StopBits = 0;  // 0 one, 1 one and a half, 2 two
   bool fParity = false;       // parity checking
-  bool fBinary = true;        // raw: no translation, no echo, no signals
+  bool fBinary = true;        // raw: no translation, echo, signals or XON/XOFF
   bool fNull = false;         // discard received NUL bytes
 };
 
@@ -27,12 +28,13 @@ struct CommTimeouts {
 
 struct WriteResult {
   std::size_t written = 0;  // bytes that went out
-  int error = 0;            // 0, or the system error code (ETIMEDOUT when the time ran out)
+  int error = 0;            // 0, or the system error code (ETIMEDOUT when the time ran out,
+                            // ECANCELED after AbortWrites)
 };
 
 class SerialPort {
  public:
-  SerialPort() = default;
+  SerialPort();
   ~SerialPort();
   SerialPort(const SerialPort&) = delete;
   SerialPort& operator=(const SerialPort&) = delete;
@@ -40,9 +42,11 @@ class SerialPort {
   // Opens the device read-write and exclusively. Returns 0 or the system error code.
   int Open(const std::string& device_path);
   bool IsOpen() const;
+  // Discards unsent output and unread input, and never waits for the output to drain.
   void Close();
 
-  // False when the device has no line settings (not a serial port).
+  // False when the device is no serial port: no line settings, or a terminal nobody is on the
+  // other end of (a new pseudo-terminal master).
   bool GetState(LineSettings& settings) const;
   bool SetState(const LineSettings& settings);
   bool SetTimeouts(const CommTimeouts& timeouts);
@@ -52,17 +56,26 @@ class SerialPort {
   long Read(std::uint8_t* buffer, std::size_t max);
   // Takes at most WriteTotalTimeoutMultiplier * n + WriteTotalTimeoutConstant ms.
   WriteResult Write(const std::uint8_t* bytes, std::size_t n);
+  // From any thread: a write in progress returns at once with what went out, and every later
+  // write returns at once, until the port is opened again.
+  void AbortWrites();
 
  private:
 #ifdef _WIN32
   void* handle_ = nullptr;
 #else
   int fd_ = -1;
+  int abort_fd_ = -1;  // readable once writes are aborted, so a waiting write wakes
 #endif
   CommTimeouts timeouts_{};
+  std::atomic<bool> writes_aborted_{false};
 };
 
 // "COMn" is the n-th serial port, a name beginning with "/" a path, any other name a device name.
 std::string DevicePathForPort(const std::string& port_name_utf8);
+
+// One line (UTF-8) for an operator whose Open failed: the device path, the system's reason and,
+// for a permission error, who may open the port.
+std::string DescribeOpenFailure(const std::string& device_path, int error);
 
 }  // namespace vor

@@ -1,16 +1,19 @@
 #!/usr/bin/env python3
-"""Draws the application icon (icon 128) from one list of shapes: icon128.svg and the PNG images
-icon128_16.png, icon128_32.png and icon128_48.png beside this script. Standard library only.
+"""Draws the application icon (icon 128) from one list of shapes. Standard library only.
+
+make_icon.py OUT_DIR writes OUT_DIR/icon.svg and OUT_DIR/icon_N.png for every size N below: the
+window's images (16, 32, 48) and the desktop theme's. The build runs it; nothing it makes is kept
+in the repository.
 
 The picture: a nine-pin serial connector on a blue tile, with a square wave of sent bits below.
-Run it again after changing the shapes; the outputs are kept in the repository.
 """
 import os
 import struct
+import sys
 import zlib
 
 GRID = 48  # the shapes are drawn on a 48 by 48 grid
-SIZES = (16, 32, 48)
+SIZES = (16, 32, 48, 64, 128, 256)
 SUPERSAMPLE = 4
 
 TILE = (0x1F, 0x5F, 0x8C)
@@ -70,7 +73,22 @@ def inside(shape, px, py):
     return crossings
 
 
+def bounds(shape):
+    kind, geo, _ = shape
+    if kind == "circle":
+        cx, cy, r = geo
+        return cx - r, cy - r, cx + r, cy + r
+    if kind == "rrect":
+        x, y, w, h, _ = geo
+        return x, y, x + w, y + h
+    xs = [p[0] for p in geo]
+    ys = [p[1] for p in geo]
+    return min(xs), min(ys), max(xs), max(ys)
+
+
 def render(size, drawing):
+    # Topmost first, each with its bounding box, which rules most shapes out cheaply.
+    boxed = [(bounds(shape), shape) for shape in reversed(drawing)]
     rows = []
     step = GRID / size
     n = SUPERSAMPLE * SUPERSAMPLE
@@ -82,8 +100,8 @@ def render(size, drawing):
                 for si in range(SUPERSAMPLE):
                     px = (i + (si + 0.5) / SUPERSAMPLE) * step
                     py = (j + (sj + 0.5) / SUPERSAMPLE) * step
-                    for shape in reversed(drawing):
-                        if inside(shape, px, py):
+                    for (x0, y0, x1, y1), shape in boxed:
+                        if x0 <= px <= x1 and y0 <= py <= y1 and inside(shape, px, py):
                             cr, cg, cb = shape[2]
                             r, g, b, a = r + cr, g + cg, b + cb, a + 1
                             break
@@ -125,12 +143,15 @@ def svg(drawing):
 
 
 def main():
-    here = os.path.dirname(os.path.abspath(__file__))
+    if len(sys.argv) != 2:
+        sys.exit("usage: make_icon.py OUT_DIR")
+    out = sys.argv[1]
+    os.makedirs(out, exist_ok=True)
     drawing = shapes()
-    with open(os.path.join(here, "icon128.svg"), "w", encoding="ascii") as f:
+    with open(os.path.join(out, "icon.svg"), "w", encoding="ascii") as f:
         f.write(svg(drawing))
     for size in SIZES:
-        with open(os.path.join(here, "icon128_%d.png" % size), "wb") as f:
+        with open(os.path.join(out, "icon_%d.png" % size), "wb") as f:
             f.write(render(size, drawing))
 
 

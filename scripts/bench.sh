@@ -31,10 +31,10 @@ scripts/build.sh "$build"
 
 steps=(1 10 100)
 if ((quick)); then
-  tick_s=1 busy_s=1 list_s=1 flood_s=1 aux_s=1 min_time=0.05
+  tick_s=1 busy_s=1 list_s=1 flood_s=1 aux_s=1 min_time=0.05 disconnects=50
 else
   # About three minutes per run.
-  tick_s=10 busy_s=10 list_s=10 flood_s=4 aux_s=3 min_time=0.5
+  tick_s=10 busy_s=10 list_s=10 flood_s=4 aux_s=3 min_time=0.5 disconnects=100
 fi
 
 # Where everything runs: the senders on processor 0, the recorder alone on the last one.
@@ -58,7 +58,7 @@ load_average() { cut -d' ' -f1-3 /proc/loadavg; }
 cat > "$results/meta.json" <<JSON
 {"quick": $( ((quick)) && echo true || echo false ), "runs": $runs,
  "steps": [$(IFS=,; echo "${steps[*]}")], "tick_s": $tick_s, "busy_s": $busy_s,
- "list_s": $list_s, "flood_s": $flood_s, "aux_s": $aux_s,
+ "list_s": $list_s, "flood_s": $flood_s, "aux_s": $aux_s, "disconnects": $disconnects,
  "sender_cpu": $sender_cpu, "device_cpu": $device_cpu, "device_priority": $device_priority,
  "root": $( ((is_root)) && echo true || echo false ), "user": "$user_name",
  "load_at_start": "$(load_average)",
@@ -169,6 +169,11 @@ PY
 #            bin_bytes, pattern_breaks (against tools/vorsim/flood_pattern.h), event_loop_p99_ms
 #            and event_loop_max_ms (how late a 10 ms timer of the window's thread fires)
 #   idle     connect in manual mode, send nothing; JSON: cpu_percent (of one core) over S seconds
+#   teardown --count N times: connect to a device of the driver's own that never reads (in
+#            place of the settings' port), play the list F in Auto mode at the settings' Step
+#            (bench/teardown_list.cmd: one 255-byte line), wait until the line is full and a
+#            write waits, then disconnect; JSON: disconnects, teardown_p50_ms, teardown_p99_ms,
+#            teardown_max_ms (from the command until the window has its thread back)
 # write_driver_ini STEP NAME [LOGLIM]
 write_driver_ini() {
   local logs=$run_dir/logs-$2
@@ -289,6 +294,13 @@ measure_idle() {
   stop_vorsim
 }
 
+measure_teardown() {
+  note "run $run: program teardown, $disconnects disconnects at Step 1 into a device that never reads"
+  write_driver_ini 1 teardown
+  run_driver root teardown_program teardown --count "$disconnects" \
+    --list "$PWD/bench/teardown_list.cmd" || true
+}
+
 measure_cyclictest() {
   command -v cyclictest > /dev/null || return 0
   # Untuned, like the plain senders: no real-time priority, no power-management request.
@@ -342,6 +354,7 @@ for ((run = 1; run <= runs; run++)); do
   measure_long_list
   measure_receivers
   measure_flood_tick
+  measure_teardown
   measure_idle
   measure_cyclictest
   measure_pyserial

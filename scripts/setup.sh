@@ -2,8 +2,13 @@
 # Installs what building, running and testing need on a Debian machine, if missing.
 set -euo pipefail
 packages=(g++ cmake make qt6-base-dev libgl-dev libgtest-dev libbenchmark-dev
-          fonts-ipafont-gothic xvfb xauth rt-tests python3-serial rtkit)
+          fonts-ipafont-gothic xvfb xauth rt-tests python3 python3-serial
+          # packaging and its test: the .deb, its checks, manual pages, a window manager to close
+          # the installed program's window as a user would
+          dpkg-dev lintian desktop-file-utils man-db groff-base openbox wmctrl x11-utils)
 missing=()
+# The desktop's real-time service, which the timer's request is tested against.
+packages+=(rtkit)
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
 done

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Sets up the machine, builds and runs the whole test suite: a plain build, then the suite under
-# AddressSanitizer with UndefinedBehaviorSanitizer, then the Qt-free suite under ThreadSanitizer.
+# Sets up the machine, builds and runs the whole test suite: a plain build with its installation
+# and package, then the suite under AddressSanitizer with UndefinedBehaviorSanitizer, then the
+# Qt-free suite under ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -8,6 +9,7 @@ jobs=$(nproc)
 
 scripts/build.sh build
 ctest --test-dir build --output-on-failure -j "$jobs"
+scripts/test-install.sh build
 
 scripts/build.sh build-asan -DVOR_SANITIZE=address,undefined -DCMAKE_BUILD_TYPE=Debug
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \

@@ -40,10 +40,12 @@ std::u16string ValidateTickPeriod(std::uint32_t& step, const TimeCaps& caps) {
 void DlgCore::OnConnect() {
   if (m_bConnected) return;
 
-  const int open_error = m_hComm.Open(DevicePathForPort(ToUtf8(m_strPort)));
+  const std::string device_path = DevicePathForPort(ToUtf8(m_strPort));
+  const int open_error = m_hComm.Open(device_path);
   if (open_error != 0) {
     m_view.ShowMessageBox(
-        FormatText("シリアルポートを開くことが出来ませんでした\nError code: %d", open_error),
+        FormatText("シリアルポートを開くことが出来ませんでした\nError code: %d\n", open_error) +
+            FromUtf8(DescribeOpenFailure(device_path, open_error)),
         MessageIcon::None);
     return;
   }
@@ -59,7 +61,9 @@ void DlgCore::OnConnect() {
   }
   if (!is_serial || !m_hComm.SetTimeouts(kPortTimeouts)) {
     m_hComm.Close();
-    m_view.ShowMessageBox(u"タイムアウト設定に失敗しました", MessageIcon::None);
+    const std::u16string why =
+        is_serial ? u"" : u"\n" + FromUtf8(device_path) + u": シリアルポートではありません";
+    m_view.ShowMessageBox(u"タイムアウト設定に失敗しました" + why, MessageIcon::None);
     return;
   }
 
@@ -90,6 +94,8 @@ void DlgCore::OnConnect() {
 }
 
 void DlgCore::TearDownConnection() {
+  // A tick blocked in a write to a device that reads nothing would hold up the timer's stop.
+  m_hComm.AbortWrites();
   m_timer.Stop();
   m_uTimerID = 0;
   EndTimerResolution(m_uStep);

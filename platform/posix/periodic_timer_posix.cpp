@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "platform/periodic_timer.h"
+#include "platform/posix/real_time_priority.h"
 
 namespace vor {
 namespace {
@@ -21,9 +22,7 @@ constexpr int kRealTimePriority = 10;
 void TuneTimerThread() {
   // The kernel may otherwise defer the wake-up by up to 50 us to batch it with others.
   prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
-  sched_param param{};
-  param.sched_priority = kRealTimePriority;
-  pthread_setschedparam(pthread_self(), SCHED_FIFO, &param);
+  RaiseToRealTime(kRealTimePriority);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // this file must not include <termios.h>.
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -27,9 +28,22 @@ Clock::time_point DeadlineAfter(std::uint64_t milliseconds) {
   return Clock::now() + std::chrono::milliseconds(milliseconds);
 }
 
+// The line settings of a terminal that is a line of its own. A pseudo-terminal master (what
+// /dev/ptmx opens) has settings too, but it is a new terminal nobody listens on.
+bool ReadLine(int fd, struct termios2& t) {
+  if (fd < 0 || ::ioctl(fd, TCGETS2, &t) != 0) return false;
+  unsigned int pty_number = 0;
+  return ::ioctl(fd, TIOCGPTN, &pty_number) != 0;
+}
+
 }  // namespace
 
-SerialPort::~SerialPort() { Close(); }
+SerialPort::SerialPort() : abort_fd_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
+
+SerialPort::~SerialPort() {
+  Close();
+  if (abort_fd_ >= 0) ::close(abort_fd_);
+}
 
 int SerialPort::Open(const std::string& device_path) {
   if (fd_ >= 0) return EBUSY;
@@ -42,16 +56,24 @@ int SerialPort::Open(const std::string& device_path) {
     ::close(fd);
     return error;
   }
+  // O_NONBLOCK keeps a FIFO or a modem line without carrier from blocking the open.
   ::ioctl(fd, TIOCEXCL);  // fails on a device that is no terminal; GetState tells that later
   fd_ = fd;
   timeouts_ = {};
+  std::uint64_t count = 0;
+  while (::read(abort_fd_, &count, sizeof count) > 0) {
+  }
+  writes_aborted_.store(false);
   return 0;
 }
 
 bool SerialPort::IsOpen() const { return fd_ >= 0; }
 
+// Without the flush, closing a real port waits until the driver has sent what it holds, up to
+// the driver's closing wait (30 s by default) when the device holds the line.
 void SerialPort::Close() {
   if (fd_ < 0) return;
+  ::ioctl(fd_, TCFLSH, TCIOFLUSH);
   ::ioctl(fd_, TIOCNXCL);
   ::close(fd_);  // also releases the lock
   fd_ = -1;
@@ -59,21 +81,21 @@ void SerialPort::Close() {
 
 bool SerialPort::GetState(LineSettings& settings) const {
   struct termios2 t {};
-  if (fd_ < 0 || ::ioctl(fd_, TCGETS2, &t) != 0) return false;
+  if (!ReadLine(fd_, t)) return false;
   settings = DecodeLineSettings(t);
   return true;
 }
 
 bool SerialPort::SetState(const LineSettings& settings) {
   struct termios2 t {};
-  if (fd_ < 0 || ::ioctl(fd_, TCGETS2, &t) != 0) return false;
+  if (!ReadLine(fd_, t)) return false;
   const bool all_taken = ApplyLineSettings(settings, t);
   return ::ioctl(fd_, TCSETS2, &t) == 0 && all_taken;
 }
 
 bool SerialPort::SetTimeouts(const CommTimeouts& timeouts) {
   struct termios2 t {};
-  if (fd_ < 0 || ::ioctl(fd_, TCGETS2, &t) != 0) return false;
+  if (!ReadLine(fd_, t)) return false;
   timeouts_ = timeouts;
   return true;
 }
@@ -103,11 +125,21 @@ long SerialPort::Read(std::uint8_t* buffer, std::size_t max) {
   }
 }
 
+void SerialPort::AbortWrites() {
+  writes_aborted_.store(true);
+  const std::uint64_t one = 1;
+  [[maybe_unused]] const ssize_t ignored = ::write(abort_fd_, &one, sizeof one);
+}
+
 WriteResult SerialPort::Write(const std::uint8_t* bytes, std::size_t n) {
   WriteResult result;
   if (n == 0) return result;
   if (fd_ < 0) {
     result.error = EBADF;
+    return result;
+  }
+  if (writes_aborted_.load()) {
+    result.error = ECANCELED;
     return result;
   }
   const auto deadline =
@@ -128,13 +160,17 @@ WriteResult SerialPort::Write(const std::uint8_t* bytes, std::size_t n) {
       result.error = ETIMEDOUT;
       return result;
     }
-    pollfd p{fd_, POLLOUT, 0};
-    const int ready = ::poll(&p, 1, left);
+    pollfd p[2] = {{fd_, POLLOUT, 0}, {abort_fd_, POLLIN, 0}};
+    const int ready = ::poll(p, 2, left);
     if (ready < 0 && errno != EINTR) {
       result.error = errno;
       return result;
     }
-    if (ready > 0 && !(p.revents & POLLOUT)) {
+    if (p[1].revents & POLLIN) {
+      result.error = ECANCELED;
+      return result;
+    }
+    if (ready > 0 && !(p[0].revents & POLLOUT)) {
       result.error = EIO;
       return result;
     }

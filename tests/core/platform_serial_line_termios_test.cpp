@@ -9,9 +9,9 @@ namespace {
 // A port as a driver might report it: cooked, with flow control and special characters set.
 struct termios2 CookedPort() {
   struct termios2 t {};
-  t.c_iflag = ICRNL | IXON | IXOFF | BRKINT | ISTRIP;
+  t.c_iflag = ICRNL | IXON | IXOFF | IXANY | BRKINT | ISTRIP;
   t.c_oflag = OPOST | ONLCR;
-  t.c_cflag = B38400 | CS7 | PARENB | CREAD | CLOCAL | CRTSCTS;
+  t.c_cflag = B38400 | CS7 | PARENB | HUPCL | CRTSCTS;
   t.c_lflag = ICANON | ECHO | ECHOE | ISIG | IEXTEN;
   t.c_cc[VINTR] = 3;
   t.c_cc[VSTART] = 17;
@@ -76,15 +76,21 @@ TEST(SerialLineTermios, StopBitsFollowTheUart) {
   }
 }
 
-TEST(SerialLineTermios, AnySpeedGoesThroughBother) {
-  for (const std::uint32_t baud : {9600u, 115200u, 250000u, 1u}) {
+TEST(SerialLineTermios, StandardRatesUseTheirConstantAndOthersBother) {
+  struct Case {
+    std::uint32_t baud;
+    tcflag_t flag;
+  };
+  const Case cases[] = {{50, B50},         {134, B134},         {9600, B9600},
+                        {115200, B115200}, {4000000, B4000000}, {250000, BOTHER},
+                        {1, BOTHER},       {4000001, BOTHER},   {9601, BOTHER}};
+  for (const Case& c : cases) {
     struct termios2 t = CookedPort();
-    ASSERT_TRUE(ApplyLineSettings(Settings(baud, 8, 0, 0, false), t));
-    EXPECT_EQ(t.c_cflag & CBAUD, tcflag_t{BOTHER});
-    EXPECT_EQ((t.c_cflag >> IBSHIFT) & CBAUD, tcflag_t{BOTHER});
-    EXPECT_EQ(t.c_ispeed, baud);
-    EXPECT_EQ(t.c_ospeed, baud);
-    EXPECT_EQ(DecodeLineSettings(t).BaudRate, baud);
+    ASSERT_TRUE(ApplyLineSettings(Settings(c.baud, 8, 0, 0, false), t));
+    EXPECT_EQ(t.c_cflag & CBAUD, c.flag) << c.baud;
+    EXPECT_EQ((t.c_cflag >> IBSHIFT) & CBAUD, 0u) << c.baud << ": input speed follows output";
+    EXPECT_EQ(t.c_ospeed, c.baud);
+    EXPECT_EQ(DecodeLineSettings(t).BaudRate, c.baud);
   }
 }
 
@@ -112,9 +118,11 @@ TEST(SerialLineTermios, BinaryIsRawAndKeepsEverythingElse) {
   EXPECT_EQ(t.c_cc[VTIME], 0);
   EXPECT_TRUE(DecodeLineSettings(t).fBinary);
   EXPECT_FALSE(DecodeLineSettings(t).fNull);
-  // Flow control, the receiver and modem flags, and the special characters stay.
-  EXPECT_EQ(t.c_iflag & (IXON | IXOFF), tcflag_t{IXON | IXOFF});
-  EXPECT_EQ(t.c_cflag & (CREAD | CLOCAL | CRTSCTS), tcflag_t{CREAD | CLOCAL | CRTSCTS});
+  // Software flow control is off, the receiver on, the modem lines ignored.
+  EXPECT_EQ(t.c_iflag & (IXON | IXOFF | IXANY), 0u);
+  EXPECT_EQ(t.c_cflag & (CREAD | CLOCAL), tcflag_t{CREAD | CLOCAL});
+  // Hardware flow control, the other control flags and the special characters stay.
+  EXPECT_EQ(t.c_cflag & (CRTSCTS | HUPCL), tcflag_t{CRTSCTS | HUPCL});
   EXPECT_EQ(t.c_oflag & ONLCR, tcflag_t{ONLCR});
   EXPECT_EQ(t.c_cc[VINTR], before.c_cc[VINTR]);
   EXPECT_EQ(t.c_cc[VSTART], before.c_cc[VSTART]);
@@ -129,6 +137,29 @@ TEST(SerialLineTermios, TranslatedModeLeavesTranslationAlone) {
   EXPECT_EQ(t.c_iflag & ~INPCK, before.c_iflag);
   EXPECT_EQ(t.c_oflag, before.c_oflag);
   EXPECT_EQ(t.c_lflag, before.c_lflag);
+  EXPECT_EQ(t.c_cflag & (CREAD | CLOCAL), 0u);
+}
+
+// Each of these alone keeps the line from passing every byte value unchanged.
+TEST(SerialLineTermios, RawNeedsEveryRawFlag) {
+  struct termios2 raw = CookedPort();
+  ASSERT_TRUE(ApplyLineSettings(Settings(9600, 8, 0, 0, false), raw));
+  const struct {
+    tcflag_t termios2::*field;
+    tcflag_t flag;
+    bool set;
+  } spoilers[] = {{&termios2::c_iflag, IXON, true},  {&termios2::c_iflag, IXOFF, true},
+                  {&termios2::c_iflag, IXANY, true}, {&termios2::c_iflag, ICRNL, true},
+                  {&termios2::c_cflag, CREAD, false}, {&termios2::c_cflag, CLOCAL, false}};
+  for (const auto& s : spoilers) {
+    struct termios2 t = raw;
+    if (s.set) {
+      t.*s.field |= s.flag;
+    } else {
+      t.*s.field &= ~s.flag;
+    }
+    EXPECT_FALSE(DecodeLineSettings(t).fBinary) << std::oct << s.flag;
+  }
 }
 
 TEST(SerialLineTermios, RejectedValueKeepsThatSettingAndTakesTheRest) {

@@ -39,6 +39,12 @@ class SlaveView {
     EXPECT_EQ(ioctl(fd_, TCGETS2, &t), 0);
     return t;
   }
+  // The record of the older call that stty and most tools read: it knows speeds by constant only.
+  tcflag_t LegacySpeedFlag() const {
+    struct termios t {};
+    EXPECT_EQ(ioctl(fd_, TCGETS, &t), 0);
+    return t.c_cflag & CBAUD;
+  }
   void SetTermios(const struct termios2& t) const { EXPECT_EQ(ioctl(fd_, TCSETS2, &t), 0); }
   bool Exclusive() const {
     int on = -1;
@@ -140,16 +146,23 @@ TEST(SerialPort, ClosedPortFailsEveryCall) {
 TEST(SerialPort, LineSettingsReachTheLineAndReadBack) {
   struct Case {
     std::uint32_t baud;
+    tcflag_t speed_flag;
     std::uint8_t stop;
     bool check;
     bool cstopb;
   };
-  const Case cases[] = {{9600, 0, true, false}, {250000, 2, false, true},
-                        {115200, 1, true, true}, {300, 0, false, false}};
+  const Case cases[] = {{9600, B9600, 0, true, false},
+                        {250000, BOTHER, 2, false, true},
+                        {115200, B115200, 1, true, true},
+                        {300, B300, 0, false, false},
+                        {4000000, B4000000, 0, false, false},
+                        {31250, BOTHER, 0, false, false}};
   test::PtyPair pty;
   SlaveView view(pty.SlavePath());
+  // As a port may come: software flow control on, no receiver, modem lines watched.
   struct termios2 untouched = view.Termios();
-  untouched.c_iflag |= IXON;
+  untouched.c_iflag |= IXON | IXOFF | IXANY;
+  untouched.c_cflag &= ~(CLOCAL | CREAD);
   untouched.c_cc[VSTART] = 0x11;
   view.SetTermios(untouched);
 
@@ -164,12 +177,15 @@ TEST(SerialPort, LineSettingsReachTheLineAndReadBack) {
     const struct termios2 line = view.Termios();
     EXPECT_EQ(line.c_ospeed, c.baud);
     EXPECT_EQ(line.c_ispeed, c.baud);
+    EXPECT_EQ(line.c_cflag & CBAUD, c.speed_flag) << c.baud;
+    EXPECT_EQ(view.LegacySpeedFlag(), c.speed_flag) << c.baud;
     EXPECT_EQ((line.c_cflag & CSTOPB) != 0, c.cstopb) << c.baud;
     EXPECT_EQ((line.c_iflag & INPCK) != 0, c.check) << c.baud;
     EXPECT_EQ(line.c_lflag & (ICANON | ECHO | ISIG | IEXTEN), 0u);
     EXPECT_EQ(line.c_oflag & OPOST, 0u);
     EXPECT_EQ(line.c_iflag & (ICRNL | INLCR | IGNCR | ISTRIP | PARMRK), 0u);
-    EXPECT_NE(line.c_iflag & IXON, 0u);
+    EXPECT_EQ(line.c_iflag & (IXON | IXOFF | IXANY), 0u);
+    EXPECT_EQ(line.c_cflag & (CLOCAL | CREAD), tcflag_t{CLOCAL | CREAD});
     EXPECT_EQ(line.c_cc[VSTART], 0x11);
 
     LineSettings got;
@@ -232,6 +248,37 @@ TEST(SerialPort, ReadPassesEveryByteValue) {
   EXPECT_EQ(ReadBytes(port, sent.size()), sent);
 }
 
+Bytes EveryByteValue() {
+  Bytes all(256);
+  for (int i = 0; i < 256; ++i) all[i] = static_cast<std::uint8_t>(i);
+  return all;
+}
+
+// A port that comes with software flow control on would swallow a received 0x13 and stop
+// sending until a 0x11 came.
+TEST(SerialPort, EveryByteValuePassesBothWaysWhateverFlowControlThePortHad) {
+  test::PtyPair pty;
+  {
+    SlaveView view(pty.SlavePath());
+    struct termios2 t = view.Termios();
+    t.c_iflag |= IXON | IXOFF | IXANY;
+    view.SetTermios(t);
+  }
+  SerialPort port;
+  Connect(port, pty, kShortTimeouts);
+  const Bytes all = EveryByteValue();
+
+  ASSERT_TRUE(pty.Write(all));
+  EXPECT_EQ(ReadBytes(port, all.size()), all);
+
+  ASSERT_TRUE(pty.Write({0x13}));  // XOFF last: nothing may stop the sending after it
+  EXPECT_EQ(ReadBytes(port, 1), Bytes{0x13});
+  const WriteResult w = port.Write(all.data(), all.size());
+  EXPECT_EQ(w.error, 0);
+  EXPECT_EQ(w.written, all.size());
+  EXPECT_EQ(pty.ReadExactly(all.size(), std::chrono::seconds(2)), all);
+}
+
 TEST(SerialPort, ReadTakesAllWaitingBytesUpToMax) {
   test::PtyPair pty;
   SlaveView view(pty.SlavePath());
@@ -291,6 +338,62 @@ TEST(SerialPort, WriteGivesUpWhenTheDeviceTakesNothing) {
   const WriteResult w = port.Write(flood.data(), flood.size());
   EXPECT_EQ(w.error, ETIMEDOUT);
   EXPECT_LT(w.written, flood.size());
+}
+
+// The device reads nothing: without the abort the write would wait out its minute.
+TEST(SerialPort, AbortWritesEndsAWriteInProgressAndRefusesLaterOnes) {
+  test::PtyPair pty;
+  SerialPort port;
+  Connect(port, pty, CommTimeouts{0, 0, 0, 0, 60000});
+  const Bytes flood(1 << 20, 0x55);
+  auto writing = std::async(std::launch::async,
+                            [&] { return port.Write(flood.data(), flood.size()); });
+  std::this_thread::sleep_for(milliseconds(50));  // let the write fill the line and wait
+  port.AbortWrites();
+  ASSERT_EQ(writing.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+  const WriteResult cut = writing.get();
+  EXPECT_EQ(cut.error, ECANCELED);
+  EXPECT_GT(cut.written, 0u);
+  EXPECT_LT(cut.written, flood.size());
+
+  const std::uint8_t byte = 0x41;
+  const WriteResult later = port.Write(&byte, 1);
+  EXPECT_EQ(later.error, ECANCELED);
+  EXPECT_EQ(later.written, 0u);
+
+  // Opening again takes writes again.
+  port.Close();
+  Connect(port, pty, kShortTimeouts);
+  EXPECT_EQ(port.Write(&byte, 1).written, 1u);
+}
+
+TEST(SerialPort, AbortBeforeAWriteRefusesIt) {
+  test::PtyPair pty;
+  SerialPort port;
+  Connect(port, pty, kShortTimeouts);
+  port.AbortWrites();
+  const std::uint8_t byte = 0x41;
+  EXPECT_EQ(port.Write(&byte, 1).error, ECANCELED);
+  EXPECT_TRUE(pty.ReadExactly(1, milliseconds(50)).empty());
+}
+
+// What the program did not read is not read on the next connection. (The output a pseudo-
+// terminal took already sits at the device end, like bytes on the wire, so its discarding
+// shows only on a real port.)
+TEST(SerialPort, CloseDiscardsUnreadInput) {
+  test::PtyPair pty;
+  SlaveView view(pty.SlavePath());
+  SerialPort port;
+  Connect(port, pty, CommTimeouts{0, 0, 20, 0, 50});
+  const Bytes flood(1 << 20, 0x55);
+  EXPECT_EQ(port.Write(flood.data(), flood.size()).error, ETIMEDOUT);
+  ASSERT_TRUE(pty.Write({1, 2, 3}));
+  ASSERT_TRUE(view.WaitForInput(3));
+  port.Close();
+
+  Connect(port, pty, kShortTimeouts);
+  ASSERT_TRUE(pty.Write({0x5A}));
+  EXPECT_EQ(ReadBytes(port, 1), Bytes{0x5A});
 }
 
 }  // namespace

@@ -202,7 +202,9 @@ TEST_F(ConnectedWindowTest, SecondWindowOnTheSamePortIsRefusedUntilTheFirstLetsG
     inspected = true;
     auto* box = qobject_cast<QMessageBox*>(modal);
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->text(), QStringLiteral(u"シリアルポートを開くことが出来ませんでした\nError code: 16"));
+    EXPECT_EQ(box->text(), QStringLiteral(u"シリアルポートを開くことが出来ませんでした\nError code: 16\n") +
+                               QString::fromStdString(pty_.SlavePath()) +
+                               QStringLiteral(u": Device or resource busy"));
     EXPECT_EQ(box->icon(), QMessageBox::NoIcon);
     EXPECT_EQ(box->standardButtons(), QMessageBox::Ok);
     box->button(QMessageBox::Ok)->click();

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "res/version.h"
 #include "ui/qt/app_icon.h"
 #include "ui/qt/dialog_font.h"
 #include "ui/qt/dialog_template.h"
@@ -29,7 +30,7 @@ CAboutDlg::CAboutDlg(QWidget* parent)
                           QSize(kSystemIconSize, kSystemIconSize)));
 
   // Plain text: ampersands are shown as written.
-  auto* version = new QLabel(QStringLiteral("Vororuder Version 1.5.0"), this);
+  auto* version = new QLabel(QStringLiteral("Vororuder Version " VOR_VERSION_TEXT), this);
   version->setTextFormat(Qt::PlainText);
   version->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   version->setGeometry(units.Rect(40, 10, 119, 8));

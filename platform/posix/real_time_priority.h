@@ -1,0 +1,10 @@
+#pragma once
+// Real-time priority for the calling thread, where the system grants it.
+
+namespace vor {
+
+// Best effort, bounded to about 100 ms: SCHED_FIFO directly (root, or an rtprio limit), else
+// through the desktop's RealtimeKit service (SCHED_RR); otherwise the thread stays as it is.
+void RaiseToRealTime(int priority);
+
+}  // namespace vor

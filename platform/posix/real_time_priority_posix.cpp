@@ -1,0 +1,42 @@
+#include "platform/posix/real_time_priority.h"
+
+#include <pthread.h>
+#include <sched.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "platform/posix/rtkit_request.h"
+
+namespace vor {
+namespace {
+
+// RealtimeKit serves only processes whose real-time threads are stopped after this much
+// processor time without blocking, so none can take a processor for good.
+constexpr rlim_t kRealTimeCpuLimitUs = 200000;
+constexpr std::chrono::milliseconds kServiceLimit{100};
+
+bool LimitRealTimeCpu() {
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_RTTIME, &limit) != 0) return false;
+  const rlim_t most = limit.rlim_max == RLIM_INFINITY
+                          ? kRealTimeCpuLimitUs
+                          : std::min<rlim_t>(limit.rlim_max, kRealTimeCpuLimitUs);
+  limit.rlim_cur = most;
+  limit.rlim_max = most;
+  return ::setrlimit(RLIMIT_RTTIME, &limit) == 0;
+}
+
+}  // namespace
+
+void RaiseToRealTime(int priority) {
+  sched_param param{};
+  param.sched_priority = priority;
+  if (::pthread_setschedparam(::pthread_self(), SCHED_FIFO, &param) == 0) return;
+  if (!LimitRealTimeCpu()) return;
+  rtkit::RequestRealTime(rtkit::kSystemBusSocket, static_cast<std::uint64_t>(::gettid()),
+                         static_cast<std::uint32_t>(priority), kServiceLimit);
+}
+
+}  // namespace vor
