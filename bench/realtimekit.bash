@@ -80,8 +80,9 @@ RULE
     realtimekit_wait_for org.freedesktop.PolicyKit1 || return 1
   fi
   if ! realtimekit_on_bus org.freedesktop.RealtimeKit1; then
-    # It forbids itself to write files, so its log goes through a pipe.
-    /usr/libexec/rtkit-daemon --stderr > /dev/null 2> >(cat > "$logs/rtkit.log") &
+    # It forbids itself to write files (a log file would kill it), and a pipe to a logger would
+    # make $! the shell between them: it logs to the system log only.
+    /usr/libexec/rtkit-daemon > /dev/null 2>&1 &
     realtimekit_undo+=("pid $!")
     realtimekit_wait_for org.freedesktop.RealtimeKit1 || return 1
   fi

@@ -77,6 +77,7 @@ busy_pid=
 # shellcheck source=../bench/realtimekit.bash
 source bench/realtimekit.bash
 cleanup() {
+  set +e
   [ -n "$sim_pid" ] && kill -INT "$sim_pid" 2> /dev/null
   [ -n "$busy_pid" ] && kill "$busy_pid" 2> /dev/null
   realtimekit_stop
