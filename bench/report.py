@@ -89,6 +89,8 @@ def main():
     print(f"  {'scenario':34} {'sender':9} {'cmds':>6} {'mean [ms]':>10} {'p99 dev [us]':>17} "
           f"{'worst [us]':>19} {'skipped':>13} {'bunched':>13} {'own skipped':>11}")
     scheduling_lines = []
+    program_counts = rf.counts_skipped(
+        load(path) for path in glob.glob(os.path.join(directory, "run*", "*_driver.json")))
     for key, label in TICK_SCENARIOS:
         program = runs.each(f"{key}_program.json")
         reference = runs.each(f"{key}_ref.json")
@@ -96,7 +98,7 @@ def main():
         senders = runs.each(f"{key}_ref_sender.json")
         if not any(program) and not any(reference):
             continue
-        own = [rf.program_skipped(d) for d in drivers]
+        own = [rf.program_skipped(d, program_counts) for d in drivers]
         summary["tick"][key] = {"label": label, "program": program, "reference": reference,
                                 "program_driver": drivers, "reference_sender": senders,
                                 "program_own_skipped": own}

@@ -32,16 +32,24 @@ def mean_error_percent(mean_ms, step_ms):
     return None if mean_ms is None else abs(mean_ms - step_ms) / step_ms * 100
 
 
-def program_skipped(driver):
-    """The program's own count of skipped deadlines from the driver's JSON, or None when the
-    program does not report one: the first number in pane 0 after "を切断しました" (the text
-    before it holds the port name), else the first number of the interval's tooltip."""
+SKIPPED_LABEL = "スキップした周期: "
+
+
+def program_skipped(driver, program_counts):
+    """The program's own count of skipped deadlines from the driver's JSON: the number after
+    "スキップした周期: " in pane 0 at disconnect, else in the tooltip of the interval. The program
+    names the count only when it is not 0, so without it the count is 0 where the program is
+    known to count (program_counts: the label was seen in some run), else unknown (None)."""
     if not driver:
         return None
-    pane = driver.get("pane0_at_disconnect", "")
-    _, found, after = pane.partition("を切断しました")
-    for text in ((after if found else ""), driver.get("interval_tooltip", "")):
-        number = re.search(r"\d+", text)
+    for text in (driver.get("pane0_at_disconnect", ""), driver.get("interval_tooltip", "")):
+        number = re.search(re.escape(SKIPPED_LABEL) + r"(\d+)", text)
         if number:
-            return int(number.group())
-    return None
+            return int(number.group(1))
+    return 0 if program_counts else None
+
+
+def counts_skipped(drivers):
+    """Whether any of these driver JSONs shows the program's count of skipped deadlines."""
+    return any(SKIPPED_LABEL in d.get("pane0_at_disconnect", "") + d.get("interval_tooltip", "")
+               for d in drivers if d)

@@ -37,17 +37,23 @@ class RatioTest(unittest.TestCase):
 
 
 class ProgramSkippedTest(unittest.TestCase):
-    def test_the_port_name_is_not_taken_for_the_count(self):
-        driver = {"pane0_at_disconnect": "/tmp/vororuder-bench-tty-123を切断しました"}
-        self.assertIsNone(rf.program_skipped(driver))
-        driver["pane0_at_disconnect"] += " 7"
-        self.assertEqual(rf.program_skipped(driver), 7)
+    def test_the_count_named_at_disconnect_or_in_the_tooltip(self):
+        port = "/tmp/vororuder-bench-tty-123を切断しました"
+        lost = "．ログに書けなかったバイト: 5"
+        driver = {"pane0_at_disconnect": port + lost + "．スキップした周期: 7"}
+        self.assertEqual(rf.program_skipped(driver, True), 7)
+        driver = {"pane0_at_disconnect": port, "interval_tooltip": "スキップした周期: 3"}
+        self.assertEqual(rf.program_skipped(driver, True), 3)
 
-    def test_the_tooltip_when_pane_0_has_none(self):
-        driver = {"pane0_at_disconnect": "COM1を切断しました", "interval_tooltip": "x 3"}
-        self.assertEqual(rf.program_skipped(driver), 3)
-        self.assertIsNone(rf.program_skipped({}))
-        self.assertIsNone(rf.program_skipped(None))
+    def test_no_count_named_is_0_only_where_the_program_counts(self):
+        driver = {"pane0_at_disconnect": "/tmp/vororuder-bench-tty-123を切断しました"}
+        self.assertEqual(rf.program_skipped(driver, True), 0)
+        self.assertIsNone(rf.program_skipped(driver, False))
+        self.assertIsNone(rf.program_skipped(None, True))
+
+    def test_whether_the_program_counts(self):
+        self.assertTrue(rf.counts_skipped([None, {"interval_tooltip": "スキップした周期: 1"}]))
+        self.assertFalse(rf.counts_skipped([{"pane0_at_disconnect": "COM1を切断しました"}]))
 
 
 if __name__ == "__main__":

@@ -210,6 +210,10 @@ tick_pair() {
 
   local -a chrt
   read -r -a chrt <<< "$(same_scheduling_as "$run_dir/${name}_program_driver.json")"
+  if ((${#chrt[@]})) && ! "${chrt[@]}" true 2> /dev/null; then
+    note "run $run: $name: ${chrt[*]} is not allowed here; the reference sender runs without it"
+    chrt=()
+  fi
   note "run $run: $name: reference sender ${chrt[*]}, Step $step ms, $seconds s"
   start_vorsim "${name}_ref" --period-ms "$step" --command-bytes "$bytes"
   if ((busy)); then start_busy "$seconds"; fi
