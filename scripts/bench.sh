@@ -86,7 +86,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-note() { printf '%s\n' "$*" >&2; }
+note() { printf '[%4d s] %s\n' "$((SECONDS - started))" "$*" >&2; }
 
 # A file or folder that the unprivileged user writes.
 for_user() {
