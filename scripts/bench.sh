@@ -34,7 +34,7 @@ if ((quick)); then
   tick_s=1 busy_s=1 list_s=1 flood_s=1 aux_s=1 min_time=0.05 disconnects=50
 else
   # About three minutes per run.
-  tick_s=10 busy_s=10 list_s=10 flood_s=4 aux_s=3 min_time=0.5 disconnects=100
+  tick_s=10 busy_s=10 list_s=10 flood_s=3 aux_s=2 min_time=0.5 disconnects=100
 fi
 
 # Where everything runs: the senders on processor 0, the recorder alone on the last one.
