@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "platform/processor_affinity.h"
+#include "ui/qt/toolkit_translations.h"
 #include "ui/qt/zarozorad_dlg.h"
 
 namespace vor {
@@ -18,6 +19,7 @@ int CZarozoradApp::Run(int& argc, char** argv) {
 }
 
 bool CZarozoradApp::InitInstance() {
+  const auto translations = InstallToolkitTranslations(QLocale::system());
   CZarozoradDlg dlg;
   dlg.exec();
   return false;

@@ -9,8 +9,9 @@ class CZarozoradApp {
   // InitInstance. The close operations end the process from inside the window's modal run.
   int Run(int& argc, char** argv);
 
-  // Creates the main window as a local object and runs it modally; returns false, as the run of
-  // the window is the whole run of the program.
+  // Creates the main window as a local object, with the toolkit's texts in the language of the
+  // system's locale, and runs it modally; returns false, as the run of the window is the whole
+  // run of the program.
   bool InitInstance();
 };
 

@@ -17,9 +17,12 @@ set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
-# The libraries come from the programs themselves; the window's Japanese face does not.
+# The libraries come from the programs themselves; the window's fonts do not: the Japanese face
+# and the one that draws the control characters' symbols. The toolkit's own Japanese texts are
+# welcome but not needed.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-ipafont-gothic)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic, fonts-unifont")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-translations-l10n)
 
 # The settings file moves to /etc, where dpkg keeps the operator's changes across upgrades;
 # the program's folder keeps a link to it.

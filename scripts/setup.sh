@@ -9,6 +9,9 @@ packages=(g++ cmake make qt6-base-dev libgl-dev libgtest-dev libbenchmark-dev
 missing=()
 # The desktop's real-time service, which the timer's request is tested against.
 packages+=(rtkit)
+# The symbols of control characters, which the Japanese face lacks; the toolkit's own texts in
+# Japanese.
+packages+=(fonts-unifont qt6-translations-l10n)
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
 done

@@ -137,6 +137,7 @@ deb=$build/vororuder_${version}_$arch.deb
 check "package $(basename "$deb")" test -f "$deb"
 depends=$(dpkg-deb -f "$deb" Depends)
 check "package needs the Japanese face" grep -q 'fonts-ipafont-gothic' <<< "$depends"
+check "package needs the control symbols' face" grep -q 'fonts-unifont' <<< "$depends"
 check "package needs the Qt libraries" grep -q 'libqt6widgets6' <<< "$depends"
 lintian_findings() {
   local out

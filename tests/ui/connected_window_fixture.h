@@ -53,8 +53,8 @@ class ConnectedWindowTest : public WindowTest {
   }
   void Disconnect() { Dlg().MenuCommand(kMenuDisconnect)->trigger(); }
 
-  // What the status bar's pane widget shows.
-  QString Pane(int pane) { return Dlg().m_wndStatusBar.Pane(pane)->text(); }
+  // The pane's text as the program set it (its label shows control characters as symbols).
+  QString Pane(int pane) { return Dlg().m_wndStatusBar.PaneText(pane); }
 
   QAbstractButton* Button(int id) { return static_cast<QAbstractButton*>(Dlg().Control(id)); }
   void Click(int id) { QTest::mouseClick(Button(id), Qt::LeftButton); }

@@ -50,8 +50,12 @@ TEST_F(LayoutTest, ControlsSitAtTheirDialogUnits) {
       {1007, {245, 2, 43, 14}},   {1009, {229, 93, 49, 17}}, {1010, {19, 95, 205, 14}},
       {1019, {84, 50, 41, 14}},
   };
+  const QWidget* client = Dlg().Control(1000)->parentWidget();
   for (const auto& control : controls) {
-    EXPECT_EQ(Dlg().Control(control.id)->geometry(), ToPixels(Dlg().font(), control.units))
+    // Places are in the client area, also for the radios that lie inside their group box.
+    const QWidget* widget = Dlg().Control(control.id);
+    EXPECT_EQ(QRect(widget->mapTo(client, QPoint(0, 0)), widget->size()),
+              ToPixels(Dlg().font(), control.units))
         << control.id;
   }
 }

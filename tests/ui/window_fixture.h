@@ -61,4 +61,30 @@ inline void WhenModalOpens(std::function<void(QWidget*)> inspect) {
   });
 }
 
+// Inspects the modal window that opens while the watch lives, however late it opens: one opened
+// by a queued click comes after the call that caused it, where WhenModalOpens would miss it.
+class ModalWatch {
+ public:
+  static constexpr int kLimitMs = 5000;
+
+  explicit ModalWatch(std::function<void(QWidget*)> inspect) {
+    QObject::connect(&poll_, &QTimer::timeout, [this, inspect = std::move(inspect)] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (modal == nullptr) return;
+      poll_.stop();
+      seen_ = true;
+      inspect(modal);
+    });
+    poll_.start(5);
+  }
+
+  bool Seen() {
+    return QTest::qWaitFor([this] { return seen_; }, kLimitMs);
+  }
+
+ private:
+  QTimer poll_;
+  bool seen_ = false;
+};
+
 }  // namespace vor::test

@@ -7,6 +7,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "ui/qt/dialog_style.h"
+#include "ui/qt/radio_push_button.h"
+
 namespace vor {
 
 namespace {
@@ -46,20 +49,25 @@ QWidget* CreateWidget(const DialogControl& control, QWidget* parent, QButtonGrou
       return button;
     }
     case ControlKind::RadioPushButton: {
-      auto* button = new QPushButton(text, parent);
-      button->setAutoDefault(false);
-      button->setCheckable(true);
+      auto* button = new RadioPushButton(text, parent);
       radios.addButton(button, static_cast<int>(radios.buttons().size()));
       return button;
     }
-    case ControlKind::CheckBox:
-      return new QCheckBox(text, parent);
+    case ControlKind::CheckBox: {
+      auto* box = new QCheckBox(text, parent);
+      auto* style = new DialogStyle;
+      style->setParent(box);  // outlives the box's own teardown, which may still ask it
+      box->setStyle(style);
+      return box;
+    }
   }
   return nullptr;
 }
 
 Qt::FocusPolicy FocusPolicyOf(const DialogControl& control) {
-  if (control.kind == ControlKind::GroupBox || control.kind == ControlKind::Label)
+  // A hidden control can never have the focus; assistive tools must not offer it either.
+  if (control.kind == ControlKind::GroupBox || control.kind == ControlKind::Label ||
+      (control.style & kHidden) != 0)
     return Qt::NoFocus;
   // A control without a tab stop still takes the focus when clicked.
   return (control.style & kTabStop) != 0 ? Qt::StrongFocus : Qt::ClickFocus;

@@ -2,7 +2,10 @@
 
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QRawFont>
 #include <QStringList>
+
+#include "ui/qt/control_pictures.h"
 
 namespace vor {
 
@@ -35,6 +38,27 @@ QString StandInFamily(FacePitch pitch) {
   return best;
 }
 
+bool HasEveryControlPicture(const QString& family) {
+  const QRawFont raw = QRawFont::fromFont(QFont(family));
+  if (!raw.isValid() || raw.familyName() != family) return false;
+  for (QChar c : ControlPictures()) {
+    if (!raw.supportsCharacter(c)) return false;
+  }
+  return true;
+}
+
+// The installed family that has every control picture, empty when none has them all. Most faces
+// draw them as tiny slanted letters that a 9-point text leaves unreadable; Unifont draws them as
+// plain letters of the text's height.
+QString ControlPictureFamily() {
+  const QString legible = QStringLiteral("Unifont");
+  if (HasEveryControlPicture(legible)) return legible;
+  for (const QString& family : QFontDatabase::families()) {
+    if (HasEveryControlPicture(family)) return family;
+  }
+  return QString();
+}
+
 }  // namespace
 
 QFont DialogFont(const QString& preferred_family, FacePitch pitch, int point_size) {
@@ -43,6 +67,10 @@ QFont DialogFont(const QString& preferred_family, FacePitch pitch, int point_siz
     font.setFamily(preferred_family);
   } else if (const QString stand_in = StandInFamily(pitch); !stand_in.isEmpty()) {
     font.setFamily(stand_in);
+  }
+  if (!HasEveryControlPicture(font.family())) {
+    if (const QString pictures = ControlPictureFamily(); !pictures.isEmpty())
+      font.setFamilies({font.family(), pictures});
   }
   font.setPointSize(point_size);
   font.setWeight(QFont::Normal);

@@ -11,8 +11,8 @@ using enum ControlKind;
 constexpr unsigned kAuxEdit = kTabStop | kRightAligned | kHidden;
 
 constexpr std::array<DialogControl, 25> kMainControls{{
-    {GroupBox, kNoControlId, u"Autoモード設定", 75, 15, 214, 59, 0},
-    {GroupBox, kNoControlId, u"コマンド[HEX]", 7, 78, 282, 44, 0},
+    {GroupBox, kNoControlId, u"Autoモード設定", 75, 15, 214, 59, 0, 1003},
+    {GroupBox, kNoControlId, u"コマンド[HEX]", 7, 78, 282, 44, 0, 1010},
     {ReceivedView, 1000, u"", 7, 130, 282, 124, kTabStop | kReadOnly},
     {RadioPushButton, 1001, u"マニュアル", 14, 29, 50, 18, 0},
     {RadioPushButton, 1002, u"Auto", 14, 47, 50, 18, 0},
@@ -34,8 +34,8 @@ constexpr std::array<DialogControl, 25> kMainControls{{
     {Edit, 1017, u"", 171, 160, 15, 14, kAuxEdit},
     {Edit, 1018, u"", 190, 160, 15, 14, kAuxEdit},
     {Edit, 1019, u"", 84, 50, 41, 14, kTabStop | kReadOnly | kRightAligned},
-    {Label, kNoControlId, u"行目", 128, 53, 16, 10, 0},
-    {Label, kNoControlId, u"TimerStep[ms]", 191, 5, 52, 10, kRightAligned},
+    {Label, kNoControlId, u"行目", 128, 53, 16, 10, 0, 1019},
+    {Label, kNoControlId, u"TimerStep[ms]", 191, 5, 52, 10, kRightAligned, 1007},
 }};
 
 }  // namespace

@@ -29,6 +29,8 @@ struct DialogControl {
   const char16_t* text;
   int x, y, cx, cy;  // dialog units
   unsigned style;
+  // For a label or group box: the control whose name it gives to assistive tools.
+  int labels = kNoControlId;
 };
 
 struct DialogSize {

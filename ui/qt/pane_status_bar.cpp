@@ -1,6 +1,19 @@
 #include "ui/qt/pane_status_bar.h"
 
+#include <QTextDocument>
+
+#include "ui/qt/control_pictures.h"
+
 namespace vor {
+
+namespace {
+
+// A tool tip takes a text that looks like markup for markup; a pane's text is always plain.
+QString PlainToolTip(const QString& text) {
+  return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpaceNoWrap) : text;
+}
+
+}  // namespace
 
 PaneStatusBar::PaneStatusBar() {
   for (QLabel*& pane : panes_) {
@@ -21,11 +34,15 @@ void PaneStatusBar::Create(QWidget* client) {
 }
 
 void PaneStatusBar::SetPaneText(int pane, const QString& text) {
-  if (pane >= 0 && pane < kPaneCount) panes_[pane]->setText(text);
+  if (pane < 0 || pane >= kPaneCount) return;
+  texts_[pane] = text;
+  const QString shown = OnOneLine(text);
+  panes_[pane]->setText(shown);
+  panes_[pane]->setToolTip(PlainToolTip(shown));
 }
 
 QString PaneStatusBar::PaneText(int pane) const {
-  return pane >= 0 && pane < kPaneCount ? panes_[pane]->text() : QString();
+  return pane >= 0 && pane < kPaneCount ? texts_[pane] : QString();
 }
 
 const QLabel* PaneStatusBar::Pane(int pane) const {

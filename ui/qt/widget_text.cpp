@@ -4,32 +4,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+#include "ui/qt/control_pictures.h"
+
 namespace vor {
-
-namespace {
-
-// As in a Windows edit, only a CR LF pair breaks the line; Qt would break at a lone CR or LF
-// too, so those are shown as their control pictures instead.
-QString AsEditLines(const QString& text) {
-  QString lines;
-  lines.reserve(text.size());
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    const QChar c = text[i];
-    if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
-      lines += u'\n';
-      ++i;
-    } else if (c == u'\r') {
-      lines += QChar(0x240D);
-    } else if (c == u'\n') {
-      lines += QChar(0x240A);
-    } else {
-      lines += c;
-    }
-  }
-  return lines;
-}
-
-}  // namespace
 
 QString WidgetText(const QWidget* widget) {
   if (auto* edit = qobject_cast<const QLineEdit*>(widget)) return edit->text();

@@ -6,6 +6,7 @@
 #include "ui/qt/app_icon.h"
 #include "ui/qt/application_name.h"
 #include "ui/qt/command_file_dialog.h"
+#include "ui/qt/control_pictures.h"
 #include "ui/qt/control_factory.h"
 #include "ui/qt/process_exit.h"
 
@@ -52,7 +53,8 @@ void CZarozoradDlg::OnInitDialog() {
 
 void CZarozoradDlg::ShowMessageBox(const std::u16string& text, MessageIcon icon) {
   QMessageBox box(icon == MessageIcon::Warning ? QMessageBox::Warning : QMessageBox::NoIcon,
-                  ApplicationName(), QString::fromStdU16String(text), QMessageBox::Ok, this);
+                  ApplicationName(), AsMessageLines(QString::fromStdU16String(text)),
+                  QMessageBox::Ok, this);
   box.setTextFormat(Qt::PlainText);
   box.exec();
 }
@@ -65,7 +67,8 @@ std::optional<std::string> CZarozoradDlg::ChooseCommandFile() {
 }
 
 QWidget* CZarozoradDlg::Control(int id) const {
-  return m_client->findChild<QWidget*>(ControlName(id), Qt::FindDirectChildrenOnly);
+  // The mode radios lie inside their group box.
+  return m_client->findChild<QWidget*>(ControlName(id));
 }
 
 QAction* CZarozoradDlg::MenuCommand(int command) const {

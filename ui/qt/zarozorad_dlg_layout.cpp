@@ -1,9 +1,13 @@
 // The main window's look: the controls of template 102 at their dialog-unit places, menu 129
 // and the status bar.
+#include <span>
+#include <vector>
+
 #include <QGroupBox>
 #include <QMenu>
 #include <QVBoxLayout>
 
+#include "ui/qt/accessible_names.h"
 #include "ui/qt/control_factory.h"
 #include "ui/qt/dialog_font.h"
 #include "ui/qt/dialog_template.h"
@@ -31,6 +35,21 @@ const MenuPopup kMenu[] = {
     {u"ヘルプ(&H)", {{u"バージョン情報(&V)", 32774}}},
 };
 
+// A radio button goes into the group box that surrounds it, so that assistive tools announce the
+// radios as one group, as the frame shows them.
+void PutIntoSurroundingGroup(std::span<const DialogControl> controls,
+                             const std::vector<QWidget*>& widgets, std::size_t radio) {
+  const QRect place = widgets[radio]->geometry();
+  for (std::size_t i = 0; i < controls.size(); ++i) {
+    if (controls[i].kind != ControlKind::GroupBox || !widgets[i]->geometry().contains(place))
+      continue;
+    widgets[radio]->setParent(widgets[i]);
+    widgets[radio]->move(place.topLeft() - widgets[i]->pos());
+    widgets[radio]->setVisible((controls[radio].style & kHidden) == 0);
+    return;
+  }
+}
+
 }  // namespace
 
 void CZarozoradDlg::CreateControls() {
@@ -44,17 +63,27 @@ void CZarozoradDlg::CreateControls() {
   m_modeRadios = new QButtonGroup(this);
   m_modeRadios->setExclusive(true);
 
-  QWidget* previous_tab_stop = nullptr;
-  for (const DialogControl& control : MainDialogControls()) {
+  const std::span<const DialogControl> controls = MainDialogControls();
+  std::vector<QWidget*> widgets;
+  for (const DialogControl& control : controls) {
     QWidget* widget = CreateControl(control, m_client, *m_modeRadios);
     widget->setGeometry(units.Rect(control.x, control.y, control.cx, control.cy));
     // A frame must not take the clicks meant for the controls that it surrounds.
     if (control.kind == ControlKind::GroupBox) widget->lower();
-    if ((control.style & kTabStop) != 0) {
-      if (previous_tab_stop != nullptr) setTabOrder(previous_tab_stop, widget);
-      previous_tab_stop = widget;
-    }
+    widgets.push_back(widget);
   }
+  for (std::size_t i = 0; i < controls.size(); ++i) {
+    if (controls[i].kind == ControlKind::RadioPushButton)
+      PutIntoSurroundingGroup(controls, widgets, i);
+    if (controls[i].labels != kNoControlId) NameByLabel(widgets[i], Control(controls[i].labels));
+  }
+  QWidget* previous_tab_stop = nullptr;
+  for (std::size_t i = 0; i < controls.size(); ++i) {
+    if ((controls[i].style & kTabStop) == 0 || (controls[i].style & kHidden) != 0) continue;
+    if (previous_tab_stop != nullptr) setTabOrder(previous_tab_stop, widgets[i]);
+    previous_tab_stop = widgets[i];
+  }
+  NameUnlabelledControls(m_client);
 
   // The template gives the client area; the menu bar comes on top of it, and the window keeps
   // that size.
