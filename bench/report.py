@@ -216,13 +216,11 @@ def main():
            rf.ratios(top, r["program_loglim_20"]["bytes_per_s"]), 0.8, lambda m: m >= 0.8, 2)
     target("receiver, Loglim 100000 / loop of 4096-byte reads",
            rf.ratios(top, r["reads_of_4096"]["bytes_per_s"]), 0.3, lambda m: m >= 0.3, 2)
-    lost = [sum(v for v in run if v is not None) if any(v is not None for v in run) else None
-            for run in zip(*(r[f"program_loglim_{k}"]["lost"] for k in LOGLIMS),
-                           *(r[f"program_loglim_{k}"]["pattern_breaks"] for k in LOGLIMS))]
+    programs = [r[f"program_loglim_{k}"] for k in LOGLIMS]
+    lost = rf.per_run(sum, *(p["lost"] for p in programs), *(p["pattern_breaks"] for p in programs))
     target("receiver bytes lost or out of order, all Loglims (worst run must be 0)", lost, 0,
            lambda m: max(v for v in lost if v is not None) == 0, 0)
-    loop = [max((v for v in run if v is not None), default=None)
-            for run in zip(*(r[f"program_loglim_{k}"]["event_loop_p99_ms"] for k in LOGLIMS))]
+    loop = rf.per_run(max, *(p["event_loop_p99_ms"] for p in programs))
     target("event-loop latency p99 under a flood, worst Loglim (ms)", loop, 50.0,
            lambda m: m < 50, 1)
     teardown = runs.each("teardown_program_driver.json")

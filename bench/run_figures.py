@@ -28,6 +28,16 @@ def ratios(numerators, denominators):
     return [n / d if n is not None and d else None for n, d in zip(numerators, denominators)]
 
 
+def per_run(combine, *figures):
+    """combine (sum, max, ...) of each run's figures across the lists, leaving out those that are
+    not there; None for a run without any."""
+    out = []
+    for run in zip(*figures):
+        present = [v for v in run if v is not None]
+        out.append(combine(present) if present else None)
+    return out
+
+
 def mean_error_percent(mean_ms, step_ms):
     return None if mean_ms is None else abs(mean_ms - step_ms) / step_ms * 100
 

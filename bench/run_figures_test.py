@@ -31,6 +31,10 @@ class RatioTest(unittest.TestCase):
     def test_runs_without_a_figure_give_no_ratio(self):
         self.assertEqual(rf.ratios([1, None, 2], [2, 1, 0]), [0.5, None, None])
 
+    def test_per_run_across_lists(self):
+        self.assertEqual(rf.per_run(sum, [1, None, None], [2, 3, None]), [3, 3, None])
+        self.assertEqual(rf.per_run(max, [1, 5], [2, 3]), [2, 5])
+
     def test_mean_error(self):
         self.assertAlmostEqual(rf.mean_error_percent(1.0001, 1), 0.01)
         self.assertIsNone(rf.mean_error_percent(None, 1))

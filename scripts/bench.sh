@@ -41,6 +41,9 @@ fi
 sender_cpu=0
 device_cpu=$(($(nproc) - 1))
 device_priority=90
+device_where=(--realtime "$device_priority" --cpu "$device_cpu")
+# On a single processor the recorder can only share it, at its higher priority.
+((device_cpu > 0)) || device_where=(--realtime "$device_priority")
 is_root=0
 [ "$(id -u)" -eq 0 ] && is_root=1
 # The unprivileged user of the "user" scenarios: nobody when run as root, else whoever runs this.
@@ -109,7 +112,7 @@ start_vorsim() {
   local name=$1
   shift
   rm -f "$link"
-  "$vorsim" --link "$link" --realtime "$device_priority" --cpu "$device_cpu" \
+  "$vorsim" --link "$link" "${device_where[@]}" \
     --json "$run_dir/$name.json" --intervals "$run_dir/$name.intervals" \
     "$@" > "$run_dir/$name.txt" 2>&1 &
   sim_pid=$!
