@@ -33,8 +33,9 @@ class DlgCore {
   // Start values of the window's initialisation (before LoadSettings).
   void SetStartValues();
 
-  // app/settings.cpp
-  void LoadSettings();
+  // app/settings.cpp; returns the notice for the message pane when the settings file exists but
+  // could not be taken (the defaults are then used), else the empty text.
+  std::u16string LoadSettings();
 
   // serial/connection.cpp
   void OnConnect();

@@ -1,5 +1,7 @@
 #include "app/ini_file.h"
 
+#include "app/text.h"
+
 namespace vor {
 
 namespace {
@@ -20,52 +22,18 @@ std::u16string FoldCase(std::u16string_view name) {
   return folded;
 }
 
-// Length of the valid UTF-8 sequence at the start of bytes and its code point, or 0 when the
-// first byte does not start one (overlong forms, surrogates and values beyond U+10FFFF included).
-std::size_t DecodeUtf8(std::string_view bytes, char32_t& cp) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
-  const unsigned char lead = byte(0);
-  std::size_t len = 0;
-  char32_t min = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    len = 2, min = 0x80, cp = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    len = 3, min = 0x800, cp = lead & 0x0F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    len = 4, min = 0x10000, cp = lead & 0x07;
-  } else {
-    return 0;
-  }
-  if (bytes.size() < len) return 0;
-  for (std::size_t k = 1; k < len; ++k) {
-    if ((byte(k) & 0xC0) != 0x80) return 0;
-    cp = (cp << 6) | (byte(k) & 0x3F);
-  }
-  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-  return len;
-}
-
 std::u16string DecodeText(std::string_view bytes) {
   if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
   std::u16string text;
   text.reserve(bytes.size());
   while (!bytes.empty()) {
-    char32_t cp = static_cast<unsigned char>(bytes.front());
-    std::size_t len = 1;
-    if (cp >= 0x80) {
-      const std::size_t valid = DecodeUtf8(bytes, cp);
-      if (valid == 0) {
-        cp = static_cast<unsigned char>(bytes.front());
-      } else {
-        len = valid;
-      }
+    char32_t cp = 0;
+    std::size_t len = DecodeUtf8Char(bytes, cp);
+    if (len == 0) {
+      cp = static_cast<unsigned char>(bytes.front());
+      len = 1;
     }
-    if (cp >= 0x10000) {
-      text.push_back(static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10)));
-      text.push_back(static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF)));
-    } else {
-      text.push_back(static_cast<char16_t>(cp));
-    }
+    AppendUtf16(cp, text);
     bytes.remove_prefix(len);
   }
   return text;

@@ -1,8 +1,12 @@
 #include "app/qt_zarozorad_app.h"
 
+#include <memory>
+
 #include <QApplication>
+#include <QSocketNotifier>
 
 #include "platform/processor_affinity.h"
+#include "platform/termination_requests.h"
 #include "ui/qt/toolkit_translations.h"
 #include "ui/qt/zarozorad_dlg.h"
 
@@ -12,6 +16,9 @@ int CZarozoradApp::Run(int& argc, char** argv) {
   // Before the toolkit exists: it starts threads of its own, and all threads of the program
   // (window, receiver, timer) must share processor 0.
   ConfineToFirstProcessor();
+  // From the start, so that a request during start-up waits for the window instead of ending
+  // the program without its teardown.
+  m_terminationRequests = CatchTerminationRequests();
   QApplication application(argc, argv);
   QGuiApplication::setDesktopFileName(QStringLiteral("vororuder"));  // the installed menu entry
   InitInstance();
@@ -21,6 +28,14 @@ int CZarozoradApp::Run(int& argc, char** argv) {
 bool CZarozoradApp::InitInstance() {
   const auto translations = InstallToolkitTranslations(QLocale::system());
   CZarozoradDlg dlg;
+  std::unique_ptr<QSocketNotifier> requests;
+  if (m_terminationRequests >= 0) {
+    requests = std::make_unique<QSocketNotifier>(m_terminationRequests, QSocketNotifier::Read);
+    QObject::connect(requests.get(), &QSocketNotifier::activated, &dlg, [this, &dlg] {
+      TakeTerminationRequests(m_terminationRequests);
+      dlg.OnClose();
+    });
+  }
   dlg.exec();
   return false;
 }

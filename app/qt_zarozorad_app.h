@@ -11,8 +11,12 @@ class CZarozoradApp {
 
   // Creates the main window as a local object, with the toolkit's texts in the language of the
   // system's locale, and runs it modally; returns false, as the run of the window is the whole
-  // run of the program.
+  // run of the program. A request of the system to end the program (SIGTERM, SIGHUP, SIGINT)
+  // closes the window as its close box does.
   bool InitInstance();
+
+ private:
+  int m_terminationRequests = -1;  // readable when the system asks the program to end
 };
 
 }  // namespace vor

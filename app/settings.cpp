@@ -1,21 +1,40 @@
 #include "app/settings.h"
 
-#include <fstream>
-#include <iterator>
+#include <cerrno>
+#include <new>
 
 #include "app/dlg_core.h"
 #include "app/ini_file.h"
+#include "app/text.h"
 #include "platform/executable_path.h"
+#include "platform/file_system.h"
 
 namespace vor {
 
 namespace {
 
-IniFile ReadIniFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return IniFile();
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return IniFile::Parse(bytes);
+// The file's settings, or none (every read gives its default) with the notice why.
+IniFile ReadIniFile(const std::string& path, std::u16string& notice) {
+  std::string bytes;
+  const int error = ReadRegularFile(path, kMaxSettingsFileBytes, bytes);
+  if (error == kErrorTooLarge) {
+    notice = FormatText("設定ファイルが最大サイズ(%zu Byte)を超えています．既定値を使用します．%s",
+                        kMaxSettingsFileBytes, path.c_str());
+  } else if (error != 0 && error != ENOENT) {
+    notice = FormatText("設定ファイルを読み込めませんでした．既定値を使用します．%s: %s",
+                        path.c_str(), FileErrorText(error).c_str());
+  }
+  return error == 0 ? IniFile::Parse(bytes) : IniFile();
+}
+
+// Running out of memory while reading gives the defaults too: the program still starts.
+IniFile ReadIniFileOrNothing(const std::string& path, std::u16string& notice) {
+  try {
+    return ReadIniFile(path, notice);
+  } catch (const std::bad_alloc&) {
+    notice = u"メモリが不足しています．設定ファイルを読み込めませんでした．既定値を使用します．";
+    return IniFile();
+  }
 }
 
 }  // namespace
@@ -28,8 +47,9 @@ std::string SettingsPathForExecutable(const std::string& exe_path) {
   return exe_path.substr(0, base_end) + ".ini";
 }
 
-void LoadSettingsFile(DlgCore& dlg, const std::string& ini_path) {
-  const IniFile ini = ReadIniFile(ini_path);
+std::u16string LoadSettingsFile(DlgCore& dlg, const std::string& ini_path) {
+  std::u16string notice;
+  const IniFile ini = ReadIniFileOrNothing(ini_path, notice);
   dlg.m_strPort = ini.ReadText(u"Com", u"Port", u"COM1");
   dlg.m_dwBaudRate = ini.ReadInt(u"Com", u"BR", 9600);
   dlg.m_byParity = static_cast<std::uint8_t>(ini.ReadInt(u"Com", u"PARITY", 0));
@@ -46,8 +66,11 @@ void LoadSettingsFile(DlgCore& dlg, const std::string& ini_path) {
   std::u16string command = ini.ReadText(u"Cmd", u"CID", u"12,34,56,78,90");
   std::lock_guard<std::mutex> hold(dlg.m_lock);
   dlg.m_strCmd = std::move(command);
+  return notice;
 }
 
-void DlgCore::LoadSettings() { LoadSettingsFile(*this, SettingsPathForExecutable(ExecutablePath())); }
+std::u16string DlgCore::LoadSettings() {
+  return LoadSettingsFile(*this, SettingsPathForExecutable(ExecutablePath()));
+}
 
 }  // namespace vor

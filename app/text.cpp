@@ -1,45 +1,57 @@
 #include "app/text.h"
 
 #include <cstdarg>
-#include <cstdio>
-#include <vector>
+
+#include "platform/locale_free_format.h"
 
 namespace vor {
+
+std::size_t DecodeUtf8Char(std::string_view bytes, char32_t& cp) {
+  if (bytes.empty()) return 0;
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+  const unsigned char lead = byte(0);
+  if (lead < 0x80) {
+    cp = lead;
+    return 1;
+  }
+  std::size_t len = 0;
+  char32_t min = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    len = 2, min = 0x80, cp = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    len = 3, min = 0x800, cp = lead & 0x0F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    len = 4, min = 0x10000, cp = lead & 0x07;
+  } else {
+    return 0;
+  }
+  if (bytes.size() < len) return 0;
+  for (std::size_t k = 1; k < len; ++k) {
+    if ((byte(k) & 0xC0) != 0x80) return 0;
+    cp = (cp << 6) | (byte(k) & 0x3F);
+  }
+  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+  return len;
+}
+
+void AppendUtf16(char32_t cp, std::u16string& out) {
+  if (cp >= 0x10000) {
+    out.push_back(static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10)));
+    out.push_back(static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF)));
+  } else {
+    out.push_back(static_cast<char16_t>(cp));
+  }
+}
 
 std::u16string FromUtf8(std::string_view utf8) {
   std::u16string out;
   out.reserve(utf8.size());
-  for (std::size_t i = 0; i < utf8.size();) {
-    const unsigned char lead = static_cast<unsigned char>(utf8[i]);
-    char32_t cp = 0xFFFD;
-    std::size_t len = 1;
-    if (lead < 0x80) {
-      cp = lead;
-    } else if ((lead >> 5) == 0x6 || (lead >> 4) == 0xE || (lead >> 3) == 0x1E) {
-      len = (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : 4;
-      if (i + len <= utf8.size()) {
-        cp = lead & (0x3F >> (len - 1));
-        for (std::size_t k = 1; k < len; ++k) {
-          const unsigned char c = static_cast<unsigned char>(utf8[i + k]);
-          if ((c >> 6) != 0x2) {
-            cp = 0xFFFD;
-            len = k;
-            break;
-          }
-          cp = (cp << 6) | (c & 0x3F);
-        }
-      } else {
-        len = utf8.size() - i;
-      }
-    }
-    if (cp >= 0x10000 && cp <= 0x10FFFF) {
-      cp -= 0x10000;
-      out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-      out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
-    } else {
-      out.push_back(static_cast<char16_t>(cp > 0xFFFF ? 0xFFFD : cp));
-    }
-    i += len;
+  while (!utf8.empty()) {
+    char32_t cp = 0;
+    const std::size_t len = DecodeUtf8Char(utf8, cp);
+    // Each byte that does not belong to a valid sequence shows as U+FFFD.
+    AppendUtf16(len == 0 ? char32_t{0xFFFD} : cp, out);
+    utf8.remove_prefix(len == 0 ? 1 : len);
   }
   return out;
 }
@@ -77,14 +89,15 @@ std::string ToUtf8(std::u16string_view text) {
 std::u16string FormatText(const char* format, ...) {
   va_list args;
   va_start(args, format);
-  va_list copy;
-  va_copy(copy, args);
-  const int needed = std::vsnprintf(nullptr, 0, format, copy);
-  va_end(copy);
-  std::vector<char> buffer(needed > 0 ? static_cast<std::size_t>(needed) + 1 : 1);
-  std::vsnprintf(buffer.data(), buffer.size(), format, args);
+  std::string text;
+  try {
+    text = FormatWithoutLocale(format, args);
+  } catch (...) {
+    va_end(args);
+    throw;
+  }
   va_end(args);
-  return FromUtf8(std::string_view(buffer.data(), needed > 0 ? needed : 0));
+  return FromUtf8(text);
 }
 
 }  // namespace vor

@@ -1,10 +1,15 @@
 // The pure rules that every transmission runs through, timed on their own.
 #include <benchmark/benchmark.h>
 
+#include <stdlib.h>
+
 #include <array>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
+#include "tx/command_list.h"
 #include "tx/hex_list.h"
 
 namespace {
@@ -43,6 +48,64 @@ void BM_CalcCrc16_255Bytes(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_CalcCrc16_255Bytes);
+
+// Command list files at the loader's limits, made once in a folder of their own: the largest file
+// it takes (2000 lines of the longest length), a line without end below the file limit, and a
+// 1 GiB file (sparse: no room on the disk).
+class CommandListFiles {
+ public:
+  CommandListFiles() {
+    std::string pattern = std::filesystem::temp_directory_path().string() + "/vor_bench_XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) return;
+    folder_ = pattern;
+    std::ofstream largest(Largest(), std::ios::binary);
+    const std::string line = std::string(vor::kMaxCmdLineChars, '0') + "\r\n";
+    for (std::size_t i = 0; i < vor::kMaxCmdLines; ++i) largest << line;
+    std::ofstream(NoLineEnd(), std::ios::binary) << std::string(30'000'000, 'A');
+    std::ofstream(OneGiB(), std::ios::binary) << "12";
+    std::filesystem::resize_file(OneGiB(), std::uintmax_t{1} << 30);
+  }
+  ~CommandListFiles() {
+    std::error_code ignored;
+    if (!folder_.empty()) std::filesystem::remove_all(folder_, ignored);
+  }
+
+  std::string Largest() const { return folder_ + "/largest.cmd"; }
+  std::string NoLineEnd() const { return folder_ + "/no_line_end.cmd"; }
+  std::string OneGiB() const { return folder_ + "/1gib.cmd"; }
+
+ private:
+  std::string folder_;
+};
+
+const CommandListFiles& Files() {
+  static const CommandListFiles files;
+  return files;
+}
+
+void LoadCommandListOf(benchmark::State& state, const std::string& path,
+                       vor::CommandListOutcome expected) {
+  for (auto _ : state) {
+    const vor::CommandListLoad load = vor::LoadCommandList(path);
+    if (load.outcome != expected) state.SkipWithError("unexpected outcome");
+    benchmark::DoNotOptimize(load.list.count);
+  }
+}
+
+void BM_LoadCommandList_Largest(benchmark::State& state) {
+  LoadCommandListOf(state, Files().Largest(), vor::CommandListOutcome::kLoaded);
+}
+BENCHMARK(BM_LoadCommandList_Largest)->Unit(benchmark::kMillisecond);
+
+void BM_LoadCommandList_RefusedLine(benchmark::State& state) {
+  LoadCommandListOf(state, Files().NoLineEnd(), vor::CommandListOutcome::kLineTooLong);
+}
+BENCHMARK(BM_LoadCommandList_RefusedLine)->Unit(benchmark::kMillisecond);
+
+void BM_LoadCommandList_Refused1GiB(benchmark::State& state) {
+  LoadCommandListOf(state, Files().OneGiB(), vor::CommandListOutcome::kFileTooLarge);
+}
+BENCHMARK(BM_LoadCommandList_Refused1GiB)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -13,12 +13,16 @@ const char16_t kPathSeparator = u'/';
 
 namespace {
 
+// What open itself says for what is no regular file: a link not followed (ELOOP), a folder opened
+// for writing (EISDIR), a FIFO without a reader or a device without its hardware (ENXIO).
+bool IsNotRegularFileError(int error) { return error == ELOOP || error == EISDIR || error == ENXIO; }
+
 // Opened without blocking (a FIFO or a device would hang the caller), then checked on the open
 // descriptor itself, so nothing can be swapped in between the check and the use.
 int OpenChecked(const char* path, int flags, bool must_be_own, const char* mode, std::FILE*& file) {
   file = nullptr;
   const int fd = ::open(path, flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
-  if (fd < 0) return errno == ELOOP ? kErrorNotRegularFile : errno;
+  if (fd < 0) return IsNotRegularFileError(errno) ? kErrorNotRegularFile : errno;
   struct stat st {};
   int error = 0;
   if (::fstat(fd, &st) != 0) {

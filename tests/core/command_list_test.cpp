@@ -1,6 +1,7 @@
 #include "tx/command_list.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <atomic>
 #include <cerrno>
@@ -14,6 +15,7 @@
 
 #include "app/dlg_core.h"
 #include "app/text.h"
+#include "platform/file_system.h"
 #include "support/temp_folder.h"
 #include "support/fake_view.h"
 
@@ -120,6 +122,9 @@ std::string Items(int n) {
   return text;
 }
 
+// The longest line a command list may hold, without its line end.
+constexpr std::size_t kLongest = 16384;
+
 const std::u16string kTooManyLines = u"最大読込み可能行数を超えました．< 2000";
 
 struct LoadCase {
@@ -142,6 +147,10 @@ const LoadCase kLoadCases[] = {
     {"bytes 80-FF are characters of their own", "12,\xB5,7\xE9,\xFF\n\x80\n#\xFF\n",
      {{0x12, 0x00, 0x07, 0x00}, {0x00}}, false},
     {"255 items", Items(255) + "\n", {Command(255, 0x01)}, false},
+    {"lines of the longest length, also before CR LF and at the end",
+     std::string(kLongest, '0') + "\n;" + std::string(kLongest - 1, 'x') + "\r\n" +
+         std::string(kLongest - 2, '0') + ",1\r\n" + std::string(kLongest, ','),
+     {{0x00}, {0x00, 0x01}, {}}, false},
     {"2000 command lines", NumberedLines(2000), NumberedCommands(2000), false},
     {"2000 command lines and a comment", NumberedLines(2000) + "# end", NumberedCommands(2000),
      false},
@@ -190,34 +199,103 @@ struct RefusalCase {
   const char* name;
   // The path chosen in the dialog (nothing: cancelled), made in the folder.
   std::optional<std::string> (*choose)(const test::TempFolder& folder);
-  int error;         // the system's reason shown, or 0
-  std::size_t line;  // the line named as too long, or 0
+  // The message shown for the chosen path, or nothing.
+  std::optional<std::u16string> (*message)(const std::string& path);
 };
+
+std::optional<std::u16string> NoMessage(const std::string&) { return std::nullopt; }
+
+template <int kError>
+std::optional<std::u16string> CannotRead(const std::string& path) {
+  return FormatText("コマンドファイルを読み込めませんでした．%s\n%s", path.c_str(),
+                    FileErrorText(kError).c_str());
+}
+
+template <std::size_t kLine>
+std::optional<std::u16string> TooManyItems(const std::string&) {
+  return FormatText("%zu行目: 最大コマンドByte数を超えました．コマンドByte数を減らしてください.",
+                    kLine);
+}
+
+template <std::size_t kLine>
+std::optional<std::u16string> LineTooLong(const std::string&) {
+  return FormatText("%zu行目: 最大文字数(16384)を超えました．行を短くしてください.", kLine);
+}
+
+std::optional<std::u16string> FileTooLarge(const std::string& path) {
+  return FormatText(
+      "最大ファイルサイズ(32772000 Byte)を超えました．コマンドファイルを小さくしてください.\n%s",
+      path.c_str());
+}
+
+// A file of the given size that takes no room on the disk.
+std::string SparseFile(const test::TempFolder& f, const std::string& head, std::uintmax_t size) {
+  const std::string path = WriteFile(f, "huge.cmd", head);
+  std::filesystem::resize_file(path, size);
+  return path;
+}
 
 const RefusalCase kRefusalCases[] = {
     {"dialog cancelled", [](const test::TempFolder&) -> std::optional<std::string> { return {}; },
-     0, 0},
+     NoMessage},
     {"file that does not exist",
      [](const test::TempFolder& f) -> std::optional<std::string> {
        return f.path() + "/missing.cmd";
      },
-     ENOENT, 0},
+     CannotRead<ENOENT>},
     {"a directory",
      [](const test::TempFolder& f) -> std::optional<std::string> {
        std::filesystem::create_directory(f.path() + "/folder.cmd");
        return f.path() + "/folder.cmd";
      },
-     EISDIR, 0},
+     CannotRead<kErrorNotRegularFile>},
+    {"a FIFO nobody writes to",
+     [](const test::TempFolder& f) -> std::optional<std::string> {
+       const std::string path = f.path() + "/fifo.cmd";
+       EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0);
+       return path;
+     },
+     CannotRead<kErrorNotRegularFile>},
+    {"a read that fails", [](const test::TempFolder&) -> std::optional<std::string> {
+       // Address 0 is never mapped: reading this regular file fails at once.
+       return "/proc/self/mem";
+     },
+     CannotRead<EIO>},
     {"256 items on line 4",
      [](const test::TempFolder& f) -> std::optional<std::string> {
        return WriteFile(f, "long.cmd", "# head\n12\n\n" + Items(256) + "\n34\n");
      },
-     0, 4},
+     TooManyItems<4>},
     {"300 items on the last line, CR LF",
      [](const test::TempFolder& f) -> std::optional<std::string> {
        return WriteFile(f, "long.cmd", "#a\r\n;b\r\n" + Items(300));
      },
-     0, 3},
+     TooManyItems<3>},
+    {"a line one character too long, also a comment",
+     [](const test::TempFolder& f) -> std::optional<std::string> {
+       return WriteFile(f, "long.cmd", "12\n#" + std::string(kLongest, '0') + "\n34\n");
+     },
+     LineTooLong<2>},
+    {"one character too long before CR LF",
+     [](const test::TempFolder& f) -> std::optional<std::string> {
+       return WriteFile(f, "long.cmd", std::string(kLongest + 1, '1') + "\r\n");
+     },
+     LineTooLong<1>},
+    {"a long last line without a line end",
+     [](const test::TempFolder& f) -> std::optional<std::string> {
+       return WriteFile(f, "long.cmd", "\n#\n" + std::string(kLongest + 1, ','));
+     },
+     LineTooLong<3>},
+    {"a line of a million characters",
+     [](const test::TempFolder& f) -> std::optional<std::string> {
+       return WriteFile(f, "long.cmd", std::string(1000000, '7') + "\n");
+     },
+     LineTooLong<1>},
+    {"one byte larger than 2000 of the longest lines",
+     [](const test::TempFolder& f) -> std::optional<std::string> {
+       return SparseFile(f, "12\n", 2000 * (kLongest + 2) + 1);
+     },
+     FileTooLarge},
 };
 
 TEST(CommandList, RefusedOrCancelledLoadLeavesEverythingAsItWas) {
@@ -247,23 +325,12 @@ TEST(CommandList, RefusedOrCancelledLoadLeavesEverythingAsItWas) {
     EXPECT_EQ(w.view.PaneHistory(0).size(), 1u);
     EXPECT_EQ(w.view.UpdateDataCalls(false), updates + 1);
 
-    std::vector<test::ShownMessage> expected;
-    if (c.error != 0) {
-      expected.push_back({FormatText("コマンドファイルを読み込めませんでした．%s\n%s",
-                                     chosen->c_str(), std::strerror(c.error)),
-                          MessageIcon::None});
-    }
-    if (c.line != 0) {
-      expected.push_back(
-          {FormatText("%zu行目: 最大コマンドByte数を超えました．コマンドByte数を減らしてください.",
-                      c.line),
-           MessageIcon::None});
-    }
+    const std::optional<std::u16string> expected = c.message(chosen.value_or(""));
     const std::vector<test::ShownMessage> messages = w.view.Messages();
-    ASSERT_EQ(messages.size(), expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-      EXPECT_EQ(messages[i].text, expected[i].text);
-      EXPECT_EQ(messages[i].icon, expected[i].icon);
+    ASSERT_EQ(messages.size(), expected ? 1u : 0u);
+    if (expected) {
+      EXPECT_EQ(messages[0].text, *expected);
+      EXPECT_EQ(messages[0].icon, MessageIcon::None);
     }
   }
 }

@@ -1,17 +1,24 @@
 #include "app/settings.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/dlg_core.h"
+#include "app/ini_file.h"
+#include "app/text.h"
+#include "platform/file_system.h"
 #include "support/temp_folder.h"
 #include "settings_text.h"
 #include "support/fake_view.h"
@@ -105,6 +112,129 @@ TEST(SettingsFile, ReadsEachRuleFromTheFile) {
     LoadSettingsFile(dlg, ini);
     EXPECT_EQ(test::SettingsText(dlg), ExpectedText(c.expected));
   }
+}
+
+struct UntakenCase {
+  const char* name;
+  // Makes the settings file in the folder and returns its path, or "" to skip the case.
+  std::string (*make)(const std::string& folder);
+  // The notice, from the file's path; nothing: no notice (a missing file).
+  std::optional<std::u16string> (*notice)(const std::string& path);
+};
+
+const char kSomeSettings[] = "[Com]\nPort=COM3\n";
+
+std::optional<std::u16string> CannotReadNotice(const std::string& path, int error) {
+  return FormatText("設定ファイルを読み込めませんでした．既定値を使用します．%s: %s", path.c_str(),
+                    FileErrorText(error).c_str());
+}
+
+const UntakenCase kUntakenCases[] = {
+    {"missing", [](const std::string& f) { return f + "/vororuder.ini"; },
+     [](const std::string&) -> std::optional<std::u16string> { return std::nullopt; }},
+    {"a folder",
+     [](const std::string& f) {
+       std::filesystem::create_directory(f + "/vororuder.ini");
+       return f + "/vororuder.ini";
+     },
+     [](const std::string& p) { return CannotReadNotice(p, kErrorNotRegularFile); }},
+    {"a FIFO nobody writes to",
+     [](const std::string& f) {
+       const std::string path = f + "/vororuder.ini";
+       return ::mkfifo(path.c_str(), 0600) == 0 ? path : std::string("mkfifo failed");
+     },
+     [](const std::string& p) { return CannotReadNotice(p, kErrorNotRegularFile); }},
+    {"unreadable",
+     [](const std::string& f) {
+       if (::geteuid() == 0) return std::string();  // root reads it all the same
+       const std::string path = f + "/vororuder.ini";
+       std::ofstream(path) << kSomeSettings;
+       std::filesystem::permissions(path, std::filesystem::perms::none);
+       return path;
+     },
+     [](const std::string& p) { return CannotReadNotice(p, EACCES); }},
+    {"a read that fails",
+     // A regular file whose first read fails: address 0 is never mapped.
+     [](const std::string&) { return std::string("/proc/self/mem"); },
+     [](const std::string& p) { return CannotReadNotice(p, EIO); }},
+    {"one byte larger than 1 MiB",
+     [](const std::string& f) {
+       const std::string path = f + "/vororuder.ini";
+       std::ofstream(path) << kSomeSettings << std::string((1 << 20) - sizeof kSomeSettings + 2, ';');
+       return path;
+     },
+     [](const std::string& p) -> std::optional<std::u16string> {
+       return FormatText(
+           "設定ファイルが最大サイズ(1048576 Byte)を超えています．既定値を使用します．%s",
+           p.c_str());
+     }},
+};
+
+TEST(SettingsFile, FileThatCannotBeTakenGivesTheDefaultsAndSaysWhy) {
+  for (const UntakenCase& c : kUntakenCases) {
+    SCOPED_TRACE(c.name);
+    test::TempFolder folder;
+    const std::string ini = c.make(folder.path());
+    if (ini.empty()) {
+      std::printf("skipped \"%s\": root reads any file\n", c.name);
+      continue;
+    }
+    test::FakeView view;
+    DlgCore dlg(view);
+    dlg.SetStartValues();
+    const std::u16string notice = LoadSettingsFile(dlg, ini);
+    EXPECT_EQ(test::SettingsText(dlg), ExpectedText({}));
+    EXPECT_EQ(notice, c.notice(ini).value_or(u""));
+  }
+}
+
+TEST(SettingsFile, FileOfExactly1MiBIsRead) {
+  test::TempFolder folder;
+  const std::string ini = folder.path() + "/vororuder.ini";
+  std::ofstream(ini) << kSomeSettings << std::string((1 << 20) - sizeof kSomeSettings + 1, ';');
+  ASSERT_EQ(std::filesystem::file_size(ini), 1u << 20);
+  test::FakeView view;
+  DlgCore dlg(view);
+  dlg.SetStartValues();
+  EXPECT_EQ(LoadSettingsFile(dlg, ini), u"");
+  EXPECT_EQ(test::SettingsText(dlg), ExpectedText({{"Port", "COM3"}}));
+}
+
+// The indented block that follows the README's "## Settings file" heading, without its indent.
+std::string ReadmeSettingsExample() {
+  std::istringstream readme(test::ReadFileBytes(VOR_README));
+  std::string line;
+  while (std::getline(readme, line) && line != "## Settings file") {
+  }
+  std::string block;
+  bool in_block = false;
+  while (std::getline(readme, line)) {
+    const bool indented = line.rfind("    ", 0) == 0;
+    if (in_block && !indented) break;
+    if (indented) block += line.substr(4) + "\n";
+    in_block = indented;
+  }
+  return block;
+}
+
+TEST(SettingsFile, ReadmeExampleCanBeCopiedAsWritten) {
+  const std::string example = ReadmeSettingsExample();
+  ASSERT_FALSE(example.empty()) << "no example after the README's settings heading";
+  // Every key is written out, each with its default value.
+  const IniFile ini = IniFile::Parse(example);
+  for (std::size_t i = 0; i < kDefaults.size(); ++i) {
+    const char16_t* section = i < 6 ? u"Com" : i < 13 ? u"Main" : u"Cmd";
+    const auto& [key, value] = kDefaults[i];
+    EXPECT_EQ(ToUtf8(ini.ReadText(section, FromUtf8(key), u"(missing)")), value) << key;
+  }
+  test::TempFolder folder;
+  const std::string path = folder.path() + "/vororuder.ini";
+  std::ofstream(path, std::ios::binary) << example;
+  test::FakeView view;
+  DlgCore dlg(view);
+  dlg.SetStartValues();
+  EXPECT_EQ(LoadSettingsFile(dlg, path), u"");
+  EXPECT_EQ(test::SettingsText(dlg), ExpectedText({}));
 }
 
 TEST(SettingsFile, PathIsBesideTheExecutableWithItsBaseName) {
