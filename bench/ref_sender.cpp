@@ -32,7 +32,8 @@ int main(int argc, char** argv) {
   if (fd < 0) return 1;
 
   std::vector<unsigned char> command(static_cast<std::size_t>(command_bytes));
-  for (std::size_t i = 0; i < command.size(); ++i) command[i] = static_cast<unsigned char>(0x12 + i);
+  for (std::size_t i = 0; i < command.size(); ++i)
+    command[i] = static_cast<unsigned char>(0x12 + i);
   timespec start{};
   clock_gettime(CLOCK_MONOTONIC, &start);
   const std::int64_t start_ns =

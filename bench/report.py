@@ -155,7 +155,8 @@ def main():
         lost = [d["bytes_written"] - r["bytes"] if d and r else None
                 for r, d in zip(readers, devices)]
         breaks = Runs.field(readers, "pattern_breaks")
-        receiver[f"reads_of_{size}"] = {"bytes_per_s": rates, "lost": lost, "pattern_breaks": breaks}
+        receiver[f"reads_of_{size}"] = {"bytes_per_s": rates, "lost": lost,
+                                        "pattern_breaks": breaks}
         label = "plain loop of one-byte reads" if size == 1 else "loop of 4096-byte reads"
         print_receiver(label, rates, lost, breaks)
     for loglim in LOGLIMS:
@@ -208,7 +209,8 @@ def main():
         p99 = rf.ratios(Runs.field(t["program"], "deviation_p99_ms"),
                         Runs.field(t["reference"], "deviation_p99_ms"))
         target(f"{label}: p99 dev, program / reference", p99, 1.5, lambda m: m <= 1.5, 2)
-        error = [rf.mean_error_percent(v, step) for v in Runs.field(t["program"], "interval_mean_ms")]
+        means = Runs.field(t["program"], "interval_mean_ms")
+        error = [rf.mean_error_percent(v, step) for v in means]
         target(f"{label}: mean interval off Step (%)", error, 0.01, lambda m: m <= 0.01, 4)
     r = summary["receiver"]
     top = r["program_loglim_100000"]["bytes_per_s"]

@@ -154,7 +154,8 @@ same_scheduling_as() {
   python3 - "$1" <<'PY'
 import json, re, sys
 text = json.load(open(sys.argv[1])).get("scheduling", "")
-found = [(int(p), {"FIFO": "-f", "RR": "-r"}[k]) for k, p in re.findall(r"SCHED_(FIFO|RR) (\d+)", text)]
+flags = {"FIFO": "-f", "RR": "-r"}
+found = [(int(p), flags[k]) for k, p in re.findall(r"SCHED_(FIFO|RR) (\d+)", text)]
 if found:
     priority, flag = max(found)
     print(f"chrt {flag} {priority}")
@@ -271,7 +272,8 @@ measure_receivers() {
   for size in 1 4096; do
     note "run $run: reader of $size-byte reads under a flood, ${flood_s} s"
     start_vorsim "reader_${size}_vorsim" --reply flood:max --duration "$flood_s"
-    taskset -c "$sender_cpu" "$build/bench/ref_reader" "$link" "$size" > "$run_dir/reader_$size.json"
+    taskset -c "$sender_cpu" "$build/bench/ref_reader" "$link" "$size" \
+      > "$run_dir/reader_$size.json"
     finish_vorsim
   done
   for loglim in 20 1000 100000; do
@@ -303,7 +305,7 @@ measure_idle() {
 }
 
 measure_teardown() {
-  note "run $run: program teardown, $disconnects disconnects at Step 1 into a device that never reads"
+  note "run $run: program teardown, $disconnects disconnects at Step 1, a device that never reads"
   write_driver_ini 1 teardown
   run_driver root teardown_program teardown --count "$disconnects" \
     --list "$PWD/bench/teardown_list.cmd" || true

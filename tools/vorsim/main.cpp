@@ -58,7 +58,8 @@ int main(int argc, char** argv) {
   vorsim::PrintTable(stdout, summary, run, device_end);
 
   int status = 0;
-  if (!options.json_file.empty() && !vorsim::WriteJson(options.json_file, summary, run, device_end)) {
+  if (!options.json_file.empty() &&
+      !vorsim::WriteJson(options.json_file, summary, run, device_end)) {
     std::fprintf(stderr, "vorsim: cannot write %s\n", options.json_file.c_str());
     status = 1;
   }
