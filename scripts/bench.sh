@@ -240,6 +240,8 @@ measure_ticks() {
 measure_busy() {
   if ((is_root)); then
     tick_pair busy_root 1 "$busy_s" root 1 "$PWD/bench/tick_list.cmd" 6
+  else
+    note "not run as root: the run as root is skipped"
   fi
   if realtimekit_on_bus org.freedesktop.RealtimeKit1; then
     note "RealtimeKit is running already: the unprivileged run without it is skipped"
