@@ -1,8 +1,12 @@
 #include "app/dlg_core.h"
 
+#include "platform/pi_mutex.h"
+
 namespace vor {
 
-DlgCore::DlgCore(DlgView& view) : m_view(view) {}
+// The tick takes m_lock for its hand-over, so it must not wait long behind a holder of normal
+// priority.
+DlgCore::DlgCore(DlgView& view) : m_view(view) { UsePriorityInheritance(m_lock); }
 
 // The process normally ends without destroying the window; an object that goes while connected
 // must still not leave its threads running.

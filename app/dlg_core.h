@@ -7,15 +7,16 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
 #include "app/bool32.h"
 #include "app/dlg_view.h"
-#include "log/log_flusher.h"
-#include "log/log_stream.h"
+#include "log/log_writer.h"
 #include "platform/periodic_timer.h"
 #include "platform/serial_port.h"
+#include "serial/rx_view.h"
 
 namespace vor {
 
@@ -44,14 +45,18 @@ class DlgCore {
   // The first steps of disconnecting, as the close operations need them.
   void TearDownConnection();
   static void TimerProc(DlgCore* dlg);
+  // Pane 0's text at disconnect: the port's, followed by what the connection lost.
+  std::u16string DisconnectedText() const;
 
   // serial/receiver.cpp
   static void RecvThreadProc(DlgCore* dlg);
-  // Steps 5 to 11 for each byte of one read, the view handed over once after the last byte.
+  // Steps 5 to 11 for each byte of one read, the view's source handed over once per read.
   void TakeReceivedBytes(const std::uint8_t* bytes, std::size_t n);
 
   // tx/tick.cpp
   virtual void OnTimerTick();
+  // The records and texts of a tick, made on the log writer's thread.
+  void ReportTick(std::string_view payload, LogTaskOutput& out);
 
   // tx/manual_send.cpp
   void OnSend();
@@ -64,23 +69,25 @@ class DlgCore {
   void OnManualMode();
   void OnAutoMode();
 
-  // log/log_files.cpp
+  // log/log_files.cpp. The records go to the log writer, which never keeps a caller waiting.
   void OpenLogFiles();
   // Reads m_strTxTime and m_dElapsedMs under m_lock.
   void WriteLogRecord(int kind, const std::u16string& text);
-  // The command record and the stamp record of one transmission, written as one unit.
+  // The command record and the stamp record of one transmission, kept together.
   void WriteTransmissionRecords(const std::u16string& sent_text, double elapsed_ms,
                                 const std::u16string& tx_time);
-  // One byte record per byte, all under one hold of the log lock.
+  // The byte records of one read.
   void WriteByteRecords(const std::uint8_t* bytes, std::size_t n);
-  // The RAW log, then the BIN log, each if open.
+  // Writes out what is queued and closes both logs; what did not reach them is left in
+  // m_logUnwritten.
   void CloseLogFiles();
+  // What the logs lost, for the disconnect text: empty when nothing.
+  std::u16string LogLossText() const;
 
   // Guards the members that the user-interface thread shares with the tick: the bound members,
-  // the staging, the list and mode, m_strTxTime and m_dElapsedMs. Never held while waiting.
+  // the staging, the list and mode, m_strTxTime and m_dElapsedMs. Held only for short copies,
+  // never while waiting; priority-inheriting, as the real-time tick takes it.
   std::mutex m_lock;
-  // Guards the two log streams; taken after m_lock, never before it.
-  std::mutex m_logLock;
 
   DlgView& m_view;
 
@@ -113,16 +120,15 @@ class DlgCore {
   std::u16string m_strLogHeader;
   std::u16string m_strRawName;
   std::u16string m_strBinName;
-  LogStream m_fpRaw;
-  LogStream m_fpBin;
+  // (m_fpRaw, m_fpBin: the two logs belong to m_logWriter while it runs)
   std::u16string m_strRawFile;
   std::u16string m_strBinFile;
   std::u16string m_strTxTime;
   std::uint32_t m_uTimerID = 0;  // non-zero while the periodic timer runs
   std::uint32_t m_uStep = 0;
-  // Received characters since the last clear, kept oldest first (the view reads it from the
-  // end, newest first); only the newest kRxTextBound characters are kept, m_nRxCount counts all.
-  std::u16string m_strRxText;
+  // Received characters since the last clear, shared with the window that builds the view from
+  // them (m_strRxView: made where it is shown); m_nRxCount counts all of them.
+  RxRunningText m_strRxText;
   std::int32_t m_nLinefeed = 0;
   std::array<std::uint8_t, 512> m_byTxBuf{};
   std::vector<CmdRow> m_byCmdList = std::vector<CmdRow>(kMaxCmdLines);
@@ -139,16 +145,22 @@ class DlgCore {
   // (m_hIcon lives in the window)
   std::u16string m_strCmd;
   std::array<std::u16string, 8> m_strAux;
-  std::u16string m_strRxView;
 
   // Beyond the state table.
   PeriodicTimer m_timer;
+  // Counts list loads, so that a tick whose list was replaced during its write shows nothing.
+  std::uint64_t m_nListGeneration = 0;
   // Counts stagings, so that a tick clears m_bTxPending only for the staging it wrote.
   std::uint64_t m_nTxStagings = 0;
+  // The count of skipped deadlines that the interval's tooltip shows: reset at connect before
+  // the ticks start, then the log writer's thread's only.
+  std::uint64_t m_nSkippedShown = 0;
   // Set once the receiver has told the operator that the port stopped answering.
   bool m_bRxFailureShown = false;
-  // Writes buffered log records out shortly after they were written.
-  LogFlusher m_logFlusher{m_logLock};
+  // Writes the records of both logs on a thread of its own.
+  LogWriter m_logWriter{m_view};
+  // Bytes of each log that the last connection did not write.
+  LogUnwritten m_logUnwritten{};
 };
 
 }  // namespace vor

@@ -13,6 +13,17 @@ constexpr int kIdCmdFile = 1003;
 constexpr int kIdInterval = 1007;
 constexpr int kIdCmdLine = 1019;
 
+// A text that is made only when it is shown: a worker that changes a control often hands over
+// its source, and the window asks the source for the text when it next shows the control.
+class TextSource {
+ public:
+  // Any thread.
+  virtual std::u16string Text() const = 0;
+
+ protected:
+  ~TextSource() = default;
+};
+
 class DlgView {
  public:
   virtual ~DlgView() = default;
@@ -20,6 +31,13 @@ class DlgView {
   // Any thread, never waits; the newest text for a pane or control wins.
   virtual void SetPaneText(int pane, std::u16string text) = 0;
   virtual void SetControlText(int control_id, std::u16string text) = 0;
+  // The same for a text made from its source when shown; the source outlives the view.
+  virtual void SetControlTextSource(int control_id, const TextSource& source) = 0;
+  // The tooltip of a control; the same rules.
+  virtual void SetControlTip(int control_id, std::u16string text) = 0;
+
+  // Any thread, never waits: the box is shown on the user-interface thread, as ShowMessageBox.
+  virtual void PostMessageBox(std::u16string text, MessageIcon icon) = 0;
 
   // User-interface thread only.
   virtual void ShowMessageBox(const std::u16string& text, MessageIcon icon) = 0;

@@ -1,54 +1,56 @@
-#include <mutex>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <system_error>
 
 #include "app/dlg_core.h"
 #include "app/text.h"
 #include "log/log_record.h"
 #include "log/now_text.h"
+#include "platform/file_system.h"
 
 namespace vor {
 namespace {
 
-// Records for a log that is not open are dropped.
-void Append(LogStream& log, LogFlusher& flusher, std::string_view bytes) {
-  if (!log.IsOpen() || bytes.empty()) return;
-  log.Write(bytes);
-  flusher.NoteWritten();
-}
-
 std::string FailureText(const std::u16string& path, int error) {
-  return ToUtf8(path) + " (" + std::generic_category().message(error) + ")";
+  return ToUtf8(path) + " (" + FileErrorText(error) + ")";
 }
 
 }  // namespace
 
 void DlgCore::OpenLogFiles() {
-  m_strRawFile = m_strLogPath + u"/" + m_strRawName + FormatNowText(1);
-  m_strBinFile = m_strLogPath + u"/" + m_strBinName + FormatNowText(2);
-  m_logFlusher.Start([this] {
-    m_fpRaw.Flush();
-    m_fpBin.Flush();
-  });
-  int raw_error;
-  int bin_error;
-  {
-    // The tick and the receiver already run: the header goes in before any record can.
-    std::lock_guard<std::mutex> hold(m_logLock);
-    raw_error = m_fpRaw.Open(ToUtf8(m_strRawFile));
-    bin_error = m_fpBin.Open(ToUtf8(m_strBinFile));
-    Append(m_fpRaw, m_logFlusher, ToUtf8(m_strLogHeader) + "\n");
+  m_strRawFile = m_strLogPath + kPathSeparator + m_strRawName + FormatNowText(1);
+  m_strBinFile = m_strLogPath + kPathSeparator + m_strBinName + FormatNowText(2);
+  m_logUnwritten = {};
+  auto raw = std::make_unique<LogStream>();
+  auto bin = std::make_unique<LogStream>();
+  // Two logs in one file would interleave their records: neither is kept.
+  bool same_file = m_strRawFile == m_strBinFile;
+  int raw_error = 0;
+  int bin_error = 0;
+  if (!same_file) {
+    raw_error = raw->Open(ToUtf8(m_strRawFile));
+    bin_error = bin->Open(ToUtf8(m_strBinFile));
+    same_file = raw->IsOpen() && bin->IsOpen() && IsSameFile(raw->Stream(), bin->Stream());
   }
-  // A log that could not be created is named with the system's reason; the connection goes on
-  // without it.
+  if (same_file) {
+    raw->Close();
+    bin->Close();
+  }
+  m_logWriter.Start(std::move(raw), m_strRawFile, std::move(bin), m_strBinFile,
+                    [this](std::string_view payload, LogTaskOutput& out) { ReportTick(payload, out); });
+  m_logWriter.Append(LogId::Raw, ToUtf8(m_strLogHeader) + "\n");
+
+  // A log that could not be created is named with the reason; the connection goes on without it.
   std::string failures;
   if (raw_error != 0) failures = FailureText(m_strRawFile, raw_error);
   if (bin_error != 0) {
     if (!failures.empty()) failures += "，";
     failures += FailureText(m_strBinFile, bin_error);
   }
-  if (failures.empty()) {
+  if (same_file) {
+    m_view.SetPaneText(0, FormatText("RAWログとBINログが同じファイルになるため，ログを記録しません．%s",
+                                     ToUtf8(m_strBinFile).c_str()));
+  } else if (failures.empty()) {
     m_view.SetPaneText(0, FormatText("ログファイルを生成しました．%s", ToUtf8(m_strBinFile).c_str()));
   } else {
     m_view.SetPaneText(0, FormatText("ログファイルを生成できませんでした．%s", failures.c_str()));
@@ -69,33 +71,40 @@ void DlgCore::WriteLogRecord(int kind, const std::u16string& text) {
   }
   values.tx_time = tx_time;
   values.text = text;
-  const std::string record = ComposeLogRecord(kind, values);
-  std::lock_guard<std::mutex> hold(m_logLock);
-  Append(target == LogTarget::Raw ? m_fpRaw : m_fpBin, m_logFlusher, record);
+  m_logWriter.Append(target == LogTarget::Raw ? LogId::Raw : LogId::Bin,
+                     ComposeLogRecord(kind, values));
 }
 
 void DlgCore::WriteTransmissionRecords(const std::u16string& sent_text, double elapsed_ms,
                                        const std::u16string& tx_time) {
   const LogRecordValues values{elapsed_ms, tx_time, sent_text, 0};
-  const std::string command = ComposeLogRecord(1, values);
-  const std::string stamp = ComposeLogRecord(3, values);
-  std::lock_guard<std::mutex> hold(m_logLock);
-  Append(m_fpRaw, m_logFlusher, command);
-  Append(m_fpBin, m_logFlusher, stamp);
+  m_logWriter.AppendPair(ComposeLogRecord(1, values), ComposeLogRecord(3, values));
 }
 
 void DlgCore::WriteByteRecords(const std::uint8_t* bytes, std::size_t n) {
   // The byte record of a byte is that byte, 00 included, so the records of one read are the
   // read itself.
-  std::lock_guard<std::mutex> hold(m_logLock);
-  Append(m_fpBin, m_logFlusher, std::string_view(reinterpret_cast<const char*>(bytes), n));
+  m_logWriter.Append(LogId::Bin, std::string_view(reinterpret_cast<const char*>(bytes), n));
 }
 
 void DlgCore::CloseLogFiles() {
-  m_logFlusher.Stop();
-  std::lock_guard<std::mutex> hold(m_logLock);
-  m_fpRaw.Close();
-  m_fpBin.Close();
+  if (m_logWriter.IsRunning()) m_logUnwritten = m_logWriter.Stop();
+}
+
+std::u16string DlgCore::LogLossText() const {
+  std::u16string text;
+  const std::u16string* paths[kLogCount] = {&m_strRawFile, &m_strBinFile};
+  for (std::size_t log = 0; log < kLogCount; ++log) {
+    const std::uint64_t lost = m_logUnwritten.lost[log];
+    const std::uint64_t stalled = m_logUnwritten.in_stalled_write[log];
+    if (lost == 0 && stalled == 0) continue;
+    text += FormatText("．%sに書き込めなかったデータ: %lluByte", ToUtf8(*paths[log]).c_str(),
+                       static_cast<unsigned long long>(lost));
+    if (stalled != 0) {
+      text += FormatText("（止まった書き込みの中: %lluByte）", static_cast<unsigned long long>(stalled));
+    }
+  }
+  return text;
 }
 
 }  // namespace vor

@@ -1,5 +1,7 @@
 #pragma once
 // The records of the two logs, composed as the bytes that go to the file.
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -23,5 +25,11 @@ struct LogRecordValues {
 // whatever the process locale. No value is ever taken as a format. A character U+0000 to
 // U+00FF becomes that one byte, any other character UTF-8.
 std::string ComposeLogRecord(int kind, const LogRecordValues& values);
+
+// Bytes, in the stored form, of the command record (RAW) and the stamp record (BIN) of a
+// transmission of these bytes with a clock text: without composing them, and without
+// allocating, for a thread that must not.
+std::array<std::uint32_t, 2> TransmissionStoredSizes(double elapsed_ms, const std::uint8_t* bytes,
+                                                     std::size_t n);
 
 }  // namespace vor

@@ -1,42 +1,61 @@
 #include "log/log_stream.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
+#include "platform/file_system.h"
+
 namespace vor {
+
+void AppendStoredForm(std::string_view record, std::string& out) {
+  while (!record.empty()) {
+    const char* found = static_cast<const char*>(std::memchr(record.data(), '\n', record.size()));
+    const std::size_t run = found ? static_cast<std::size_t>(found - record.data()) : record.size();
+    out.append(record.data(), run);
+    if (!found) break;
+    out += "\r\n";
+    record.remove_prefix(run + 1);
+  }
+}
+
+std::size_t StoredSize(std::string_view record) {
+  return record.size() + static_cast<std::size_t>(std::count(record.begin(), record.end(), '\n'));
+}
 
 LogStream::~LogStream() { Close(); }
 
 int LogStream::Open(const std::string& path_utf8) {
   Close();
-  // Binary mode: the line feeds are translated here, the same on every OS.
-  file_ = std::fopen(path_utf8.c_str(), "ab");
-  return file_ ? 0 : errno;
+  const int error = OpenLogFileForAppending(path_utf8, file_);
+  if (error != 0) return error;
+  std::setvbuf(file_, nullptr, _IONBF, 0);
+  return 0;
 }
 
 bool LogStream::IsOpen() const { return file_ != nullptr; }
 
-void LogStream::Write(std::string_view bytes) {
-  if (!file_) return;
-  // Text mode of the logs: each line feed is stored as CR LF, nothing else changes.
-  while (!bytes.empty()) {
-    const char* found = static_cast<const char*>(std::memchr(bytes.data(), '\n', bytes.size()));
-    const std::size_t run = found ? static_cast<std::size_t>(found - bytes.data()) : bytes.size();
-    std::fwrite(bytes.data(), 1, run, file_);
-    if (!found) break;
-    std::fwrite("\r\n", 1, 2, file_);
-    bytes.remove_prefix(run + 1);
+LogWriteResult LogStream::Write(std::string_view stored) {
+  LogWriteResult result;
+  if (!file_) return result;
+  errno = 0;
+  result.written = std::fwrite(stored.data(), 1, stored.size(), file_);
+  if (result.written < stored.size()) {
+    result.error = errno != 0 ? errno : EIO;
+    std::clearerr(file_);
+  } else if (IsFileRemoved(file_)) {
+    result.written = 0;
+    result.error = kErrorRemoved;
   }
+  return result;
 }
 
-void LogStream::Flush() {
-  if (file_) std::fflush(file_);
-}
-
-void LogStream::Close() {
-  if (!file_) return;
-  std::fclose(file_);
+int LogStream::Close() {
+  if (!file_) return 0;
+  errno = 0;
+  const int result = std::fclose(file_);
   file_ = nullptr;
+  return result == 0 ? 0 : (errno != 0 ? errno : EIO);
 }
 
 }  // namespace vor

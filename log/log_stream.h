@@ -1,11 +1,22 @@
 #pragma once
-// One buffered log file, opened for appending in text mode: every line feed written is stored
-// as CR LF, so the files are the same on every OS. Not thread-safe: the owner locks.
+// One log file, opened safely for appending and written unbuffered: the log writer collects the
+// bytes itself and hands them over in large pieces. Not thread-safe: the owner locks.
+#include <cstddef>
 #include <cstdio>
 #include <string>
 #include <string_view>
 
 namespace vor {
+
+// The stored form of the logs' text mode: each line feed becomes CR LF, nothing else changes,
+// the same on every OS.
+void AppendStoredForm(std::string_view record, std::string& out);
+std::size_t StoredSize(std::string_view record);
+
+struct LogWriteResult {
+  std::size_t written = 0;  // bytes that reached the file
+  int error = 0;            // 0 or the error code of the failure (file_system.h codes)
+};
 
 class LogStream {
  public:
@@ -14,13 +25,16 @@ class LogStream {
   LogStream(const LogStream&) = delete;
   LogStream& operator=(const LogStream&) = delete;
 
-  // Opens (creating if missing) for appending. Returns 0 or the system error code.
+  // Opens (creating if missing) for appending: a regular file of this user only, never through
+  // a symbolic link. Returns 0 or an error code (FileErrorText gives the reason).
   int Open(const std::string& path_utf8);
   bool IsOpen() const;
-  // Buffered; bytes are written as they are, but a line feed becomes CR LF.
-  void Write(std::string_view bytes);
-  void Flush();
-  void Close();
+  std::FILE* Stream() const { return file_; }
+  // Writes bytes already in the stored form. A removed file counts as a failure: what went to
+  // it is lost.
+  LogWriteResult Write(std::string_view stored);
+  // Returns 0 or the error code of the close.
+  int Close();
 
  private:
   std::FILE* file_ = nullptr;

@@ -18,15 +18,20 @@ std::function<std::tm()>& TestClock() {
   return clock;
 }
 
-std::tm ReadClock() {
+std::tm LocalTime(std::time_t at) {
   {
     std::lock_guard<std::mutex> hold(ClockLock());
     if (TestClock()) return TestClock()();
   }
-  const std::time_t now = std::time(nullptr);
   std::tm local{};
-  localtime_r(&now, &local);
+  localtime_r(&at, &local);
   return local;
+}
+
+std::tm ReadClock() { return LocalTime(std::time(nullptr)); }
+
+std::u16string ClockText(const std::tm& t) {
+  return FormatText("%02d:%02d:%02d", t.tm_hour, t.tm_min, t.tm_sec);
 }
 
 }  // namespace
@@ -34,9 +39,13 @@ std::tm ReadClock() {
 std::u16string FormatNowText(int kind) {
   if (kind != 0 && kind != 1 && kind != 2) return {};
   const std::tm t = ReadClock();
-  if (kind == 0) return FormatText("%02d:%02d:%02d", t.tm_hour, t.tm_min, t.tm_sec);
+  if (kind == 0) return ClockText(t);
   return FormatText("%04d%02d%02d%02d%02d%02d.csv", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday,
                     t.tm_hour, t.tm_min, t.tm_sec);
+}
+
+std::u16string FormatClockText(std::chrono::system_clock::time_point at) {
+  return ClockText(LocalTime(std::chrono::system_clock::to_time_t(at)));
 }
 
 void SetClockForTesting(std::function<std::tm()> clock) {

@@ -12,6 +12,7 @@ extern const char16_t kPathSeparator;
 constexpr int kErrorNotRegularFile = -1;  // a folder, FIFO, device or symbolic link
 constexpr int kErrorNotOwned = -2;        // a regular file of another user
 constexpr int kErrorTooLarge = -3;        // larger than the caller takes
+constexpr int kErrorRemoved = -4;         // an open file that no name leads to any more
 
 // Opens an existing regular file for reading (binary) without ever blocking on a FIFO or a
 // device. Returns 0 or an error code; file is null on error.
@@ -26,6 +27,10 @@ int OpenLogFileForAppending(const std::string& path_utf8, std::FILE*& file);
 
 // True when two open files are the same file (also through different names).
 bool IsSameFile(std::FILE* a, std::FILE* b);
+
+// True when an open file has been removed (its folder or its name deleted): what is written
+// to it is lost.
+bool IsFileRemoved(std::FILE* file);
 
 // The system's reason for an error code, or ours for the codes above.
 std::string FileErrorText(int error);

@@ -28,6 +28,8 @@ class PeriodicTimer {
   // Waits for a tick in progress; no tick starts afterwards. Never call from a tick.
   void Stop();
   bool IsRunning() const;
+  // Deadlines skipped since Start because a tick ran past them; kept after Stop.
+  std::uint64_t SkippedDeadlines() const;
 
  private:
   struct Impl;

@@ -23,8 +23,10 @@ void ApplyLineSettings(const DlgCore& dlg, LineSettings& dcb) {
 
 // A period outside the timer's range is clamped to the nearest end of it: falling back to the
 // smallest period for a too large one would flood the device. The text tells the operator.
+// The settings give the period the bits of a signed value: from 2^31 on it was negative, so
+// below the range, not above it.
 std::u16string ValidateTickPeriod(std::uint32_t& step, const TimeCaps& caps) {
-  if (step < caps.wPeriodMin) {
+  if (static_cast<std::int32_t>(step) < 0 || step < caps.wPeriodMin) {
     step = caps.wPeriodMin;
     return FormatText("データ取得間隔が小さすぎます。\n> %u ", caps.wPeriodMin);
   }
@@ -70,6 +72,8 @@ void DlgCore::OnConnect() {
   m_bConnected = 1;
   m_view.SetPaneText(0, m_strPort + u"に接続しました");
   m_view.SetPaneText(1, m_strPort);
+  // Before the receiver and the ticks start, so that none of their records is dropped.
+  OpenLogFiles();
 
   m_bRxFailureShown = false;
   m_pRecvThread = std::make_unique<std::thread>(&DlgCore::RecvThreadProc, this);
@@ -78,12 +82,12 @@ void DlgCore::OnConnect() {
   const std::u16string period_notice = ValidateTickPeriod(m_uStep, m_tc);
   BeginTimerResolution(m_uStep);
   m_dPrevElapsedMs = 0.0;
+  m_nSkippedShown = ~std::uint64_t{0};  // the first tick shows the count
   m_uTimerID = m_timer.Start(m_uStep, [this] { TimerProc(this); }) ? 1 : 0;
   {
     std::lock_guard<std::mutex> hold(m_lock);
     m_liStart = ReadMonotonicCounter();
   }
-  OpenLogFiles();
 
   // Shown once everything runs, so the notices hold up neither the ticks nor the receiver.
   if (!rejected.empty()) {
@@ -107,7 +111,7 @@ void DlgCore::TearDownConnection() {
 void DlgCore::OnDisconnect() {
   if (!m_bConnected) return;
   TearDownConnection();
-  m_view.SetPaneText(0, m_strPort + u"を切断しました");
+  m_view.SetPaneText(0, DisconnectedText());
   m_view.SetPaneText(1, u"未接続");
   m_bConnected = 0;
   m_view.UpdateData(false);
@@ -120,6 +124,15 @@ void DlgCore::StopRecvThread() {
   if (m_pRecvThread && m_pRecvThread->joinable()) m_pRecvThread->join();
   m_pRecvThread.reset();
   m_hStopEvent.store(false, std::memory_order_release);
+}
+
+// Skipped deadlines are counted with the no-burst rule of the timer; the operator sees them.
+std::u16string DlgCore::DisconnectedText() const {
+  std::u16string text = m_strPort + u"を切断しました" + LogLossText();
+  if (const std::uint64_t skipped = m_timer.SkippedDeadlines(); skipped != 0) {
+    text += FormatText("．スキップした周期: %llu", static_cast<unsigned long long>(skipped));
+  }
+  return text;
 }
 
 void DlgCore::TimerProc(DlgCore* dlg) { dlg->OnTimerTick(); }

@@ -3,7 +3,6 @@
 
 #include "app/dlg_core.h"
 #include "app/text.h"
-#include "serial/rx_view.h"
 
 namespace vor {
 
@@ -32,21 +31,11 @@ void DlgCore::RecvThreadProc(DlgCore* dlg) {
 }
 
 void DlgCore::TakeReceivedBytes(const std::uint8_t* bytes, std::size_t n) {
-  const std::uint32_t clear_at = static_cast<std::uint32_t>(m_nLogLim);
-  for (std::size_t k = 0; k < n; ++k) {
-    m_byRxChar = bytes[k];
-    AppendRxChar(m_strRxText, static_cast<char16_t>(m_byRxChar));
-    ++m_nRxCount;
-    // Only the newest view is ever seen, so one rebuild after the last byte gives the same screen.
-    if (k + 1 == n) {
-      m_strRxView = BuildRxView(m_strRxText, m_nRxCount, m_nLinefeed);
-      m_view.SetControlText(kIdRxView, m_strRxView);
-    }
-    if (m_nRxCount >= clear_at) {
-      m_strRxText.clear();
-      m_nRxCount = 0;
-    }
-  }
+  if (n == 0) return;
+  m_strRxText.Take(bytes, n, static_cast<std::uint32_t>(m_nLogLim), m_nLinefeed, m_nRxCount);
+  m_byRxChar = bytes[n - 1];
+  // Only the newest view is ever seen: the window builds it when it shows it.
+  m_view.SetControlTextSource(kIdRxView, m_strRxText);
   WriteByteRecords(bytes, n);
 }
 

@@ -1,5 +1,7 @@
 #include "serial/rx_view.h"
 
+#include <algorithm>
+
 namespace vor {
 
 void AppendRxChar(std::u16string& running_text, char16_t c) {
@@ -39,6 +41,43 @@ std::u16string BuildRxView(std::u16string_view running_text, std::uint32_t count
     if (j < end) ++j;  // the blank after the item
   }
   return view;
+}
+
+void RxRunningText::Take(const std::uint8_t* bytes, std::size_t n, std::uint32_t clear_at,
+                         std::int32_t linefeed, std::uint32_t& count) {
+  std::lock_guard<std::mutex> hold(lock_);
+  for (std::size_t k = 0; k < n; ++k) {
+    if (clear_before_next_) {
+      text_.clear();
+      clear_before_next_ = false;
+    }
+    AppendRxChar(text_, static_cast<char16_t>(bytes[k]));
+    view_count_ = ++count;
+    if (count >= clear_at) {
+      count = 0;
+      clear_before_next_ = true;
+    }
+  }
+  linefeed_ = linefeed;
+}
+
+std::u16string RxRunningText::Text() const {
+  std::u16string newest;
+  std::uint32_t count;
+  std::int32_t linefeed;
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    const std::size_t size = std::min(text_.size(), kRxTextBound);
+    newest.assign(text_, text_.size() - size, size);
+    count = view_count_;
+    linefeed = linefeed_;
+  }
+  return BuildRxView(newest, count, linefeed);
+}
+
+std::u16string RxRunningText::Kept() const {
+  std::lock_guard<std::mutex> hold(lock_);
+  return clear_before_next_ ? std::u16string() : text_;
 }
 
 }  // namespace vor

@@ -11,6 +11,9 @@ class SilentView : public vor::DlgView {
  public:
   void SetPaneText(int, std::u16string) override {}
   void SetControlText(int, std::u16string) override {}
+  void SetControlTextSource(int, const vor::TextSource&) override {}
+  void SetControlTip(int, std::u16string) override {}
+  void PostMessageBox(std::u16string, vor::MessageIcon) override {}
   void ShowMessageBox(const std::u16string&, vor::MessageIcon) override {}
   void UpdateData(bool) override {}
   std::optional<std::string> ChooseCommandFile() override { return std::nullopt; }

@@ -53,6 +53,7 @@ void LoadChosenFile(DlgCore& dlg, const std::string& path) {
     dlg.m_nCmdIndex = 0;
     dlg.m_bAutoMode = 0;
     dlg.m_strCmdFile.swap(member_file);
+    ++dlg.m_nListGeneration;
   }
   dlg.m_view.SetControlText(kIdCmdLine, line_text);
   dlg.m_view.SetPaneText(0, loaded_text);

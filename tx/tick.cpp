@@ -1,7 +1,9 @@
+#include <chrono>
 #include <cstring>
 
 #include "app/dlg_core.h"
 #include "app/text.h"
+#include "log/log_record.h"
 #include "log/now_text.h"
 #include "platform/monotonic_counter.h"
 #include "tx/hex_list.h"
@@ -15,19 +17,46 @@ namespace {
 // What one tick sends, taken from the shared state in one hold of the lock and written from
 // this private copy, so a staging made meanwhile never alters the bytes of a write in progress.
 struct TxJob {
-  enum class Kind { kNone, kManual, kAuto } kind = Kind::kNone;
+  enum class Kind : std::uint8_t { kNone, kManual, kAuto } kind = Kind::kNone;
   std::array<std::uint8_t, 512> bytes{};
   std::size_t count = 0;
-  std::uint64_t staging = 0;   // manual: which staging this is
-  std::uint32_t line = 0;      // auto: index of the list line
+  std::uint64_t staging = 0;          // manual: which staging this is
+  std::uint32_t line = 0;             // auto: index of the list line
+  std::uint64_t list_generation = 0;  // auto: the list it was taken from
 };
+
+// What a tick hands to the log writer, followed by the bytes that went out: the writer's thread
+// turns it into the records and the texts, so the tick itself formats nothing.
+struct TickReport {
+  TxJob::Kind kind;
+  double interval_ms;
+  double elapsed_ms;
+  std::chrono::system_clock::rep sent_at;  // the clock at the transmission
+  std::uint64_t list_generation;
+  std::uint64_t skipped_deadlines;  // since connecting
+  std::uint32_t line;
+  std::uint32_t count;    // bytes to send
+  std::uint32_t written;  // bytes that went out
+  std::int32_t error;
+};
+
+std::u16string SkippedDeadlinesText(std::uint64_t skipped) {
+  return FormatText("スキップした周期: %llu", static_cast<unsigned long long>(skipped));
+}
+
+std::string_view BytesOf(const void* data, std::size_t n) {
+  return std::string_view(static_cast<const char*>(data), n);
+}
 
 }  // namespace
 
+// From the wake-up to the hand-over the tick takes only m_lock, which others hold for short
+// copies alone (and which inherits priority), writes, and allocates nothing.
 void DlgCore::OnTimerTick() {
   // The bound members are kept current by the window, so the tick reads them without waiting.
   m_liNow = ReadMonotonicCounter();
   m_liFreq = MonotonicCounterFrequency();
+  const auto sent_at = std::chrono::system_clock::now();
   TxJob job;
   double elapsed_ms = 0.0;
   {
@@ -44,6 +73,7 @@ void DlgCore::OnTimerTick() {
       if (m_nCmdIndex < m_nCmdCount) {
         job.kind = TxJob::Kind::kAuto;
         job.line = m_nCmdIndex;
+        job.list_generation = m_nListGeneration;
         job.count = m_byCmdLen[job.line];
         std::memcpy(job.bytes.data(), m_byCmdList[job.line].data(), job.count);
         if (m_bAddCrc != 0) {
@@ -57,32 +87,66 @@ void DlgCore::OnTimerTick() {
     }
   }
   m_dIntervalMs = elapsed_ms - m_dPrevElapsedMs;
-  m_view.SetControlText(kIdInterval, FormatText("%2.1f", m_dIntervalMs));
   m_dPrevElapsedMs = elapsed_ms;
 
-  if (job.kind == TxJob::Kind::kNone) return;
-  const WriteResult result = m_hComm.Write(job.bytes.data(), job.count);
-  const std::u16string failure = DescribeFailedWrite(result, job.count);
-
+  WriteResult result;
+  if (job.kind != TxJob::Kind::kNone) result = m_hComm.Write(job.bytes.data(), job.count);
   if (job.kind == TxJob::Kind::kManual) {
-    {
-      std::lock_guard<std::mutex> hold(m_lock);
-      // A staging made during the write stays pending for the next tick.
-      if (m_nTxStagings == job.staging) m_bTxPending = 0;
-    }
+    std::lock_guard<std::mutex> hold(m_lock);
+    // A staging made during the write stays pending for the next tick.
+    if (m_nTxStagings == job.staging) m_bTxPending = 0;
+  }
+
+  const TickReport report{job.kind,
+                          m_dIntervalMs,
+                          elapsed_ms,
+                          sent_at.time_since_epoch().count(),
+                          job.list_generation,
+                          m_timer.SkippedDeadlines(),
+                          job.line,
+                          static_cast<std::uint32_t>(job.count),
+                          static_cast<std::uint32_t>(result.written),
+                          result.error};
+  // Only an auto-mode line is logged by the tick; the manual send logged its command itself.
+  const bool logged = job.kind == TxJob::Kind::kAuto;
+  const std::size_t sent = logged ? result.written : 0;
+  const std::array<std::uint32_t, kLogCount> stored =
+      logged ? TransmissionStoredSizes(elapsed_ms, job.bytes.data(), sent)
+             : std::array<std::uint32_t, kLogCount>{0, 0};
+  m_logWriter.AppendTask({BytesOf(&report, sizeof report), BytesOf(job.bytes.data(), sent)}, stored);
+}
+
+// On the log writer's thread, at the tick's place among the records.
+void DlgCore::ReportTick(std::string_view payload, LogTaskOutput& out) {
+  TickReport report;
+  std::memcpy(&report, payload.data(), sizeof report);
+  const auto* sent = reinterpret_cast<const std::uint8_t*>(payload.data() + sizeof report);
+  m_view.SetControlText(kIdInterval, FormatText("%2.1f", report.interval_ms));
+  if (report.skipped_deadlines != m_nSkippedShown) {
+    m_nSkippedShown = report.skipped_deadlines;
+    m_view.SetControlTip(kIdInterval, SkippedDeadlinesText(m_nSkippedShown));
+  }
+  const std::u16string failure = DescribeFailedWrite({report.written, report.error}, report.count);
+  if (report.kind == TxJob::Kind::kManual) {
     if (!failure.empty()) m_view.SetPaneText(0, failure);
     return;
   }
+  if (report.kind != TxJob::Kind::kAuto) return;
 
-  const std::u16string sent_text = FormatSentBytes(job.bytes.data(), job.count);
-  const std::u16string tx_time = FormatNowText(0);
-  {
-    std::lock_guard<std::mutex> hold(m_lock);
-    m_strTxTime = tx_time;
-  }
-  WriteTransmissionRecords(sent_text, elapsed_ms, tx_time);
+  // What went out is logged, also when the write failed part of the way.
+  const std::u16string sent_text = FormatSentBytes(sent, report.written);
+  const std::u16string tx_time = FormatClockText(std::chrono::system_clock::time_point(
+      std::chrono::system_clock::duration(report.sent_at)));
+  const LogRecordValues values{report.elapsed_ms, tx_time, sent_text, 0};
+  out.Write(LogId::Raw, ComposeLogRecord(1, values));
+  out.Write(LogId::Bin, ComposeLogRecord(3, values));
+  // Shown only while its list is still the current one, in the same hold as the check, so it
+  // never overwrites what the loading of a newer list showed.
+  std::lock_guard<std::mutex> hold(m_lock);
+  m_strTxTime = tx_time;
+  if (report.list_generation != m_nListGeneration) return;
   m_view.SetPaneText(0, failure.empty() ? sent_text + u"を送信[AUTO]しました" : failure);
-  m_view.SetControlText(kIdCmdLine, FormatText("%ld", static_cast<long>(job.line) + 1));
+  m_view.SetControlText(kIdCmdLine, FormatText("%ld", static_cast<long>(report.line) + 1));
 }
 
 }  // namespace vor

@@ -58,11 +58,17 @@ bool IsSameFile(std::FILE* a, std::FILE* b) {
   return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
+bool IsFileRemoved(std::FILE* file) {
+  struct stat st {};
+  return file && ::fstat(::fileno(file), &st) == 0 && st.st_nlink == 0;
+}
+
 std::string FileErrorText(int error) {
   switch (error) {
     case kErrorNotRegularFile: return "not a regular file";
     case kErrorNotOwned: return "owned by another user";
     case kErrorTooLarge: return "file too large";
+    case kErrorRemoved: return "file was removed";
     default: return std::strerror(error);
   }
 }

@@ -3,6 +3,7 @@
 #include <sched.h>
 #include <sys/prctl.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -38,6 +39,7 @@ struct PeriodicTimer::Impl {
   std::mutex mutex;
   std::condition_variable wake;
   bool stop_requested = false;
+  std::atomic<std::uint64_t> skipped{0};
   std::thread thread;
 
   void Run(std::chrono::milliseconds period, const std::function<void()>& tick);
@@ -51,15 +53,18 @@ void PeriodicTimer::Impl::Run(std::chrono::milliseconds period,
   TuneTimerThread();
   const Clock::time_point start = Clock::now();
   Clock::time_point deadline = start + period;
+  std::int64_t served = 1;  // the number of the deadline waited for
   std::unique_lock lock(mutex);
   for (;;) {
     if (wake.wait_until(lock, deadline, [this] { return stop_requested; })) return;
     lock.unlock();
     tick();
     lock.lock();
-    // Deadlines that a long tick overran are skipped, not caught up in a burst.
-    const auto periods_done = (Clock::now() - start) / period;
-    deadline = start + (periods_done + 1) * period;
+    // Deadlines that a long tick overran are skipped, not caught up in a burst, and counted.
+    const std::int64_t periods_done = (Clock::now() - start) / period;
+    if (periods_done > served) skipped.fetch_add(static_cast<std::uint64_t>(periods_done - served));
+    served = periods_done + 1;
+    deadline = start + served * period;
   }
 }
 
@@ -70,6 +75,7 @@ PeriodicTimer::~PeriodicTimer() { Stop(); }
 bool PeriodicTimer::Start(std::uint32_t period_ms, std::function<void()> tick) {
   if (period_ms < kPeriodMin || period_ms > kPeriodMax || !tick || IsRunning()) return false;
   impl_->stop_requested = false;
+  impl_->skipped.store(0);
   impl_->thread = std::thread([impl = impl_.get(), period_ms, tick = std::move(tick)] {
     impl->Run(std::chrono::milliseconds(period_ms), tick);
   });
@@ -87,5 +93,7 @@ void PeriodicTimer::Stop() {
 }
 
 bool PeriodicTimer::IsRunning() const { return impl_->thread.joinable(); }
+
+std::uint64_t PeriodicTimer::SkippedDeadlines() const { return impl_->skipped.load(); }
 
 }  // namespace vor

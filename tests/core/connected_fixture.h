@@ -36,6 +36,19 @@ class ConnectedFixture : public testing::Test {
   }
   void TearDown() override { dlg.OnDisconnect(); }
 
+  // Gives another window core the port, line and log settings of this one.
+  void CopySettingsTo(DlgCore& other) const {
+    other.SetStartValues();
+    other.m_strPort = dlg.m_strPort;
+    other.m_dwBaudRate = dlg.m_dwBaudRate;
+    other.m_byByteSize = dlg.m_byByteSize;
+    other.m_nStopBit = dlg.m_nStopBit;
+    other.m_strLogPath = dlg.m_strLogPath;
+    other.m_strRawName = dlg.m_strRawName;
+    other.m_strBinName = dlg.m_strBinName;
+    other.m_strLogHeader = dlg.m_strLogHeader;
+  }
+
   void Connect(std::uint32_t step_ms) {
     dlg.m_uStep = step_ms;
     dlg.OnConnect();
@@ -61,6 +74,20 @@ class ConnectedFixture : public testing::Test {
     dlg.m_strCmdFile = u"list.cmd";
     dlg.m_nMode = 1;
     dlg.m_bAutoMode = 1;
+  }
+
+  // Ends auto mode and reads at the device until the ticks have nothing more on the way; the
+  // count of bytes read. Bytes left unread at disconnecting would be discarded with the port.
+  std::size_t StopListAndDrain() {
+    {
+      std::lock_guard<std::mutex> hold(dlg.m_lock);
+      dlg.m_bAutoMode = 0;
+    }
+    std::size_t read = 0;
+    for (std::size_t got; (got = pty.ReadExactly(1 << 20, std::chrono::milliseconds(300)).size()) != 0;) {
+      read += got;
+    }
+    return read;
   }
 
   // A member the tick shares, read under the lock.

@@ -162,16 +162,15 @@ TEST_F(ConnectionTest, TickPeriodOutsideTheTimerRangeIsClampedAndShown) {
   const Case cases[] = {
       {0, 1, u"データ取得間隔が小さすぎます。\n> 1 "},
       {5000000, 1000000, u"データ取得間隔が大きすぎます。\n< 1000000 "},
+      // A negative Step in the settings file, as its bits reach the unsigned period.
+      {static_cast<std::uint32_t>(-1), 1, u"データ取得間隔が小さすぎます。\n> 1 "},
+      {0x80000000u, 1, u"データ取得間隔が小さすぎます。\n> 1 "},
+      {0x7FFFFFFFu, 1000000, u"データ取得間隔が大きすぎます。\n< 1000000 "},
   };
   for (const Case& c : cases) {
     FakeView v;
     DlgCore d(v);
-    d.SetStartValues();
-    d.m_strPort = dlg.m_strPort;
-    d.m_dwBaudRate = dlg.m_dwBaudRate;
-    d.m_byByteSize = dlg.m_byByteSize;
-    d.m_nStopBit = dlg.m_nStopBit;
-    d.m_strLogPath = dlg.m_strLogPath;
+    CopySettingsTo(d);
     d.m_uStep = c.step;
     d.OnConnect();
     ASSERT_EQ(d.m_bConnected, 1);
@@ -206,6 +205,40 @@ TEST_F(ConnectionTest, VanishedDeviceIsReportedOnceWithoutSpinning) {
   dlg.OnDisconnect();
   EXPECT_EQ(view.Pane(1), u"未接続");
   EXPECT_EQ(dlg.m_pRecvThread, nullptr);
+}
+
+}  // namespace
+}  // namespace vor::test
+
+namespace vor::test {
+namespace {
+
+// A device that floods from the instant the port opens, with ticks at the smallest period:
+// nothing of the connection's first moments may miss the logs.
+TEST_F(ConnectionTest, LogsHoldEverythingFromTheFirstInstant) {
+  constexpr std::size_t kFlood = 20000;
+  std::vector<std::uint8_t> flood(kFlood, 'A');
+  ASSERT_TRUE(pty.Write(std::vector<std::uint8_t>(flood.begin(), flood.begin() + 2000)));
+  SetList({{0x01}}, true, false);
+  Connect(1);
+  std::vector<std::uint8_t> rest(flood.begin() + 2000, flood.end());
+  rest.push_back('Z');
+  ASSERT_TRUE(pty.Write(rest));
+  ASSERT_TRUE(WaitFor([&] { return view.Control(kIdRxView).rfind(u"Z", 0) == 0; }));
+  const std::size_t sent = StopListAndDrain();
+  dlg.OnDisconnect();
+  ASSERT_GT(sent, 0u);
+
+  const std::string bin = ReadFileBytes(ToUtf8(dlg.m_strBinFile));
+  EXPECT_EQ(static_cast<std::size_t>(std::count(bin.begin(), bin.end(), 'A')), kFlood);
+  EXPECT_EQ(std::count(bin.begin(), bin.end(), 'Z'), 1);
+  const std::string raw = ReadFileBytes(ToUtf8(dlg.m_strRawFile));
+  std::size_t records = 0;
+  for (std::size_t at = raw.find(",CMD,"); at != std::string::npos; at = raw.find(",CMD,", at + 1)) {
+    ++records;
+  }
+  EXPECT_EQ(records, sent);
+  EXPECT_EQ(raw.substr(0, 3), "#\r\n");
 }
 
 }  // namespace

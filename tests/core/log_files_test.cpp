@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
@@ -15,6 +17,7 @@
 #include "app/text.h"
 #include "support/temp_folder.h"
 #include "log/now_text.h"
+#include "platform/file_system.h"
 #include "support/fake_view.h"
 #include "tx/sent_bytes.h"
 
@@ -187,7 +190,7 @@ TEST_F(LogFilesTest, NamesComeFromTwoReadingsOfTheClock) {
   EXPECT_TRUE(std::filesystem::exists(folder_.path() + "//BIN_20240301140510.csv"));
 }
 
-std::string Reason(int error) { return std::generic_category().message(error); }
+std::string Reason(int error) { return FileErrorText(error); }
 
 TEST_F(LogFilesTest, MissingFolderIsReportedForBothLogsAndTheirRecordsAreDropped) {
   const std::string missing = folder_.path() + "/no such folder";
@@ -210,8 +213,8 @@ TEST_F(LogFilesTest, MissingFolderIsReportedForBothLogsAndTheirRecordsAreDropped
   Receive("data");
   dlg_.CloseLogFiles();
   EXPECT_FALSE(std::filesystem::exists(missing));
-  EXPECT_FALSE(dlg_.m_fpRaw.IsOpen());
-  EXPECT_FALSE(dlg_.m_fpBin.IsOpen());
+  // Records of a log that was never opened are not counted as lost.
+  EXPECT_EQ(dlg_.DisconnectedText(), dlg_.m_strPort + u"を切断しました");
 }
 
 TEST_F(LogFilesTest, OnlyTheLogThatFailedIsReported) {
@@ -221,12 +224,53 @@ TEST_F(LogFilesTest, OnlyTheLogThatFailedIsReported) {
   EXPECT_EQ(view_.PaneHistory(0),
             std::vector<std::u16string>{FromUtf8("ログファイルを生成できませんでした．" + RawPath() +
                                                  " (" + Reason(EISDIR) + ")")});
-  EXPECT_FALSE(dlg_.m_fpRaw.IsOpen());
   dlg_.WriteTransmissionRecords(u"x", 0.0, u"t");
   Receive("OK");
   dlg_.CloseLogFiles();
   EXPECT_EQ(Bin(), "0.000000,t,OK");
   EXPECT_TRUE(std::filesystem::is_empty(RawPath()));
+}
+
+TEST_F(LogFilesTest, PlantedLinkOrFifoIsALogThatCannotBeOpened) {
+  const std::string elsewhere = folder_.path() + "/elsewhere.csv";
+  ASSERT_EQ(symlink(elsewhere.c_str(), RawPath().c_str()), 0);
+  ASSERT_EQ(mkfifo(BinPath().c_str(), 0600), 0);
+  const int reader = open(BinPath().c_str(), O_RDONLY | O_NONBLOCK);
+  dlg_.OpenLogFiles();
+  EXPECT_EQ(view_.PaneHistory(0),
+            std::vector<std::u16string>{FromUtf8(
+                "ログファイルを生成できませんでした．" + RawPath() + " (" +
+                Reason(kErrorNotRegularFile) + ")，" + BinPath() + " (" +
+                Reason(kErrorNotRegularFile) + ")")});
+  dlg_.WriteTransmissionRecords(u"x", 0.0, u"t");
+  Receive("OK");
+  dlg_.CloseLogFiles();
+  close(reader);
+  EXPECT_FALSE(std::filesystem::exists(elsewhere));
+}
+
+TEST_F(LogFilesTest, TwoLogsInOneFileAreRefused) {
+  struct Case {
+    const char16_t* raw_name;
+    const char16_t* bin_name;
+  };
+  // The same name, and names that lead to the same file.
+  const Case cases[] = {{u"LOG_", u"LOG_"}, {u"sub/../LOG_", u"LOG_"}};
+  ASSERT_EQ(mkdir((folder_.path() + "/sub").c_str(), 0700), 0);
+  for (const Case& c : cases) {
+    test::FakeView view;
+    DlgCore dlg(view);
+    dlg.m_strLogPath = FromUtf8(folder_.path());
+    dlg.m_strLogHeader = u"#";
+    dlg.m_strRawName = c.raw_name;
+    dlg.m_strBinName = c.bin_name;
+    dlg.OpenLogFiles();
+    EXPECT_EQ(view.Pane(0),
+              u"RAWログとBINログが同じファイルになるため，ログを記録しません．" + dlg.m_strBinFile);
+    dlg.WriteTransmissionRecords(u"x", 0.0, u"t");
+    dlg.CloseLogFiles();
+    EXPECT_EQ(ReadFileBytes(folder_.path() + "/LOG_20240301140509.csv"), "");
+  }
 }
 
 TEST_F(LogFilesTest, RecordsOfSeveralThreadsNeverMix) {
@@ -331,7 +375,7 @@ TEST_F(LogFilesTest, RecordsReachTheFilesWhileTheLogsStayOpen) {
   // Once written out, the next record is written out again.
   Receive("!");
   EXPECT_TRUE(FileSoonHolds(BinPath(), "1.000000,14:05:10,OK!"));
-  EXPECT_TRUE(dlg_.m_fpBin.IsOpen());
+  EXPECT_TRUE(dlg_.m_logWriter.IsRunning());
 }
 
 }  // namespace

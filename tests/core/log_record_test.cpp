@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
+
+#include "app/text.h"
+#include "log/log_stream.h"
+#include "tx/sent_bytes.h"
 
 namespace vor {
 namespace {
@@ -52,6 +57,26 @@ INSTANTIATE_TEST_SUITE_P(
         RecordCase{2, 0.0, u"", u"", 0x00, std::string(1, '\0')},
         RecordCase{0, 1.0, u"x", u"y", 0x41, ""}, RecordCase{4, 1.0, u"x", u"y", 0x41, ""},
         RecordCase{-1, 1.0, u"x", u"y", 0x41, ""}));
+
+}  // namespace
+}  // namespace vor
+
+namespace vor {
+namespace {
+
+TEST(LogRecord, TransmissionStoredSizesAreThoseOfTheComposedRecords) {
+  const std::vector<std::vector<std::uint8_t>> commands = {
+      {}, {0x41}, {0x41, 0x00, 0x42}, {0x0A, 0x0D, 0x0A}, {0x00}, std::vector<std::uint8_t>(255, 0xB5)};
+  for (const double elapsed_ms : {0.0, 2003.5, 123456789.25}) {
+    for (const auto& bytes : commands) {
+      const std::u16string text = FormatSentBytes(bytes.data(), bytes.size());
+      const LogRecordValues values{elapsed_ms, u"14:05:11", text, 0};
+      const auto sizes = TransmissionStoredSizes(elapsed_ms, bytes.data(), bytes.size());
+      EXPECT_EQ(sizes[0], StoredSize(ComposeLogRecord(1, values))) << ToUtf8(text);
+      EXPECT_EQ(sizes[1], StoredSize(ComposeLogRecord(3, values)));
+    }
+  }
+}
 
 }  // namespace
 }  // namespace vor

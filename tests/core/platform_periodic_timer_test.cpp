@@ -126,3 +126,29 @@ TEST(PeriodicTimer, OverrunDeadlinesAreSkipped) {
 
 }  // namespace
 }  // namespace vor
+
+namespace vor {
+namespace {
+
+TEST(PeriodicTimer, SkippedDeadlinesAreCountedUntilTheNextStart) {
+  constexpr int kPeriodMs = 5;
+  TickCounter ticks;
+  std::atomic<bool> first{true};
+  PeriodicTimer timer;
+  ASSERT_TRUE(timer.Start(kPeriodMs, [&] {
+    // One tick runs past the next ten deadlines.
+    if (first.exchange(false)) std::this_thread::sleep_for(milliseconds(10 * kPeriodMs + 2));
+    ticks.Tick();
+  }));
+  ASSERT_TRUE(ticks.WaitFor(3));
+  timer.Stop();
+  EXPECT_GE(timer.SkippedDeadlines(), 10u);
+  const std::uint64_t kept = timer.SkippedDeadlines();
+  EXPECT_EQ(timer.SkippedDeadlines(), kept) << "kept after Stop";
+  ASSERT_TRUE(timer.Start(1000, [] {}));
+  EXPECT_EQ(timer.SkippedDeadlines(), 0u);
+  timer.Stop();
+}
+
+}  // namespace
+}  // namespace vor

@@ -35,7 +35,6 @@ TEST_P(RxViewTest, ShowsNewestFirst) {
   }
   EXPECT_EQ(view.Control(kIdRxView), c.view);
   EXPECT_EQ(dlg.m_nRxCount, c.count_after);
-  EXPECT_EQ(dlg.m_strRxView, c.view);
 }
 
 using namespace std::string_literals;
@@ -78,7 +77,7 @@ TEST(RxView, OneReadOfManyBytesGivesTheSameScreenAsSingleBytes) {
   chunked.TakeReceivedBytes(bytes + 13, stream.size() - 13);
   EXPECT_EQ(chunk_view.Control(kIdRxView), single_view.Control(kIdRxView));
   EXPECT_EQ(chunked.m_nRxCount, single.m_nRxCount);
-  EXPECT_EQ(chunked.m_strRxText, single.m_strRxText);
+  EXPECT_EQ(chunked.m_strRxText.Kept(), single.m_strRxText.Kept());
   // One hand-over per read, not per byte.
   EXPECT_EQ(chunk_view.ControlHistory(kIdRxView).size(), 2u);
 }
@@ -99,7 +98,7 @@ TEST(RxView, HugeLoglimKeepsTheCountExactAndTheViewBounded) {
   ASSERT_EQ(shown.size(), kRxTextBound + 1);
   EXPECT_EQ(shown.front(), u'B');
   EXPECT_EQ(shown.back(), u' ');
-  EXPECT_LE(dlg.m_strRxText.size(), 2 * kRxTextBound);
+  EXPECT_LE(dlg.m_strRxText.Kept().size(), 2 * kRxTextBound);
 }
 
 }  // namespace

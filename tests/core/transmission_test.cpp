@@ -196,7 +196,7 @@ TEST_F(TransmissionTest, EmptyListSendsNothing) {
   ExpectSilence(milliseconds(50));
 }
 
-TEST_F(TransmissionTest, FailedWriteIsReportedNotAsSent) {
+TEST_F(TransmissionTest, FailedWriteIsReportedNotAsSentAndLoggedAsWhatWentOut) {
   SetList({{0x01}}, true, false);
   Connect(20);
   EXPECT_EQ(pty.ReadExactly(1, milliseconds(3000)), Bytes{0x01});
@@ -204,6 +204,97 @@ TEST_F(TransmissionTest, FailedWriteIsReportedNotAsSent) {
   ASSERT_TRUE(WaitFor([&] {
     return PaneShowed(FormatText("送信に失敗しました．1Byte中0Byteを送信しました (Error code: %d)", EIO));
   }));
+  dlg.OnDisconnect();
+  // Nothing went out: the command record's text is empty.
+  EXPECT_NE(RawLog().find(",14:05:09,CMD,\x01"), std::string::npos);
+  const std::regex empty_record(R"(\d+\.\d{6},14:05:09,CMD,(\d|$))");
+  EXPECT_TRUE(std::regex_search(RawLog(), empty_record)) << RawLog();
+}
+
+// Bytes the command records of the RAW log say went out (all lines without 00 bytes).
+std::size_t LoggedBytes(const std::string& raw) {
+  std::size_t bytes = 0;
+  const std::string mark = ",14:05:09,CMD,";
+  for (std::size_t at = raw.find(mark); at != std::string::npos;) {
+    const std::size_t text = at + mark.size();
+    const std::size_t next = raw.find(mark, text);
+    // The text ends where the next record's elapsed seconds begin.
+    std::size_t end = next == std::string::npos ? raw.size() : raw.rfind(',', next - 1);
+    if (next != std::string::npos) {
+      end = raw.find_last_not_of("0123456789.", next - 1) + 1;
+    }
+    if (end > text) bytes += (end - text + 1) / 2;
+    at = next;
+  }
+  return bytes;
+}
+
+TEST_F(TransmissionTest, WritesThatTimeOutPartWayAreLoggedAsTheBytesThatWentOut) {
+  Bytes line(255, 'Q');
+  SetList({line}, true, false);
+  Connect(1);
+  // The device stops reading: the line fills up and the writes run into their time-out.
+  std::this_thread::sleep_for(milliseconds(4000));
+  const std::size_t received = StopListAndDrain();
+  dlg.OnDisconnect();
+  const auto panes = view.PaneHistory(0);
+  EXPECT_TRUE(std::any_of(panes.begin(), panes.end(), [](const std::u16string& t) {
+    return t.find(u"送信に失敗しました") == 0;
+  }));
+  EXPECT_EQ(LoggedBytes(RawLog()), received);
+}
+
+TEST_F(TransmissionTest, TickWhoseListWasReplacedDuringItsWriteShowsNothingOfIt) {
+  SetList({Bytes(255, 'Q')}, true, false);
+  Connect(1);
+  // The device stops reading, so a tick is held in its write while a new list is loaded.
+  std::this_thread::sleep_for(milliseconds(500));
+  const std::string list_path = logs.path() + "/new.cmd";
+  {
+    std::FILE* f = std::fopen(list_path.c_str(), "wb");
+    std::fputs("01\n02\n", f);
+    std::fclose(f);
+  }
+  view.SetNextChoice(list_path);
+  dlg.OnBrowseCmdFile();
+  const std::u16string loaded = u"コマンドリストを読み込みました  行数:2";
+  ASSERT_EQ(view.Pane(0), loaded);
+  // The device reads again; the held tick ends its write.
+  while (!pty.ReadExactly(1 << 20, milliseconds(300)).empty()) {
+  }
+  WaitTicks(3);
+  EXPECT_EQ(view.Pane(0), loaded);
+  EXPECT_EQ(view.Control(kIdCmdLine), u"1");
+}
+
+}  // namespace
+}  // namespace vor::test
+
+namespace vor::test {
+namespace {
+
+TEST_F(TransmissionTest, SkippedDeadlinesAreShownOnTheIntervalAndAtDisconnect) {
+  SetList({Bytes(255, 'Q')}, true, false);
+  Connect(1);
+  // The device stops reading: a tick is held in its write far beyond its period.
+  std::this_thread::sleep_for(milliseconds(1000));
+  StopListAndDrain();
+  WaitTicks(2);
+  const std::string tip = ToUtf8(view.Tip(kIdInterval));
+  ASSERT_EQ(tip.rfind("スキップした周期: ", 0), 0u) << tip;
+  EXPECT_GT(std::stoull(tip.substr(std::string("スキップした周期: ").size())), 100u);
+  dlg.OnDisconnect();
+  EXPECT_EQ(view.Pane(0), dlg.m_strPort + FormatText("を切断しました．スキップした周期: %llu",
+                                                     static_cast<unsigned long long>(
+                                                         dlg.m_timer.SkippedDeadlines())));
+}
+
+TEST_F(TransmissionTest, NoSkippedDeadlinesNoLineAtDisconnect) {
+  Connect(100);
+  WaitTicks(2);
+  EXPECT_EQ(view.Tip(kIdInterval), u"スキップした周期: 0");
+  dlg.OnDisconnect();
+  EXPECT_EQ(view.Pane(0), dlg.m_strPort + u"を切断しました");
 }
 
 }  // namespace

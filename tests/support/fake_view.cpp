@@ -12,6 +12,27 @@ void FakeView::SetControlText(int control_id, std::u16string text) {
   controls_[control_id].push_back(std::move(text));
 }
 
+// Made at once, so the history holds what every hand-over would have shown.
+void FakeView::SetControlTextSource(int control_id, const TextSource& source) {
+  SetControlText(control_id, source.Text());
+}
+
+void FakeView::SetControlTip(int control_id, std::u16string text) {
+  std::lock_guard<std::mutex> hold(mutex_);
+  tips_[control_id] = std::move(text);
+}
+
+std::u16string FakeView::Tip(int control_id) const {
+  std::lock_guard<std::mutex> hold(mutex_);
+  auto it = tips_.find(control_id);
+  return it == tips_.end() ? std::u16string() : it->second;
+}
+
+void FakeView::PostMessageBox(std::u16string text, MessageIcon icon) {
+  std::lock_guard<std::mutex> hold(mutex_);
+  posted_.push_back({std::move(text), icon});
+}
+
 void FakeView::ShowMessageBox(const std::u16string& text, MessageIcon icon) {
   std::lock_guard<std::mutex> hold(mutex_);
   messages_.push_back({text, icon});
@@ -54,6 +75,11 @@ std::vector<std::u16string> FakeView::ControlHistory(int control_id) const {
 std::vector<ShownMessage> FakeView::Messages() const {
   std::lock_guard<std::mutex> hold(mutex_);
   return messages_;
+}
+
+std::vector<ShownMessage> FakeView::PostedMessages() const {
+  std::lock_guard<std::mutex> hold(mutex_);
+  return posted_;
 }
 
 int FakeView::UpdateDataCalls(bool save_and_validate) const {

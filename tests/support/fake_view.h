@@ -19,6 +19,9 @@ class FakeView : public DlgView {
  public:
   void SetPaneText(int pane, std::u16string text) override;
   void SetControlText(int control_id, std::u16string text) override;
+  void SetControlTextSource(int control_id, const TextSource& source) override;
+  void SetControlTip(int control_id, std::u16string text) override;
+  void PostMessageBox(std::u16string text, MessageIcon icon) override;
   void ShowMessageBox(const std::u16string& text, MessageIcon icon) override;
   void UpdateData(bool save_and_validate) override;
   std::optional<std::string> ChooseCommandFile() override;
@@ -28,7 +31,10 @@ class FakeView : public DlgView {
   // Every text a pane or control was given, oldest first.
   std::vector<std::u16string> PaneHistory(int pane) const;
   std::vector<std::u16string> ControlHistory(int control_id) const;
+  std::u16string Tip(int control_id) const;
   std::vector<ShownMessage> Messages() const;
+  // The boxes posted from any thread, oldest first.
+  std::vector<ShownMessage> PostedMessages() const;
   int UpdateDataCalls(bool save_and_validate) const;
 
   // What the next ChooseCommandFile returns (nothing: the operator cancels).
@@ -38,7 +44,9 @@ class FakeView : public DlgView {
   mutable std::mutex mutex_;
   std::map<int, std::vector<std::u16string>> panes_;
   std::map<int, std::vector<std::u16string>> controls_;
+  std::map<int, std::u16string> tips_;
   std::vector<ShownMessage> messages_;
+  std::vector<ShownMessage> posted_;
   int update_save_ = 0;
   int update_load_ = 0;
   std::optional<std::string> next_choice_;

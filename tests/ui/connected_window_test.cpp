@@ -288,7 +288,9 @@ TEST_F(ConnectedWindowTest, FastTicksDoNotFloodTheWindowsEventQueue) {
   EXPECT_GT(shown_lines, 0) << "the line number was not shown while the ticks ran";
   EXPECT_LT(static_cast<std::size_t>(hand_overs + shown_lines) * 5, ticks)
       << hand_overs << " hand-overs and " << shown_lines << " texts for " << ticks << " ticks";
-  EXPECT_EQ(Pane(0), QString::fromStdString(pty_.SlavePath()) + QStringLiteral(u"を切断しました"));
+  // At 1 ms a tick may overrun a deadline now and then; the disconnect text then counts them.
+  EXPECT_TRUE(Pane(0).startsWith(QString::fromStdString(pty_.SlavePath()) +
+                                 QStringLiteral(u"を切断しました")));
 }
 
 }  // namespace

@@ -62,6 +62,48 @@ TEST_F(LatestWinsTest, WorkerAndUserInterfaceThreadRunTogether) {
   EXPECT_LE(queued_calls_.count, kPosts);
 }
 
+// A text that counts how often it is made.
+class CountingSource : public TextSource {
+ public:
+  std::u16string Text() const override {
+    ++builds;
+    return FormatText("%d ", value.load());
+  }
+  std::atomic<int> value{0};
+  mutable std::atomic<int> builds{0};
+};
+
+TEST_F(LatestWinsTest, TextFromASourceIsMadeOnlyWhenShown) {
+  constexpr int kPosts = 100000;
+  CountingSource source;
+  std::atomic<bool> done{false};
+  std::thread worker([&] {
+    for (int i = 1; i <= kPosts; ++i) {
+      source.value = i;
+      Dlg().SetControlTextSource(kIdRxView, source);
+    }
+    done = true;
+  });
+  while (!done) QCoreApplication::processEvents();
+  worker.join();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Text(kIdRxView) == QStringLiteral("%1 ").arg(kPosts); }))
+      << Text(kIdRxView).toStdString();
+  // Made once per hand-over at most, not once per post.
+  EXPECT_LT(source.builds.load(), kPosts / 10);
+}
+
+TEST_F(LatestWinsTest, TooltipFromAWorkerReachesTheControlAndLeavesItsText) {
+  Dlg().SetControlText(kIdInterval, u"10.0");
+  std::thread worker([this] {
+    for (int i = 0; i <= 1000; ++i) Dlg().SetControlTip(kIdInterval, FormatText("スキップした周期: %d", i));
+  });
+  worker.join();
+  EXPECT_TRUE(QTest::qWaitFor([&] {
+    return Dlg().Control(kIdInterval)->toolTip() == QStringLiteral(u"スキップした周期: 1000");
+  }));
+  EXPECT_EQ(Text(kIdInterval), QStringLiteral("10.0"));
+}
+
 TEST_F(LatestWinsTest, TextSetOnTheWindowThreadShowsAtOnceAndBeatsAnOlderWaitingOne) {
   std::thread worker([this] { Dlg().SetPaneText(0, u"older, from the worker"); });
   worker.join();

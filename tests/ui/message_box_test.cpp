@@ -1,5 +1,8 @@
 // Message boxes: OK only, the program's name as caption, no icon or the warning icon.
 #include <QMessageBox>
+#include <QTimer>
+
+#include <thread>
 
 #include "window_fixture.h"
 
@@ -31,6 +34,25 @@ TEST_F(MessageBoxTest, ShowsTheTextWithTheProgramsNameAndTheAskedIcon) {
     Dlg().ShowMessageBox(u"データ取得間隔が小さすぎます。\n> 1 ", c.icon);
     EXPECT_TRUE(inspected);
   }
+}
+
+// A box posted by a worker that must not wait: the worker goes on at once, the box comes up on
+// the window's thread.
+TEST_F(MessageBoxTest, BoxPostedFromAWorkerIsShownOnTheWindowThread) {
+  std::thread worker([this] { Dlg().PostMessageBox(u"ログファイルに書き込めませんでした．x (y)", MessageIcon::Warning); });
+  worker.join();  // returned without this thread handling anything
+  bool inspected = false;
+  QTimer::singleShot(0, [&] {
+    WhenModalOpens([&](QWidget* modal) {
+      inspected = true;
+      auto* box = qobject_cast<QMessageBox*>(modal);
+      ASSERT_NE(box, nullptr);
+      EXPECT_EQ(box->text(), QStringLiteral(u"ログファイルに書き込めませんでした．x (y)"));
+      EXPECT_EQ(box->icon(), QMessageBox::Warning);
+      box->accept();
+    });
+  });
+  EXPECT_TRUE(QTest::qWaitFor([&] { return inspected; }));
 }
 
 }  // namespace

@@ -9,15 +9,18 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <variant>
 
 #include <QObject>
+
+#include "app/dlg_view.h"
 
 namespace vor {
 
 struct TextTarget {
-  enum class Kind { Pane, Control };
+  enum class Kind { Pane, Control, Tip };
   Kind kind;
-  int id;  // pane index or control identifier
+  int id;  // pane index or control identifier (Control, Tip)
   auto operator<=>(const TextTarget&) const = default;
 };
 
@@ -32,6 +35,9 @@ class LatestWinsTexts {
   // Any thread, never waits for the user-interface thread. On that thread the text is shown at
   // once and replaces a text of the same target still waiting from a worker.
   void Post(TextTarget target, std::u16string text);
+  // The same with a text made from its source when it is shown: at most once per hand-over,
+  // however often it is posted meanwhile.
+  void Post(TextTarget target, const TextSource& source);
 
  private:
   void ApplyPending();
@@ -42,7 +48,10 @@ class LatestWinsTexts {
   Apply apply_;
   // Innermost lock: never held while a text is shown.
   std::mutex mutex_;
-  std::map<TextTarget, std::u16string> pending_;
+  using Pending = std::variant<std::u16string, const TextSource*>;
+  void PostPending(TextTarget target, Pending pending);
+  void Show(TextTarget target, const Pending& pending);
+  std::map<TextTarget, Pending> pending_;
   bool hand_over_queued_ = false;
 };
 

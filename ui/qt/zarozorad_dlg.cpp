@@ -61,6 +61,13 @@ void CZarozoradDlg::ShowMessageBox(const std::u16string& text, MessageIcon icon)
   box.exec();
 }
 
+// Queued behind what the user-interface thread is doing, so the worker that reports goes on.
+void CZarozoradDlg::PostMessageBox(std::u16string text, MessageIcon icon) {
+  QMetaObject::invokeMethod(
+      this, [this, text = std::move(text), icon] { ShowMessageBox(text, icon); },
+      Qt::QueuedConnection);
+}
+
 std::optional<std::string> CZarozoradDlg::ChooseCommandFile() {
   QFileDialog dialog(this);
   SetUpCommandFileDialog(dialog);

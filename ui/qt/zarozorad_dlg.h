@@ -33,6 +33,9 @@ class CZarozoradDlg : public QDialog, public DlgView, public DlgCore {
   // DlgView
   void SetPaneText(int pane, std::u16string text) override;
   void SetControlText(int control_id, std::u16string text) override;
+  void SetControlTextSource(int control_id, const TextSource& source) override;
+  void SetControlTip(int control_id, std::u16string text) override;
+  void PostMessageBox(std::u16string text, MessageIcon icon) override;
   void ShowMessageBox(const std::u16string& text, MessageIcon icon) override;
   void UpdateData(bool save_and_validate) override;
   std::optional<std::string> ChooseCommandFile() override;

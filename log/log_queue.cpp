@@ -1,0 +1,87 @@
+#include "log/log_queue.h"
+
+#include <cstring>
+#include <mutex>
+
+#include "platform/pi_mutex.h"
+
+namespace vor {
+
+LogQueue::LogQueue(std::size_t capacity)
+    : capacity_(capacity), ring_(new char[capacity]) {  // left untouched until used
+  UsePriorityInheritance(lock_);
+}
+
+void LogQueue::CopyIn(std::size_t at, const void* from, std::size_t n) {
+  const std::size_t first = std::min(n, capacity_ - at);
+  std::memcpy(ring_.get() + at, from, first);
+  std::memcpy(ring_.get(), static_cast<const char*>(from) + first, n - first);
+}
+
+void LogQueue::CopyOut(std::size_t at, void* to, std::size_t n) const {
+  const std::size_t first = std::min(n, capacity_ - at);
+  std::memcpy(to, ring_.get() + at, first);
+  std::memcpy(static_cast<char*>(to) + first, ring_.get(), n - first);
+}
+
+bool LogQueue::Push(LogEntryHeader header, std::initializer_list<std::string_view> parts) {
+  std::size_t length = 0;
+  for (const std::string_view part : parts) length += part.size();
+  header.length = static_cast<std::uint32_t>(length);
+  const std::size_t total = sizeof header + length;
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    if (total > capacity_ - used_) return false;
+    std::size_t at = (head_ + used_) % capacity_;
+    CopyIn(at, &header, sizeof header);
+    at = (at + sizeof header) % capacity_;
+    for (const std::string_view part : parts) {
+      CopyIn(at, part.data(), part.size());
+      at = (at + part.size()) % capacity_;
+    }
+    used_ += total;
+  }
+  Wake();
+  return true;
+}
+
+// Producers write only into the free part of the ring, so the oldest entry is read without the
+// lock; its space is given back afterwards.
+bool LogQueue::Pop(LogEntryHeader& header, std::string& payload) {
+  std::size_t head;
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    if (used_ == 0) return false;
+    head = head_;
+  }
+  CopyOut(head, &header, sizeof header);
+  payload.resize(header.length);
+  CopyOut((head + sizeof header) % capacity_, payload.data(), header.length);
+  std::lock_guard<std::mutex> hold(lock_);
+  head_ = (head + sizeof header + header.length) % capacity_;
+  used_ -= sizeof header + header.length;
+  return true;
+}
+
+void LogQueue::Wait(std::chrono::milliseconds timeout) {
+  (void)wake_.try_acquire_for(timeout);
+  wake_posted_.store(false);
+}
+
+void LogQueue::Wake() {
+  if (!wake_posted_.exchange(true)) wake_.release();
+}
+
+void LogQueue::QueuedStoredBytes(std::uint64_t (&sums)[kLogCount]) {
+  std::lock_guard<std::mutex> hold(lock_);
+  for (std::size_t at = head_, left = used_; left > 0;) {
+    LogEntryHeader header;
+    CopyOut(at, &header, sizeof header);
+    for (std::size_t log = 0; log < kLogCount; ++log) sums[log] += header.stored[log];
+    const std::size_t total = sizeof header + header.length;
+    at = (at + total) % capacity_;
+    left -= total;
+  }
+}
+
+}  // namespace vor

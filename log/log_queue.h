@@ -1,0 +1,63 @@
+#pragma once
+// The bounded queue between the threads that log and the log writer: one ring of bytes,
+// allocated once, holding whole entries in the order they were handed over. Handing over never
+// waits for the writer: the lock is held by anyone only to copy one entry's bytes (a
+// priority-inheritance mutex, as the real-time tick shares it), and an entry that does not fit
+// is refused at once.
+#include <atomic>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <mutex>
+#include <semaphore>
+#include <string>
+#include <string_view>
+
+namespace vor {
+
+enum class LogId : std::uint8_t { Raw = 0, Bin = 1 };
+constexpr std::size_t kLogCount = 2;
+
+struct LogEntryHeader {
+  std::uint32_t length = 0;  // payload bytes
+  std::uint8_t type = 0;     // the writer's meaning
+  std::uint8_t log = 0;      // the writer's meaning
+  // Bytes, in the stored form, that the entry will add to each log: what is lost if it is not.
+  std::uint32_t stored[kLogCount] = {0, 0};
+};
+
+class LogQueue {
+ public:
+  explicit LogQueue(std::size_t capacity);
+  LogQueue(const LogQueue&) = delete;
+  LogQueue& operator=(const LogQueue&) = delete;
+
+  // Any thread. The parts are the payload, one after another. False when it does not fit.
+  bool Push(LogEntryHeader header, std::initializer_list<std::string_view> parts);
+
+  // The writer only: the next entry, copied out; false when the queue is empty.
+  bool Pop(LogEntryHeader& header, std::string& payload);
+  // The writer only: waits until something was pushed (or Wake) or the time is up.
+  void Wait(std::chrono::milliseconds timeout);
+  void Wake();
+
+  // Sums of LogEntryHeader::stored over the entries still queued.
+  void QueuedStoredBytes(std::uint64_t (&sums)[kLogCount]);
+
+ private:
+  void CopyIn(std::size_t at, const void* from, std::size_t n);
+  void CopyOut(std::size_t at, void* to, std::size_t n) const;
+
+  const std::size_t capacity_;
+  const std::unique_ptr<char[]> ring_;
+  std::mutex lock_;  // priority-inheriting
+  std::size_t head_ = 0;  // guarded by lock_: offset of the oldest entry
+  std::size_t used_ = 0;  // guarded by lock_
+  // One release per wake-up at most, so the semaphore's count stays bounded.
+  std::atomic<bool> wake_posted_{false};
+  std::counting_semaphore<> wake_{0};
+};
+
+}  // namespace vor

@@ -1,0 +1,238 @@
+// The log writer under storage that stalls, fills up or goes away: no thread that logs waits
+// for it, and every byte that did not reach a file is reported.
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <filesystem>
+#include <limits>
+#include <thread>
+
+#include "core/connected_fixture.h"
+#include "log/log_writer.h"
+#include "platform/file_system.h"
+
+namespace vor::test {
+namespace {
+
+using std::chrono::milliseconds;
+using Bytes = std::vector<std::uint8_t>;
+
+// The descriptor this process holds open on a path, or -1.
+int OpenDescriptorOf(const std::string& path) {
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code error;
+    const auto target = std::filesystem::read_symlink(entry.path(), error);
+    if (!error && target == std::filesystem::path(path)) {
+      return std::stoi(entry.path().filename().string());
+    }
+  }
+  return -1;
+}
+
+// Storage that stops taking data: a FIFO whose reader reads nothing until Drain, put in place
+// of a log's open file. The pipe holds a single page.
+class StalledStorage {
+ public:
+  StalledStorage(const std::string& folder, int replaced_fd) {
+    const std::string path = folder + "/stall.fifo";
+    EXPECT_EQ(mkfifo(path.c_str(), 0600), 0);
+    reader_ = open(path.c_str(), O_RDONLY | O_NONBLOCK);
+    const int writer = open(path.c_str(), O_WRONLY);
+    fcntl(writer, F_SETPIPE_SZ, 4096);
+    EXPECT_GE(dup2(writer, replaced_fd), 0);
+    close(writer);
+  }
+  ~StalledStorage() { Drain(); }
+
+  // The reader takes everything until the last writer has closed; returns what it read.
+  std::string Drain() {
+    std::string got;
+    if (reader_ < 0) return got;
+    for (;;) {
+      pollfd p{reader_, POLLIN, 0};
+      if (poll(&p, 1, 10000) <= 0) break;
+      char buffer[65536];
+      const ssize_t n = read(reader_, buffer, sizeof buffer);
+      if (n <= 0) break;
+      got.append(buffer, static_cast<std::size_t>(n));
+    }
+    close(reader_);
+    reader_ = -1;
+    return got;
+  }
+
+ private:
+  int reader_ = -1;
+};
+
+class LogWriterTest : public ConnectedFixture {
+ protected:
+  std::size_t DeviceBytesWithin(milliseconds wait) { return pty.ReadExactly(1 << 20, wait).size(); }
+
+  bool PaneShowed(const std::u16string& text) const {
+    for (const auto& shown : view.PaneHistory(0)) {
+      if (shown == text) return true;
+    }
+    return false;
+  }
+};
+
+TEST_F(LogWriterTest, StalledStorageHoldsUpNeitherTheTickNorTheReceiverNorTheDisconnect) {
+  SetList({{0x01}}, true, false);
+  Connect(1);
+  const int bin_fd = OpenDescriptorOf(ToUtf8(dlg.m_strBinFile));
+  ASSERT_GE(bin_fd, 0);
+  StalledStorage storage(logs.path(), bin_fd);
+
+  // A flood far beyond what the pipe takes: the receiver must go on reading it.
+  std::atomic<bool> flood_done{false};
+  std::thread device([&] {
+    const Bytes chunk(4096, 'A');
+    for (int i = 0; i < 64; ++i) pty.Write(chunk);
+    flood_done = true;
+  });
+  // The ticks go on sending while the storage stalls, and their intervals go on being shown.
+  const std::size_t shown_before = view.ControlHistory(kIdInterval).size();
+  std::size_t ticks = DeviceBytesWithin(milliseconds(1500));
+  EXPECT_GT(ticks, 20u);
+  EXPECT_GT(view.ControlHistory(kIdInterval).size(), shown_before + 20);
+  EXPECT_TRUE(WaitFor([&] { return flood_done.load(); }, std::chrono::seconds(20)));
+  device.join();
+
+  const auto started = std::chrono::steady_clock::now();
+  dlg.OnDisconnect();
+  ticks += DeviceBytesWithin(milliseconds(1000));
+  // Not a timing figure: without the writer the disconnect never returns while the storage stalls.
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+  // What the writer still held is reported; the RAW log's records waited behind the stall too.
+  const std::u16string pane = view.Pane(0);
+  ASSERT_EQ(pane.rfind(dlg.m_strPort + u"を切断しました．", 0), 0u) << ToUtf8(pane);
+  const std::u16string bin_part = dlg.m_strBinFile + u"に書き込めなかったデータ: ";
+  const std::size_t at = pane.find(bin_part);
+  ASSERT_NE(at, std::u16string::npos) << ToUtf8(pane);
+  std::size_t end = 0;
+  const std::string counts = ToUtf8(pane.substr(at + bin_part.size()));
+  const unsigned long long lost = std::stoull(counts, &end);
+  const std::string stalled_part = "Byte（止まった書き込みの中: ";
+  ASSERT_EQ(counts.compare(end, stalled_part.size(), stalled_part), 0) << counts;
+  const unsigned long long stalled = std::stoull(counts.substr(end + stalled_part.size()));
+  // The storage returns: the stalled write goes through, and what the pipe took then and what
+  // was reported lost make up at least the flood; what was lost never reached the storage.
+  const std::string stored = storage.Drain();
+  EXPECT_GE(stored.size() + lost, 64u * 4096u);
+  // Nothing is counted twice: at most the flood and a stamp record (elapsed seconds below
+  // 1000 s, clock text) for each tick.
+  EXPECT_LE(stored.size() + lost, 64u * 4096u + ticks * std::string("999.999999,14:05:09,").size());
+  EXPECT_GE(stored.size(), stalled);
+}
+
+// A small file system of its own, for the log folder to fill up.
+class SmallFileSystem {
+ public:
+  explicit SmallFileSystem(const std::string& folder) : folder_(folder) {
+    mounted_ = mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=64k") == 0;
+  }
+  ~SmallFileSystem() {
+    if (mounted_) umount(folder_.c_str());
+  }
+  bool mounted() const { return mounted_; }
+
+ private:
+  std::string folder_;
+  bool mounted_;
+};
+
+TEST_F(LogWriterTest, FullFileSystemIsReportedAtOnceAndTheLossCountedExactly) {
+  if (geteuid() != 0) GTEST_SKIP() << "mounting a small file system needs root";
+  SmallFileSystem small(logs.path());
+  if (!small.mounted()) GTEST_SKIP() << "this machine does not let the test mount a tmpfs";
+  Connect(1000);
+  constexpr std::size_t kFlood = 1 << 20;
+  Bytes flood(kFlood, 'A');
+  flood.back() = 'Z';
+  ASSERT_TRUE(pty.Write(flood));
+  ASSERT_TRUE(WaitFor([&] { return view.Control(kIdRxView).rfind(u"Z", 0) == 0; }));
+  const std::u16string failure =
+      u"ログファイルに書き込めませんでした．" + dlg.m_strBinFile + FromUtf8(" (" + FileErrorText(ENOSPC) + ")");
+  ASSERT_TRUE(WaitFor([&] { return PaneShowed(failure); }));
+  dlg.OnDisconnect();
+  const auto posted = view.PostedMessages();
+  ASSERT_EQ(posted.size(), 1u);
+  EXPECT_EQ(posted[0].text, failure);
+  EXPECT_EQ(posted[0].icon, MessageIcon::Warning);
+
+  const std::size_t on_disk = ReadFileBytes(ToUtf8(dlg.m_strBinFile)).size();
+  EXPECT_LT(on_disk, kFlood);
+  EXPECT_EQ(view.Pane(0), dlg.m_strPort + u"を切断しました．" + dlg.m_strBinFile +
+                              FormatText("に書き込めなかったデータ: %zuByte", kFlood - on_disk));
+}
+
+TEST_F(LogWriterTest, RemovedLogFolderIsReportedAndItsBytesCountedAsLost) {
+  Connect(1000);
+  std::filesystem::remove_all(logs.path());
+  ASSERT_TRUE(pty.Write({'O', 'K'}));
+  const std::u16string failure = u"ログファイルに書き込めませんでした．" + dlg.m_strBinFile +
+                                 FromUtf8(" (" + FileErrorText(kErrorRemoved) + ")");
+  ASSERT_TRUE(WaitFor([&] { return PaneShowed(failure); }));
+  dlg.OnDisconnect();
+  ASSERT_EQ(view.PostedMessages().size(), 2u);  // the RAW log's header was lost as well
+  EXPECT_EQ(view.Pane(0), dlg.m_strPort + u"を切断しました．" + dlg.m_strRawFile +
+                              u"に書き込めなかったデータ: 3Byte．" + dlg.m_strBinFile +
+                              u"に書き込めなかったデータ: 2Byte");
+}
+
+// The writer alone, with room too small for what is handed over while the storage stalls.
+TEST(LogWriterQueue, WhatDoesNotFitIsCountedNotWaitedFor) {
+  TempFolder folder;
+  FakeView view;
+  LogWriter writer(view, 16384);
+  auto bin = std::make_unique<LogStream>();
+  const std::string bin_path = folder.path() + "/bin.csv";
+  ASSERT_EQ(bin->Open(bin_path), 0);
+  const int bin_fd = fileno(bin->Stream());
+  writer.Start(std::make_unique<LogStream>(), u"", std::move(bin), FromUtf8(bin_path), nullptr);
+  StalledStorage storage(folder.path(), bin_fd);
+
+  // A first record fills the pipe, so the writer stalls in its write.
+  const std::string first(8000, 'x');
+  writer.Append(LogId::Bin, first);
+  std::this_thread::sleep_for(kLogFlushDelay + milliseconds(300));
+  std::string sent = first;
+  for (int i = 0; i < 20000; ++i) {
+    const std::string record = std::to_string(i) + "\n";
+    writer.Append(LogId::Bin, record);
+    sent += std::to_string(i) + "\r\n";
+  }
+  // Still stalled when the writer hands these over.
+  std::this_thread::sleep_for(kLogFlushDelay + milliseconds(300));
+  std::string stored;
+  std::thread reader([&] { stored = storage.Drain(); });
+  const LogUnwritten unwritten = writer.Stop();
+  reader.join();
+  // Whole records in their order, some left out, and the count of what was left out exact.
+  ASSERT_EQ(stored.compare(0, first.size(), first), 0);
+  std::size_t at = first.size();
+  for (std::size_t s = first.size(); s < stored.size();) {
+    const std::size_t end = stored.find("\r\n", s);
+    ASSERT_NE(end, std::string::npos);
+    at = sent.find(stored.substr(s, end + 2 - s), at);
+    ASSERT_NE(at, std::string::npos);
+    s = end + 2;
+  }
+  EXPECT_LT(stored.size(), sent.size());
+  EXPECT_EQ(unwritten.lost[1] + stored.size(), sent.size());
+  EXPECT_EQ(unwritten.lost[0], 0u);
+  EXPECT_EQ(unwritten.in_stalled_write[1], 0u);
+  const auto posted = view.PostedMessages();
+  ASSERT_FALSE(posted.empty());
+  EXPECT_EQ(posted[0].text, u"ログファイルへの書き込みが追いつかず，記録できなかったデータがあります．" +
+                                FromUtf8(bin_path));
+}
+
+}  // namespace
+}  // namespace vor::test
