@@ -38,8 +38,8 @@ struct PeriodMisses {
 // is late, never early), so that a late command is told from a missing one: a command counts
 // for the grid point it follows by less than three quarters of a period, and a command close
 // behind the point of the one before takes a point passed without a command, if there is one
-// (they were sent or delivered late together). Skipped: the grid points that no command took.
-// Commands bunched with no point to take (two sent at once) do not make up for later ones. The
+// (they were sent or delivered late together), or one that a gap within the next few commands
+// passes. Skipped: the grid points that no command took. The
 // phase moves earlier with a command counted for the very next point, and later by at most a
 // thousandth of a period per command, so a slow drift stays on the grid while late commands
 // hardly move it.
