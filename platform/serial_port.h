@@ -59,6 +59,8 @@ class SerialPort {
   // From any thread: a write in progress returns at once with what went out, and every later
   // write returns at once, until the port is opened again.
   void AbortWrites();
+  // Whether AbortWrites was called since the port was opened.
+  bool WritesAborted() const { return writes_aborted_.load(); }
 
  private:
 #ifdef _WIN32

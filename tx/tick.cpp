@@ -91,6 +91,16 @@ void DlgCore::OnTimerTick() {
 
   WriteResult result;
   if (job.kind != TxJob::Kind::kNone) result = m_hComm.Write(job.bytes.data(), job.count);
+  // A tick that came between the teardown's abort and the timer's stop sent nothing: its
+  // command is neither logged nor counted, and waits for the next connection.
+  if (job.kind != TxJob::Kind::kNone && result.written == 0 && m_hComm.WritesAborted()) {
+    std::lock_guard<std::mutex> hold(m_lock);
+    if (job.kind == TxJob::Kind::kAuto && job.list_generation == m_nListGeneration &&
+        m_nCmdIndex == job.line + 1) {
+      m_nCmdIndex = job.line;
+    }
+    return;
+  }
   if (job.kind == TxJob::Kind::kManual) {
     std::lock_guard<std::mutex> hold(m_lock);
     // A staging made during the write stays pending for the next tick.

@@ -223,7 +223,7 @@ TEST_F(LogFilesTest, OnlyTheLogThatFailedIsReported) {
   dlg_.OpenLogFiles();
   EXPECT_EQ(view_.PaneHistory(0),
             std::vector<std::u16string>{FromUtf8("ログファイルを生成できませんでした．" + RawPath() +
-                                                 " (" + Reason(EISDIR) + ")")});
+                                                 " (" + Reason(kErrorNotRegularFile) + ")")});
   dlg_.WriteTransmissionRecords(u"x", 0.0, u"t");
   Receive("OK");
   dlg_.CloseLogFiles();

@@ -61,20 +61,19 @@ TEST(LogStream, OpenFailuresGiveTheReasonAndStayNotOpen) {
   struct Case {
     std::string path;
     int error;
+    bool reader_waits = false;  // a FIFO: whether a reader has it open
   };
-  // A FIFO without a reader is refused by the open itself, one with a reader by the check.
+  // A FIFO is not a regular file whether a reader waits on it or not.
   const Case cases[] = {
       {folder.path() + "/missing/log.csv", ENOENT},
-      {folder.path(), EISDIR},
+      {folder.path(), kErrorNotRegularFile},
       {link, kErrorNotRegularFile},
-      {fifo, ENXIO},
       {fifo, kErrorNotRegularFile},
+      {fifo, kErrorNotRegularFile, true},
   };
   int reader = -1;
   for (const Case& c : cases) {
-    if (c.error == kErrorNotRegularFile && c.path == fifo) {
-      reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
-    }
+    if (c.reader_waits && reader < 0) reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
     LogStream log;
     EXPECT_EQ(log.Open(c.path), c.error) << c.path;
     EXPECT_FALSE(log.IsOpen());

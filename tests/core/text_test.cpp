@@ -11,31 +11,54 @@
 #include <vector>
 
 #include "app/dlg_core.h"
-#include "support/fake_view.h"
+#include "core/connected_fixture.h"
 
 namespace vor {
 namespace {
 
-// The process runs under a locale whose decimal mark is a comma for the length of a test.
-class CommaLocaleTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    previous_ = std::setlocale(LC_ALL, nullptr);
+// Switches the process to a locale whose decimal mark is a comma for as long as it lives.
+class CommaLocale {
+ public:
+  CommaLocale() : previous_(std::setlocale(LC_ALL, nullptr)) {
     for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "de_DE", "fr_FR"}) {
       if (std::setlocale(LC_ALL, name) != nullptr) break;
     }
     char probe[16];
     std::snprintf(probe, sizeof probe, "%.1f", 1.5);
-    if (std::string(probe) != "1,5") {
-      std::setlocale(LC_ALL, previous_.c_str());
-      GTEST_SKIP() << "no locale with a decimal comma is installed (scripts/setup.sh makes "
-                      "de_DE.UTF-8)";
-    }
+    active_ = std::string(probe) == "1,5";
   }
-  void TearDown() override { std::setlocale(LC_ALL, previous_.c_str()); }
+  ~CommaLocale() { std::setlocale(LC_ALL, previous_.c_str()); }
+  CommaLocale(const CommaLocale&) = delete;
+  CommaLocale& operator=(const CommaLocale&) = delete;
+  bool active() const { return active_; }
 
  private:
   std::string previous_;
+  bool active_ = false;
+};
+
+constexpr const char* kNoCommaLocale =
+    "no locale with a decimal comma is installed (scripts/setup.sh makes de_DE.UTF-8)";
+
+class CommaLocaleTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!locale_.active()) GTEST_SKIP() << kNoCommaLocale;
+  }
+
+ private:
+  CommaLocale locale_;
+};
+
+class CommaLocaleConnectedTest : public test::ConnectedFixture {
+ protected:
+  void SetUp() override {
+    if (!locale_.active()) GTEST_SKIP() << kNoCommaLocale;
+    ConnectedFixture::SetUp();
+  }
+
+ private:
+  CommaLocale locale_;
 };
 
 TEST_F(CommaLocaleTest, NumbersAreFormattedWithADecimalPoint) {
@@ -55,11 +78,9 @@ TEST_F(CommaLocaleTest, NumbersAreFormattedWithADecimalPoint) {
   for (const auto& c : cases) EXPECT_EQ(c.got, c.expected);
 }
 
-TEST_F(CommaLocaleTest, TickShowsTheIntervalWithADecimalPoint) {
-  test::FakeView view;
-  DlgCore dlg(view);
-  dlg.SetStartValues();
-  dlg.OnTimerTick();
+TEST_F(CommaLocaleConnectedTest, TickShowsTheIntervalWithADecimalPoint) {
+  Connect(10);
+  ASSERT_TRUE(WaitFor([&] { return !view.Control(kIdInterval).empty(); }));
   const std::string shown = ToUtf8(view.Control(kIdInterval));
   EXPECT_TRUE(std::regex_match(shown, std::regex(R"(\d+\.\d)"))) << shown;
 }

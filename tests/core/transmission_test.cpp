@@ -113,6 +113,24 @@ TEST_F(TransmissionTest, StagingWaitingAtDisconnectGoesOutAfterReconnecting) {
   EXPECT_EQ(pty.ReadExactly(3, milliseconds(3000)), (Bytes{0x7E, 0x00, 0x7F}));
 }
 
+// A tick may run after the teardown has aborted the port's writes and before the timer stops.
+TEST_F(TransmissionTest, TickAfterTheAbortOfDisconnectingSendsLogsAndCountsNothing) {
+  SetList({{0x01}, {0x02}}, false, false);
+  Connect(1000000);
+  dlg.m_hComm.AbortWrites();
+  dlg.OnTimerTick();
+  EXPECT_EQ(Shared(dlg.m_nCmdIndex), 0u);
+  SetCommandText(u"7E");
+  dlg.OnSend();
+  dlg.OnTimerTick();
+  EXPECT_EQ(Shared(dlg.m_bTxPending), 1);
+  dlg.OnDisconnect();
+  // Only the manual send's own records, made when it was staged.
+  EXPECT_TRUE(std::regex_match(RawLog(), std::regex(R"(#\r\n\d+\.\d{6},14:05:09,CMD,~)")))
+      << RawLog();
+  EXPECT_EQ(view.Control(kIdCmdLine), u"");
+}
+
 TEST_F(TransmissionTest, EmptyCommandStagesAWriteOfNothing) {
   Connect(1000);
   SetCommandText(u"");
