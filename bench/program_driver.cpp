@@ -3,6 +3,7 @@
 // operator would, and writes what it measured as JSON.
 //   program_driver tick|receive|idle|teardown --duration S --json FILE [--list CMDFILE]
 //                  [--count N]
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/ioctl.h>
@@ -25,6 +26,7 @@
 
 #include "app/text.h"
 #include "platform/processor_affinity.h"
+#include "scheduling_text.h"
 #include "ui/qt/zarozorad_dlg.h"
 #include "vorsim/flood_pattern.h"
 
@@ -161,6 +163,43 @@ long PatternBreaks(const std::string& bytes) {
   return breaks;
 }
 
+// The threads of this process that run at other than the normal policy, as "NAME: POLICY, CPU"
+// joined by "; ", or "all threads SCHED_OTHER, CPU ..." when none does: what the tick got.
+std::string ThreadScheduling() {
+  std::string out;
+  DIR* tasks = opendir("/proc/self/task");
+  if (!tasks) return "unknown";
+  while (const dirent* entry = readdir(tasks)) {
+    if (entry->d_name[0] == '.') continue;
+    const std::string text = bench::SchedulingText(static_cast<pid_t>(std::atoi(entry->d_name)));
+    if (text.starts_with("SCHED_OTHER")) continue;
+    std::ifstream comm("/proc/self/task/" + std::string(entry->d_name) + "/comm");
+    std::string name;
+    std::getline(comm, name);
+    if (!out.empty()) out.append("; ");
+    out.append(name).append(": ").append(text);
+  }
+  closedir(tasks);
+  return out.empty() ? "all threads " + bench::SchedulingText(0) : out;
+}
+
+std::string JsonString(const std::string& text) {
+  std::string out = "\"";
+  for (unsigned char c : text) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c < 0x20) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+      out += escaped;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out + "\"";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -184,8 +223,13 @@ int main(int argc, char** argv) {
     if (window.m_bAddCrc == 0) Click(window, 1006);
     Click(window, 1002);  // "Auto"
     window.MenuCommand(32771)->trigger();
-    RunFor(options.duration_s);
+    RunFor(options.duration_s / 2);
+    field("scheduling", JsonString(ThreadScheduling()));
+    RunFor(options.duration_s / 2);
     window.MenuCommand(32772)->trigger();
+    RunFor(0.2);  // the texts of the last ticks and of the disconnect arrive as queued updates
+    field("pane0_at_disconnect", JsonString(window.m_wndStatusBar.PaneText(0).toStdString()));
+    field("interval_tooltip", JsonString(window.Control(1007)->toolTip().toStdString()));
   } else if (options.scenario == "receive") {
     auto* view = static_cast<QPlainTextEdit*>(window.Control(1000));
     QElapsedTimer since_last_text;

@@ -1,122 +1,202 @@
 #!/usr/bin/env python3
-"""Turns the files of one bench run into a table (stdout) and summary.json.
+"""Turns the files of one bench run (its repeated runs in run1/, run2/, ...) into a table on stdout
+and summary.json: for every figure the median and the range over the runs, and the verdicts on
+the median of the per-run figures or ratios.
 
 Usage: report.py RESULTS_DIR
 """
+import glob
 import json
 import math
 import os
 import sys
 
+import run_figures as rf
 
-def load(directory, name):
+# Scenarios of a program run followed by its reference sender with the same scheduling.
+TICK_SCENARIOS = [
+    ("tick_1", "Step 1"),
+    ("tick_10", "Step 10"),
+    ("tick_100", "Step 100"),
+    ("busy_root", "Step 1, busy CPU 0, root"),
+    ("busy_user", "Step 1, busy CPU 0, unprivileged"),
+    ("busy_user_rtkit", "Step 1, busy CPU 0, unpriv., rtkit"),
+    ("long_list", "Step 1, 2000 x 255 B + CRC"),
+]
+LOGLIMS = (20, 1000, 100000)
+
+
+def load(path):
     try:
-        with open(os.path.join(directory, name)) as f:
+        with open(path) as f:
             return json.load(f)
     except (FileNotFoundError, json.JSONDecodeError):
         return None
 
 
-def cyclictest_figures(data):
-    """Latency figures in ms from cyclictest's JSON: avg, p99 (nearest rank) and max."""
+def cyclictest_p99_ms(data):
+    """Wake-up latency p99 (nearest rank) in ms from cyclictest's JSON."""
     thread = data["thread"]["0"]
-    cycles = thread["cycles"]
-    buckets = sorted((int(us), n) for us, n in thread["histogram"].items())
-    rank = math.ceil(0.99 * cycles)
+    rank = math.ceil(0.99 * thread["cycles"])
     seen = 0
-    p99_us = thread["max"]  # in the overflow beyond the histogram
-    for us, n in buckets:
+    for us, n in sorted((int(us), n) for us, n in thread["histogram"].items()):
         seen += n
         if seen >= rank:
-            p99_us = us
-            break
-    return {"cycles": cycles, "avg_ms": thread["avg"] / 1000, "p99_ms": p99_us / 1000,
-            "max_ms": thread["max"] / 1000}
+            return us / 1000
+    return thread["max"] / 1000  # in the overflow beyond the histogram
 
 
-def fmt(value, digits=3):
-    return "-" if value is None else f"{value:.{digits}f}"
+class Runs:
+    """The same file of every run."""
 
+    def __init__(self, directory):
+        self.dirs = sorted(glob.glob(os.path.join(directory, "run*")),
+                           key=lambda d: int(os.path.basename(d)[3:]))
 
-def verdict(ok):
-    return "pass" if ok else "short"
+    def each(self, name):
+        return [load(os.path.join(d, name)) for d in self.dirs]
+
+    @staticmethod
+    def field(docs, key):
+        return [d.get(key) if d else None for d in docs]
 
 
 def main():
     directory = sys.argv[1]
-    meta = load(directory, "meta.json")
-    steps = meta["steps"]
-    summary = {"meta": meta, "tick": {}, "receiver": {}, "rules": {}, "program": {}, "targets": []}
+    meta = load(os.path.join(directory, "meta.json"))
+    runs = Runs(directory)
+    n = len(runs.dirs)
+    summary = {"meta": meta, "tick": {}, "receiver": {}, "other": {}, "program": {},
+               "rules": {}, "targets": []}
 
-    print(f"Vororuder bench ({'quick' if meta['quick'] else 'default'} run), results in {directory}")
+    end = load(os.path.join(directory, "load_at_end.json")) or {}
+    print(f"Vororuder bench ({'quick' if meta['quick'] else 'default'} run, {n} run(s) of every "
+          f"scenario), results in {directory}")
+    print(f"Load average (1/5/15 min) at start {meta['load_at_start']}, at end "
+          f"{end.get('load_at_end', '-')}; {meta['cpus']} processors")
+    device_ends = set()
+    for path in glob.glob(os.path.join(directory, "run*", "*.json")):
+        d = load(path)
+        if isinstance(d, dict) and "device_end" in d:
+            device_ends.add(d["device_end"])
+    print(f"Device end (recorder): {'; '.join(sorted(device_ends)) or '-'}")
+    print("Senders on CPU 0; each figure: median [lowest-highest] over the runs")
+
     print()
-    print("Tick timing at the device end, ms (dev = |interval - Step|)")
-    header = f"  {'sender':34} {'Step':>5} {'cmds':>6} {'mean':>10} {'p50 dev':>8} " \
-             f"{'p99 dev':>8} {'p99.9 dev':>9} {'worst':>8} {'drift':>9}"
-    print(header)
-    rows = [("ref_sender", "reference (clock_nanosleep)"),
-            ("pyserial", "pyserial + time.sleep"),
-            ("program_tick", "program (auto, list, CRC)"),
-            ("win_ref_sender", "Wine: reference (timeSetEvent)"),
-            ("win_program_tick", "Wine: program core (auto, CRC)")]
-    for step in steps:
-        summary["tick"][str(step)] = {}
-        for key, label in rows:
-            d = load(directory, f"{key}_{step}.json")
-            if d is None:
-                continue
-            summary["tick"][str(step)][key] = d
-            print(f"  {label:34} {step:>5} {d['commands']:>6} {fmt(d['interval_mean_ms'], 4):>10} "
-                  f"{fmt(d['deviation_p50_ms']):>8} {fmt(d['deviation_p99_ms']):>8} "
-                  f"{fmt(d['deviation_p999_ms']):>9} {fmt(d['deviation_worst_ms']):>8} "
-                  f"{fmt(d['drift_ms']):>9}")
-        c = load(directory, f"cyclictest_{step}.json")
-        if c is not None:
-            figures = cyclictest_figures(c)
-            summary["tick"][str(step)]["cyclictest"] = figures
-            print(f"  {'cyclictest wake-up latency':34} {step:>5} {figures['cycles']:>6} "
-                  f"{'':>10} {'avg ' + fmt(figures['avg_ms']):>8} {fmt(figures['p99_ms']):>8} "
-                  f"{'':>9} {fmt(figures['max_ms']):>8}")
-    flood_tick = load(directory, "program_flood_tick.json")
-    if flood_tick is not None:
-        summary["program"]["tick_under_flood"] = flood_tick
-        d = flood_tick
-        print(f"  {'program under flood':34} {fmt(d['period_ms'], 0):>5} {d['commands']:>6} "
-              f"{fmt(d['interval_mean_ms'], 4):>10} {fmt(d['deviation_p50_ms']):>8} "
-              f"{fmt(d['deviation_p99_ms']):>8} {fmt(d['deviation_p999_ms']):>9} "
-              f"{fmt(d['deviation_worst_ms']):>8} {fmt(d['drift_ms']):>9}")
+    print("Tick timing at the device end (dev = |interval - Step|; skipped: deadlines without a "
+          "command; bunched: within Step/4 of the one before)")
+    print("(cmds and mean: medians; the mean's range is under Targets)")
+    print(f"  {'scenario':34} {'sender':9} {'cmds':>6} {'mean [ms]':>10} {'p99 dev [us]':>17} "
+          f"{'worst [us]':>19} {'skipped':>13} {'bunched':>13} {'own skipped':>11}")
+    scheduling_lines = []
+    program_counts = rf.counts_skipped(
+        load(path) for path in glob.glob(os.path.join(directory, "run*", "*_driver.json")))
+    for key, label in TICK_SCENARIOS:
+        program = runs.each(f"{key}_program.json")
+        reference = runs.each(f"{key}_ref.json")
+        drivers = runs.each(f"{key}_program_driver.json")
+        senders = runs.each(f"{key}_ref_sender.json")
+        if not any(program) and not any(reference):
+            continue
+        own = [rf.program_skipped(d, program_counts) for d in drivers]
+        summary["tick"][key] = {"label": label, "program": program, "reference": reference,
+                                "program_driver": drivers, "reference_sender": senders,
+                                "program_own_skipped": own}
+        for who, docs, own_figure in (("program", program, own), ("reference", reference, None)):
+            f = lambda k: Runs.field(docs, k)  # noqa: E731
+            print(f"  {label if who == 'program' else '':34} {who:9} "
+                  f"{median(f('commands'), 0):>6} {median(f('interval_mean_ms'), 4):>10} "
+                  f"{rf.fmt_spread(f('deviation_p99_ms'), 0, 1000):>17} "
+                  f"{rf.fmt_spread(f('deviation_worst_ms'), 0, 1000):>19} "
+                  f"{rf.fmt_spread(f('skipped_deadlines')):>13} "
+                  f"{rf.fmt_spread(f('bunched_commands')):>13} "
+                  f"{rf.fmt_spread(own_figure) if own_figure else '':>11}")
+        sched_program = sorted({d.get("scheduling", "?") for d in drivers if d})
+        sched_reference = sorted({d.get("scheduling", "?") for d in senders if d})
+        scheduling_lines.append(f"  {label}: program {' | '.join(sched_program) or '-'}; "
+                                f"reference {' | '.join(sched_reference) or '-'}")
+    flood = runs.each("flood_tick_program.json")
+    if any(flood):
+        summary["program"]["tick_under_flood"] = flood
+        f = lambda k: Runs.field(flood, k)  # noqa: E731
+        print(f"  {'Step 10 while the device floods':34} {'program':9} "
+              f"{median(f('commands'), 0):>6} {median(f('interval_mean_ms'), 4):>10} "
+              f"{rf.fmt_spread(f('deviation_p99_ms'), 0, 1000):>17} "
+              f"{rf.fmt_spread(f('deviation_worst_ms'), 0, 1000):>19} "
+              f"{rf.fmt_spread(f('skipped_deadlines')):>13} "
+              f"{rf.fmt_spread(f('bunched_commands')):>13}")
+    print("Scheduling the senders ran at (the program: its threads at a real-time policy)")
+    print("\n".join(scheduling_lines))
 
-    latency = load(directory, "win_write_latency.json")
-    if latency is not None:
-        summary["program"]["wine_write_during_read"] = latency
-        print(f"  Wine: a 6-byte write while the receiver's read waits: p50 "
-              f"{fmt(latency['write_p50_ms'])} ms, p99 {fmt(latency['write_p99_ms'])} ms, "
-              f"worst {fmt(latency['write_max_ms'])} ms of {latency['writes']} "
-              f"({latency['failed']} failed)")
+    print()
+    print("Other senders, for comparison")
+    print(f"  {'sender':34} {'Step':>5} {'p99 dev [us]':>17} {'worst [us]':>19}")
+    for step in meta["steps"]:
+        py = runs.each(f"pyserial_{step}.json")
+        if any(py):
+            summary["other"][f"pyserial_{step}"] = py
+            print(f"  {'pyserial + time.sleep':34} {step:>5} "
+                  f"{rf.fmt_spread(Runs.field(py, 'deviation_p99_ms'), 0, 1000):>17} "
+                  f"{rf.fmt_spread(Runs.field(py, 'deviation_worst_ms'), 0, 1000):>19}")
+        cyc = [cyclictest_p99_ms(c) if c else None for c in runs.each(f"cyclictest_{step}.json")]
+        if any(v is not None for v in cyc):
+            summary["other"][f"cyclictest_{step}_p99_ms"] = cyc
+            print(f"  {'cyclictest wake-up latency p99':34} {step:>5} "
+                  f"{rf.fmt_spread(cyc, 0, 1000):>17}")
+
+    windows = os.path.join(directory, "windows")
+    if os.path.isdir(windows):
+        print()
+        print("Windows under Wine, one run (waits round to whole ms there: judge Step 10 only)")
+        print(f"  {'sender':34} {'Step':>5} {'cmds':>6} {'mean [ms]':>10} {'p99 dev [us]':>13} "
+              f"{'worst [us]':>11} {'skipped':>8}")
+        summary["windows"] = {}
+        for step in (10, 1):
+            for key, label in (("win_program_tick", "program core (auto, CRC)"),
+                               ("win_ref_sender", "reference (timeSetEvent)")):
+                d = load(os.path.join(windows, f"{key}_{step}.json"))
+                if d is None:
+                    continue
+                summary["windows"][f"{key}_{step}"] = d
+                print(f"  {label:34} {step:>5} {d['commands']:>6} {d['interval_mean_ms']:>10.4f} "
+                      f"{d['deviation_p99_ms'] * 1000:>13.0f} {d['deviation_worst_ms'] * 1000:>11.0f} "
+                      f"{d.get('skipped_deadlines', 0):>8}")
+        latency = load(os.path.join(windows, "win_write_latency.json"))
+        if latency is not None:
+            summary["windows"]["write_during_read"] = latency
+            print(f"  a 6-byte write while the receiver's read waits: p50 "
+                  f"{latency['write_p50_ms']:.2f} ms, p99 {latency['write_p99_ms']:.2f} ms, "
+                  f"worst {latency['write_max_ms']:.2f} ms of {latency['writes']} "
+                  f"({latency['failed']} failed)")
 
     print()
     print("Receiver throughput (the device floods as fast as the receiver takes it)")
-    print(f"  {'receiver':34} {'MB/s':>10} {'bytes':>12} {'lost':>8} {'pattern breaks':>15}")
+    print(f"  {'receiver':34} {'MB/s':>19} {'lost (worst)':>13} {'pattern breaks (worst)':>23}")
+    receiver = summary["receiver"]
     for size in (1, 4096):
-        reader = load(directory, f"reader_{size}.json")
-        device = load(directory, f"reader_{size}_vorsim.json")
-        if reader is None or device is None:
-            continue
-        lost = device["bytes_written"] - reader["bytes"]
-        summary["receiver"][f"reads_of_{size}"] = {**reader, "lost": lost}
+        readers = runs.each(f"reader_{size}.json")
+        devices = runs.each(f"reader_{size}_vorsim.json")
+        rates = Runs.field(readers, "bytes_per_s")
+        lost = [d["bytes_written"] - r["bytes"] if d and r else None
+                for r, d in zip(readers, devices)]
+        breaks = Runs.field(readers, "pattern_breaks")
+        receiver[f"reads_of_{size}"] = {"bytes_per_s": rates, "lost": lost,
+                                        "pattern_breaks": breaks}
         label = "plain loop of one-byte reads" if size == 1 else "loop of 4096-byte reads"
-        print(f"  {label:34} {reader['bytes_per_s'] / 1e6:>10.2f} {reader['bytes']:>12} "
-              f"{lost:>8} {reader['pattern_breaks']:>15}")
-    receiver = load(directory, "program_receiver_driver.json")
-    receiver_device = load(directory, "program_receiver.json")
-    if receiver is not None and receiver_device is not None:
-        lost = receiver_device["bytes_written"] - receiver["bin_bytes"]
-        rate = receiver_device["flood_bytes_per_s"]
-        summary["program"]["receiver"] = {**receiver, "lost": lost, "bytes_per_s": rate}
-        print(f"  {'program (BIN log)':34} {rate / 1e6:>10.2f} {receiver['bin_bytes']:>12} "
-              f"{lost:>8} {receiver['pattern_breaks']:>15}")
+        print_receiver(label, rates, lost, breaks)
+    for loglim in LOGLIMS:
+        drivers = runs.each(f"receiver_{loglim}_program_driver.json")
+        devices = runs.each(f"receiver_{loglim}_program.json")
+        rates = Runs.field(devices, "flood_bytes_per_s")
+        lost = [d["bytes_written"] - r["bin_bytes"] if d and r and "bin_bytes" in r else None
+                for r, d in zip(drivers, devices)]
+        breaks = Runs.field(drivers, "pattern_breaks")
+        receiver[f"program_loglim_{loglim}"] = {
+            "bytes_per_s": rates, "lost": lost, "pattern_breaks": breaks,
+            "event_loop_p99_ms": Runs.field(drivers, "event_loop_p99_ms")}
+        print_receiver(f"program, Loglim {loglim} (BIN log)", rates, lost, breaks)
 
-    rules = load(directory, "rules_bench.json")
+    rules = load(os.path.join(directory, "rules_bench.json"))
     if rules is not None:
         print()
         print("Pure rules (Google Benchmark)")
@@ -124,72 +204,76 @@ def main():
             summary["rules"][b["name"]] = {"ns_per_call": b["real_time"], "unit": b["time_unit"]}
             print(f"  {b['name']:34} {b['real_time']:>10.1f} {b['time_unit']} per call")
 
-    def check(where, name, value, bound, ok):
-        where.append({"target": name, "value": value, "bound": bound, "result": verdict(ok)})
-        print(f"  {name:58} {fmt(value, 4):>10} vs {fmt(bound, 4):>10}  {verdict(ok)}")
-
-    def tick_targets(where, key, label):
-        for step in steps:
-            row = summary["tick"][str(step)]
-            d = row.get(key)
-            if d is None:
-                continue
-            p99 = d["deviation_p99_ms"]
-            if key != "ref_sender" and "ref_sender" in row:
-                bound = 1.5 * row["ref_sender"]["deviation_p99_ms"]
-                check(where, f"Step {step}: {label} p99 dev <= 1.5 x reference p99 dev (ms)", p99,
-                      bound, p99 <= bound)
-            if "cyclictest" in row:
-                bound = row["cyclictest"]["p99_ms"]
-                check(where, f"Step {step}: {label} p99 dev <= cyclictest p99 (ms)", p99, bound,
-                      p99 <= bound)
-            error = abs(d["interval_mean_ms"] - step) / step * 100
-            check(where, f"Step {step}: {label} mean interval off Step (%)", error, 0.01,
-                  error <= 0.01)
-
     print()
-    print("The reference sender against the same bounds (what this machine allows)")
-    summary["calibration"] = []
-    tick_targets(summary["calibration"], "ref_sender", "reference")
-
-    print()
-    print("Targets for the program")
+    print("Targets (verdict on the median over the runs; the range of the per-run figures beside)")
     targets = summary["targets"]
 
-    def target(name, value, bound, ok):
-        check(targets, name, value, bound, ok)
+    def target(name, values, bound, ok, digits=3):
+        s = rf.spread(values)
+        if s is None:
+            targets.append({"target": name, "result": "not measured"})
+            print(f"  {name:66} {'not measured':>24}")
+            return
+        verdict = "pass" if ok(s[0]) else "short"
+        targets.append({"target": name, "per_run": values, "median": s[0], "bound": bound,
+                        "result": verdict})
+        print(f"  {name:66} {rf.fmt_spread(values, digits):>24} vs {bound:<8g} {verdict}")
 
-    if not any(summary["tick"][str(s)].get("program_tick") for s in steps):
-        print("  not measured: the program driver (bench/program_driver) is not built")
-    tick_targets(targets, "program_tick", "tick")
-    if "receiver" in summary["program"]:
-        r = summary["program"]["receiver"]
-        target("receiver throughput (MB/s)", r["bytes_per_s"] / 1e6, 10.0, r["bytes_per_s"] >= 10e6)
-        target("receiver bytes lost", r["lost"], 0, r["lost"] == 0 and r["pattern_breaks"] == 0)
-    drivers = [f"program_tick_{s}_driver.json" for s in steps]
-    drivers += ["program_flood_tick_driver.json", "program_receiver_driver.json"]
-    loop_p99 = [d["event_loop_p99_ms"] for d in (load(directory, name) for name in drivers)
-                if d and "event_loop_p99_ms" in d]
-    if loop_p99:
-        worst = max(loop_p99)
-        summary["program"]["event_loop_p99_ms"] = worst
-        target("event-loop latency p99, worst of the runs (ms)", worst, 50.0, worst < 50)
-    teardown = load(directory, "program_teardown_driver.json")
-    if teardown is not None:
-        summary["program"]["teardown"] = teardown
-        n = teardown["disconnects"]
-        for key, label in (("teardown_p99_ms", "p99"), ("teardown_max_ms", "worst")):
-            value = teardown[key]
-            target(f"disconnect with a write waiting, {label} of {n} (ms)", value, 200.0,
-                   value <= 200)
-    idle = load(directory, "program_idle_driver.json")
-    if idle is not None:
-        cpu = idle["cpu_percent"]
-        summary["program"]["idle_cpu_percent"] = cpu
-        target("idle CPU, connected (% of one core)", cpu, 1.0, cpu < 1)
+    busy_root = summary["tick"].get("busy_root")
+    if busy_root:
+        target("Step 1, busy CPU 0, root: skipped deadlines at the device end",
+               Runs.field(busy_root["program"], "skipped_deadlines"), 0, lambda m: m == 0, 0)
+        if any(v is not None for v in busy_root["program_own_skipped"]):
+            target("Step 1, busy CPU 0, root: skipped deadlines, the program's own count",
+                   busy_root["program_own_skipped"], 0, lambda m: m == 0, 0)
+    for key, label in TICK_SCENARIOS:
+        t = summary["tick"].get(key)
+        if not t:
+            continue
+        step = next(int(w) for w in label.split(",")[0].split() if w.isdigit())
+        p99 = rf.ratios(Runs.field(t["program"], "deviation_p99_ms"),
+                        Runs.field(t["reference"], "deviation_p99_ms"))
+        target(f"{label}: p99 dev, program / reference", p99, 1.5, lambda m: m <= 1.5, 2)
+        means = Runs.field(t["program"], "interval_mean_ms")
+        error = [rf.mean_error_percent(v, step) for v in means]
+        target(f"{label}: mean interval off Step (%)", error, 0.01, lambda m: m <= 0.01, 4)
+    r = summary["receiver"]
+    top = r["program_loglim_100000"]["bytes_per_s"]
+    target("receiver, Loglim 100000 / Loglim 20",
+           rf.ratios(top, r["program_loglim_20"]["bytes_per_s"]), 0.8, lambda m: m >= 0.8, 2)
+    target("receiver, Loglim 100000 / loop of 4096-byte reads",
+           rf.ratios(top, r["reads_of_4096"]["bytes_per_s"]), 0.3, lambda m: m >= 0.3, 2)
+    programs = [r[f"program_loglim_{k}"] for k in LOGLIMS]
+    lost = rf.per_run(sum, *(p["lost"] for p in programs), *(p["pattern_breaks"] for p in programs))
+    target("receiver bytes lost or out of order, all Loglims (worst run must be 0)", lost, 0,
+           lambda m: max(v for v in lost if v is not None) == 0, 0)
+    loop = rf.per_run(max, *(p["event_loop_p99_ms"] for p in programs))
+    target("event-loop latency p99 under a flood, worst Loglim (ms)", loop, 50.0,
+           lambda m: m < 50, 1)
+    teardown = runs.each("teardown_program_driver.json")
+    summary["program"]["teardown"] = teardown
+    counts = sorted({d["disconnects"] for d in teardown if d and "disconnects" in d})
+    for key, label in (("teardown_p99_ms", "p99"), ("teardown_max_ms", "worst")):
+        target(f"disconnect with a write waiting, {label} of {'/'.join(map(str, counts)) or '-'} "
+               f"(ms)", Runs.field(teardown, key), 200.0, lambda m: m <= 200, 1)
+    idle = Runs.field(runs.each("idle_program_driver.json"), "cpu_percent")
+    summary["program"]["idle_cpu_percent"] = idle
+    target("idle CPU, connected (% of one core)", idle, 1.0, lambda m: m < 1, 2)
 
     with open(os.path.join(directory, "summary.json"), "w") as f:
         json.dump(summary, f, indent=2)
+
+
+def median(values, digits):
+    s = rf.spread(values)
+    return "-" if s is None else f"{s[0]:.{digits}f}"
+
+
+def print_receiver(label, rates, lost, breaks):
+    worst = lambda values: max((v for v in values if v is not None), default=None)  # noqa: E731
+    w_lost, w_breaks = worst(lost), worst(breaks)
+    print(f"  {label:34} {rf.fmt_spread(rates, 2, 1e-6):>19} "
+          f"{'-' if w_lost is None else w_lost:>13} {'-' if w_breaks is None else w_breaks:>23}")
 
 
 if __name__ == "__main__":

@@ -1,69 +1,130 @@
 #!/usr/bin/env bash
-# bench.sh [--quick] [--build-dir DIR]: measures what a plain program, a naive script and the
-# system itself achieve for a periodic sender and a receiver on a pseudo-terminal (and the
-# program's own figures, once bench/program_driver is built), prints a table, and keeps every
-# figure as JSON in DIR/bench/results/<date-time>/ (DIR: build). --quick runs every part briefly.
+# bench.sh [--quick] [--runs N] [--build-dir DIR]: measures the program's tick and receiver side
+# by side with plain reference programs on a pseudo-terminal, every scenario N times (3 unless
+# told), prints a table of medians and ranges with the verdicts, and keeps every figure as JSON in
+# DIR/bench/results/<date-time>/runR/ (DIR: build). --quick runs every scenario briefly.
+#
+# The device end (tools/vorsim) is the recorder: it runs at SCHED_FIFO on the last processor,
+# away from the program and the reference senders, which run on processor 0 as the program
+# confines itself to. Each program scenario is followed by its reference sender run with the
+# scheduling the program's tick thread had (same processor, same policy and priority, same
+# user), so that the verdicts compare like with like.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build=build
 quick=0
+runs=3
 while (($#)); do
   case $1 in
     --quick) quick=1 ;;
+    --runs) runs=${2:?--runs needs a number}; shift ;;
     --build-dir) build=${2:?--build-dir needs a folder}; shift ;;
-    *) echo "usage: scripts/bench.sh [--quick] [--build-dir DIR]" >&2; exit 2 ;;
+    *) echo "usage: scripts/bench.sh [--quick] [--runs N] [--build-dir DIR]" >&2; exit 2 ;;
   esac
   shift
 done
+[[ $runs =~ ^[1-9][0-9]*$ ]] || { echo "--runs needs a positive number" >&2; exit 2; }
 
 scripts/setup.sh
 scripts/build.sh "$build"
 
 steps=(1 10 100)
 if ((quick)); then
-  sender_s=3 cyclictest_s=3 pyserial_s=3 flood_s=3 program_tick_s=3 program_s=3 min_time=0.05
-  wine_s=3
-  disconnects=50
+  tick_s=1 busy_s=1 list_s=1 flood_s=1 aux_s=1 min_time=0.05 disconnects=50 wine_s=3
 else
-  # About five minutes in all, the Windows section under Wine included.
-  sender_s=20 cyclictest_s=10 pyserial_s=10 flood_s=10 program_tick_s=20 program_s=10 min_time=0.5
-  wine_s=10
-  disconnects=100
+  # About three minutes per run.
+  tick_s=10 busy_s=10 list_s=10 flood_s=3 aux_s=2 min_time=0.5 disconnects=100 wine_s=10
+fi
+
+# Where everything runs: the senders on processor 0, the recorder alone on the last one.
+sender_cpu=0
+device_cpu=$(($(nproc) - 1))
+device_priority=90
+device_where=(--realtime "$device_priority" --cpu "$device_cpu")
+# On a single processor the recorder can only share it, at its higher priority.
+((device_cpu > 0)) || device_where=(--realtime "$device_priority")
+is_root=0
+[ "$(id -u)" -eq 0 ] && is_root=1
+# The unprivileged user of the "user" scenarios: nobody when run as root, else whoever runs this.
+if ((is_root)); then
+  user_uid=$(id -u nobody) user_gid=$(id -g nobody) user_name=nobody
+else
+  user_uid=$(id -u) user_gid=$(id -g) user_name=$(id -un)
 fi
 
 started=$SECONDS
 results=$build/bench/results/$(date +%Y%m%d-%H%M%S)
 mkdir -p "$results"
 ln -sfn "$(basename "$results")" "$build/bench/results/latest"
+load_average() { cut -d' ' -f1-3 /proc/loadavg; }
 cat > "$results/meta.json" <<JSON
-{"quick": $( ((quick)) && echo true || echo false ), "steps": [$(IFS=,; echo "${steps[*]}")],
- "sender_s": $sender_s, "cyclictest_s": $cyclictest_s, "pyserial_s": $pyserial_s,
- "flood_s": $flood_s, "program_tick_s": $program_tick_s, "program_s": $program_s,
- "disconnects": $disconnects,
+{"quick": $( ((quick)) && echo true || echo false ), "runs": $runs,
+ "steps": [$(IFS=,; echo "${steps[*]}")], "tick_s": $tick_s, "busy_s": $busy_s,
+ "list_s": $list_s, "flood_s": $flood_s, "aux_s": $aux_s, "disconnects": $disconnects,
+ "sender_cpu": $sender_cpu, "device_cpu": $device_cpu, "device_priority": $device_priority,
+ "root": $( ((is_root)) && echo true || echo false ), "user": "$user_name",
+ "load_at_start": "$(load_average)",
  "host": "$(uname -n)", "kernel": "$(uname -r)", "cpus": $(nproc)}
 JSON
 
 vorsim=$build/tools/vorsim/vorsim
+driver=$build/bench/program_driver
 link=/tmp/vororuder-bench-tty-$$
+user_home=$(mktemp -d /tmp/vororuder-bench-home-XXXXXX)
+mkdir -p "$user_home/run"
+chmod 700 "$user_home/run"
+((is_root)) && chown -R "$user_uid:$user_gid" "$user_home"
 sim_pid=
-trap '[ -n "$sim_pid" ] && kill -INT "$sim_pid" 2>/dev/null; wait; ! declare -F wine_stop > /dev/null || wine_stop' EXIT
+busy_pid=
+# shellcheck source=../bench/realtimekit.bash
+source bench/realtimekit.bash
+cleanup() {
+  set +e
+  [ -n "$sim_pid" ] && kill -INT "$sim_pid" 2> /dev/null
+  [ -n "$busy_pid" ] && kill "$busy_pid" 2> /dev/null
+  realtimekit_stop
+  wait
+  rm -rf "$user_home"
+  ! declare -F wine_stop > /dev/null || wine_stop
+}
+trap cleanup EXIT
 
-note() { printf '%s\n' "$*" >&2; }
+note() { printf '[%4d s] %s\n' "$((SECONDS - started))" "$*" >&2; }
+
+# A file or folder that the unprivileged user writes.
+for_user() {
+  ((is_root)) && chown "$user_uid:$user_gid" "$@"
+  return 0
+}
+
+# as_user root|user: sets `as` to the words that run a command as this script runs, or as the
+# unprivileged user.
+as_user() {
+  as=(env XDG_RUNTIME_DIR="$user_home/run")
+  if [ "$1" = user ] && ((is_root)); then
+    as=(setpriv --reuid="$user_uid" --regid="$user_gid" --clear-groups
+        env HOME="$user_home" XDG_RUNTIME_DIR="$user_home/run")
+  fi
+}
 
 # start_vorsim NAME [vorsim options...]: the device at $link, its figures in NAME.json.
 start_vorsim() {
   local name=$1
   shift
   rm -f "$link"
-  "$vorsim" --link "$link" --json "$results/$name.json" --intervals "$results/$name.intervals" \
-    "$@" > "$results/$name.txt" 2>&1 &
+  "$vorsim" --link "$link" "${device_where[@]}" \
+    --json "$run_dir/$name.json" --intervals "$run_dir/$name.intervals" \
+    "$@" > "$run_dir/$name.txt" 2>&1 &
   sim_pid=$!
   for _ in $(seq 50); do
-    [ -L "$link" ] && return 0
+    if [ -L "$link" ]; then
+      for_user "$(readlink "$link")"
+      return 0
+    fi
     sleep 0.1
   done
-  note "vorsim did not come up, see $results/$name.txt"
+  note "vorsim did not come up, see $run_dir/$name.txt"
   exit 1
 }
 
@@ -77,25 +138,190 @@ finish_vorsim() {
   sim_pid=
 }
 
-measure_reference_sender() {
+# A busy process on the senders' processor for a scenario; it ends by itself in any case.
+start_busy() {
+  taskset -c "$sender_cpu" "$build/bench/busy_cpu" "$(($1 + 5))" &
+  busy_pid=$!
+}
+stop_busy() {
+  kill "$busy_pid" 2> /dev/null || true
+  wait "$busy_pid" 2> /dev/null || true
+  busy_pid=
+}
+
+# The chrt arguments that give a sender the scheduling the program's tick thread had (the
+# thread of the highest real-time priority in the driver's JSON); none for the normal policy.
+same_scheduling_as() {
+  python3 - "$1" <<'PY'
+import json, re, sys
+text = json.load(open(sys.argv[1])).get("scheduling", "")
+flags = {"FIFO": "-f", "RR": "-r"}
+found = [(int(p), flags[k]) for k, p in re.findall(r"SCHED_(FIFO|RR) (\d+)", text)]
+if found:
+    priority, flag = max(found)
+    print(f"chrt {flag} {priority}")
+PY
+}
+
+# The driver runs the real window under the offscreen platform and reads its settings from
+# program_driver.ini beside itself, as the program reads vororuder.ini (Port is the device's
+# link, Path a log folder of the scenario). Command line: program_driver SCENARIO --duration S
+# --json FILE [--list F]
+#   tick     connect, load the list F, Auto with Loop and CRC ticked, run S seconds, disconnect;
+#            JSON: scheduling (the threads at a real-time policy halfway through),
+#            pane0_at_disconnect and interval_tooltip (the texts of pane 0 and control 1007)
+#   receive  connect in manual mode, send nothing; once the device has flooded and the line has
+#            been quiet for a second, disconnect and read the connection's BIN log; JSON:
+#            bin_bytes, pattern_breaks (against tools/vorsim/flood_pattern.h), event_loop_p99_ms
+#            and event_loop_max_ms (how late a 10 ms timer of the window's thread fires)
+#   idle     connect in manual mode, send nothing; JSON: cpu_percent (of one core) over S seconds
+#   teardown --count N times: connect to a device of the driver's own that never reads (in
+#            place of the settings' port), play the list F in Auto mode at the settings' Step
+#            (bench/teardown_list.cmd: one 255-byte line), wait until the line is full and a
+#            write waits, then disconnect; JSON: disconnects, teardown_p50_ms, teardown_p99_ms,
+#            teardown_max_ms (from the command until the window has its thread back)
+# write_driver_ini STEP NAME [LOGLIM]
+write_driver_ini() {
+  local logs=$run_dir/logs-$2
+  mkdir -p "$logs"
+  for_user "$logs"
+  scripts/write_settings.sh "$driver.ini" "$link" 115200 "$1" "$(realpath "$logs")" \
+    "# vororuder bench" "${3:-20}"
+}
+# run_driver WHO NAME SCENARIO [driver options...]: figures in NAME_driver.json
+run_driver() {
+  local who=$1 name=$2
+  shift 2
+  : > "$run_dir/${name}_driver.json"
+  for_user "$run_dir/${name}_driver.json"
+  as_user "$who"
+  "${as[@]}" QT_QPA_PLATFORM=offscreen "$driver" "$@" \
+    --json "$run_dir/${name}_driver.json" > "$run_dir/${name}_driver.log" 2>&1
+}
+
+# tick_pair NAME STEP SECONDS WHO BUSY LIST COMMAND_BYTES: the program plays LIST (Auto, Loop,
+# CRC) at STEP, then the reference sender sends COMMAND_BYTES-byte commands with the scheduling
+# that the program's tick had; BUSY 1 adds the busy process to both. Device figures in
+# NAME_program.json and NAME_ref.json.
+tick_pair() {
+  local name=$1 step=$2 seconds=$3 who=$4 busy=$5 list=$6 bytes=$7
+  note "run $run: $name: program, Step $step ms, $seconds s"
+  write_driver_ini "$step" "$name"
+  start_vorsim "${name}_program" --period-ms "$step" --command-bytes "$bytes" --reply 'fixed:OK\r\n'
+  if ((busy)); then start_busy "$seconds"; fi
+  run_driver "$who" "${name}_program" tick --duration "$seconds" --list "$list" || true
+  if ((busy)); then stop_busy; fi
+  stop_vorsim
+
+  local -a chrt
+  read -r -a chrt <<< "$(same_scheduling_as "$run_dir/${name}_program_driver.json")"
+  if ((${#chrt[@]})) && ! "${chrt[@]}" true 2> /dev/null; then
+    note "run $run: $name: ${chrt[*]} is not allowed here; the reference sender runs without it"
+    chrt=()
+  fi
+  note "run $run: $name: reference sender ${chrt[*]}, Step $step ms, $seconds s"
+  start_vorsim "${name}_ref" --period-ms "$step" --command-bytes "$bytes"
+  if ((busy)); then start_busy "$seconds"; fi
+  as_user "$who"
+  taskset -c "$sender_cpu" "${chrt[@]}" "${as[@]}" "$build/bench/ref_sender" "$link" "$step" \
+    "$seconds" "$bytes" > "$run_dir/${name}_ref_sender.json"
+  if ((busy)); then stop_busy; fi
+  stop_vorsim
+}
+
+# The tick at each Step on a quiet machine: the 4-byte lines of bench/tick_list.cmd, 6 with CRC.
+measure_ticks() {
   for step in "${steps[@]}"; do
-    note "reference sender, Step $step ms, ${sender_s} s"
-    start_vorsim "ref_sender_$step" --period-ms "$step" --command-bytes 4
-    "$build/bench/ref_sender" "$link" "$step" "$sender_s" > "$results/ref_sender_$step.log"
-    stop_vorsim
+    tick_pair "tick_$step" "$step" "$tick_s" root 0 "$PWD/bench/tick_list.cmd" 6
   done
 }
 
-measure_cyclictest() {
-  if ! command -v cyclictest > /dev/null; then
-    note "cyclictest not installed: skipped"
-    return
+# Step 1 with a busy process on the program's processor: as root, as an unprivileged user, and
+# as that user with RealtimeKit where it can be had here.
+measure_busy() {
+  if ((is_root)); then
+    tick_pair busy_root 1 "$busy_s" root 1 "$PWD/bench/tick_list.cmd" 6
+  else
+    note "not run as root: the run as root is skipped"
   fi
-  # Untuned, like the other senders: no real-time priority, no power-management request.
+  if realtimekit_on_bus org.freedesktop.RealtimeKit1; then
+    note "RealtimeKit is running already: the unprivileged run without it is skipped"
+  else
+    tick_pair busy_user 1 "$busy_s" user 1 "$PWD/bench/tick_list.cmd" 6
+  fi
+  if realtimekit_start "$run_dir/realtimekit" "$user_name" 2> "$run_dir/realtimekit.log"; then
+    tick_pair busy_user_rtkit 1 "$busy_s" user 1 "$PWD/bench/tick_list.cmd" 6
+    realtimekit_stop
+  else
+    note "no RealtimeKit here ($(cat "$run_dir/realtimekit.log")): its run is skipped"
+  fi
+}
+
+# Step 1 with the longest list there is: 2000 lines of 255 bytes, 257 with the CRC.
+measure_long_list() {
+  local list=$results/long_list.cmd
+  [ -f "$list" ] || python3 - "$list" <<'PY'
+import sys
+with open(sys.argv[1], "w") as f:
+    f.write("# 2000 lines of 255 bytes for the benchmark\n")
+    for line in range(2000):
+        f.write(",".join(f"{(line + i) % 256:02X}" for i in range(255)) + "\n")
+PY
+  tick_pair long_list 1 "$list_s" root 0 "$list" 257
+}
+
+# The receivers under a flood: plain read loops, then the program at Loglim 20, 1000 and 100000.
+measure_receivers() {
+  for size in 1 4096; do
+    note "run $run: reader of $size-byte reads under a flood, ${flood_s} s"
+    start_vorsim "reader_${size}_vorsim" --reply flood:max --duration "$flood_s"
+    taskset -c "$sender_cpu" "$build/bench/ref_reader" "$link" "$size" \
+      > "$run_dir/reader_$size.json"
+    finish_vorsim
+  done
+  for loglim in 20 1000 100000; do
+    note "run $run: program receiver at Loglim $loglim under a flood, ${flood_s} s"
+    write_driver_ini 1000 "receiver_$loglim" "$loglim"
+    start_vorsim "receiver_${loglim}_program" --reply flood:max --flood-after-ms 500 \
+      --duration "$flood_s"
+    run_driver root "receiver_${loglim}_program" receive --duration "$flood_s" || true
+    finish_vorsim
+  done
+}
+
+measure_flood_tick() {
+  note "run $run: program, auto mode at Step 10 ms while the device floods, ${aux_s} s"
+  write_driver_ini 10 flood_tick
+  start_vorsim flood_tick_program --period-ms 10 --command-bytes 6 --reply flood:max \
+    --flood-after-ms 500
+  run_driver root flood_tick_program tick --duration "$aux_s" --list "$PWD/bench/tick_list.cmd" ||
+    true
+  stop_vorsim
+}
+
+measure_idle() {
+  note "run $run: program idle, connected, ${aux_s} s"
+  write_driver_ini 1000 idle
+  start_vorsim idle_program
+  run_driver root idle_program idle --duration "$aux_s" || true
+  stop_vorsim
+}
+
+measure_teardown() {
+  note "run $run: program teardown, $disconnects disconnects at Step 1, a device that never reads"
+  write_driver_ini 1 teardown
+  run_driver root teardown_program teardown --count "$disconnects" \
+    --list "$PWD/bench/teardown_list.cmd" || true
+}
+
+measure_cyclictest() {
+  command -v cyclictest > /dev/null || return 0
+  # Untuned, like the plain senders: no real-time priority, no power-management request.
   for step in "${steps[@]}"; do
-    note "cyclictest, interval $step ms, ${cyclictest_s} s"
-    cyclictest -q -D "$cyclictest_s" -i $((step * 1000)) -h 100000 --histfile=/dev/null \
-      --default-system --json="$results/cyclictest_$step.json" > "$results/cyclictest_$step.log" 2>&1
+    note "run $run: cyclictest, interval $step ms, ${aux_s} s"
+    taskset -c "$sender_cpu" cyclictest -q -D "$aux_s" -i $((step * 1000)) -h 100000 \
+      --histfile=/dev/null --default-system --json="$run_dir/cyclictest_$step.json" \
+      > "$run_dir/cyclictest_$step.log" 2>&1
   done
 }
 
@@ -107,24 +333,13 @@ measure_pyserial() {
       break
     fi
   done
-  if [ -z "$py" ]; then
-    note "no python3 with pyserial: pyserial sender skipped"
-    return
-  fi
+  [ -n "$py" ] || return 0
   for step in "${steps[@]}"; do
-    note "pyserial sender, Step $step ms, ${pyserial_s} s"
+    note "run $run: pyserial sender, Step $step ms, ${aux_s} s"
     start_vorsim "pyserial_$step" --period-ms "$step" --command-bytes 4
-    "$py" -I bench/pyserial_sleep_sender.py "$link" "$step" "$pyserial_s" > "$results/pyserial_$step.log"
+    taskset -c "$sender_cpu" "$py" -I bench/pyserial_sleep_sender.py "$link" "$step" "$aux_s" \
+      > "$run_dir/pyserial_$step.log"
     stop_vorsim
-  done
-}
-
-measure_readers() {
-  for size in 1 4096; do
-    note "reader of $size-byte reads under a flood, ${flood_s} s"
-    start_vorsim "reader_${size}_vorsim" --reply flood:max --duration "$flood_s"
-    "$build/bench/ref_reader" "$link" "$size" > "$results/reader_$size.json"
-    finish_vorsim
   done
 }
 
@@ -134,82 +349,21 @@ measure_rules() {
     --benchmark_out="$results/rules_bench.json" > "$results/rules_bench.log" 2>&1
 }
 
-# ---------------------------------------------------------------------------------------------
-# The program under test, measured through bench/program_driver (built from
-# bench/program_driver.cpp when that file exists). The driver runs the real window under the
-# offscreen platform and reads its settings from program_driver.ini beside itself, as the program
-# reads vororuder.ini; this function writes that file (Port is the device's link, Path a log
-# folder of the run). Command line: program_driver SCENARIO --duration S --json FILE [--list F]
-#   tick     connect, load the list F (bench/tick_list.cmd: every line 4 bytes, so 6 with the
-#            CRC), Auto with Loop and CRC ticked, run S seconds, disconnect
-#   receive  connect in manual mode, send nothing; once the device has flooded and the line has
-#            been quiet for a second, disconnect and read the connection's BIN log; JSON also:
-#            bin_bytes (bytes in the log), pattern_breaks (against vorsim's flood pattern,
-#            tools/vorsim/flood_pattern.h)
-#   idle     connect in manual mode at Step 1000, send nothing; after a second to settle, the
-#            process's CPU time over S seconds; JSON: cpu_percent (of one core)
-#   teardown --count N times: connect to a device of the driver's own that never reads (in
-#            place of the settings' port), Auto with Loop and CRC over the list F
-#            (bench/teardown_list.cmd: one 255-byte line), wait until the line is full and a
-#            write waits, then disconnect; JSON: disconnects, teardown_p50_ms, teardown_p99_ms,
-#            teardown_max_ms (from the command until the window has its thread back)
-# receive reports in its JSON event_loop_p99_ms and event_loop_max_ms: how late a 10 ms timer
-# of the window's thread fires during the flood (the tick runs go without that timer, whose
-# wakeups would disturb the deliveries they measure).
-# The device end is measured by vorsim as for the reference senders.
-program_measurements() {
-  local driver=$build/bench/program_driver
-  write_driver_ini() {
-    local step=$1 logs=$results/logs-$2
-    mkdir -p "$logs"
-    scripts/write_settings.sh "$build/bench/program_driver.ini" "$link" 115200 "$step" \
-      "$(realpath "$logs")" "# vororuder bench"
-  }
-  run_driver() {
-    QT_QPA_PLATFORM=offscreen "$driver" "$@"
-  }
-
-  for step in "${steps[@]}"; do
-    note "program, auto mode with CRC, Step $step ms, ${program_tick_s} s"
-    write_driver_ini "$step" "tick_$step"
-    start_vorsim "program_tick_$step" --period-ms "$step" --command-bytes 6 --reply 'fixed:OK\r\n'
-    run_driver tick --duration "$program_tick_s" --list "$PWD/bench/tick_list.cmd" \
-      --json "$results/program_tick_${step}_driver.json" > "$results/program_tick_${step}_driver.log" 2>&1
-    stop_vorsim
-  done
-
-  note "program, auto mode at Step 10 ms while the device floods, ${program_s} s"
-  write_driver_ini 10 flood_tick
-  start_vorsim program_flood_tick --period-ms 10 --command-bytes 6 --reply flood:max --flood-after-ms 500
-  run_driver tick --duration "$program_s" --list "$PWD/bench/tick_list.cmd" \
-    --json "$results/program_flood_tick_driver.json" > "$results/program_flood_tick_driver.log" 2>&1
-  stop_vorsim
-
-  note "program receiver under a flood, ${flood_s} s"
-  write_driver_ini 1000 receiver
-  start_vorsim program_receiver --reply flood:max --flood-after-ms 500 --duration "$flood_s"
-  run_driver receive --duration "$flood_s" \
-    --json "$results/program_receiver_driver.json" > "$results/program_receiver_driver.log" 2>&1
-  finish_vorsim
-
-  note "program teardown, $disconnects disconnects at Step 1 into a device that never reads"
-  write_driver_ini 1 teardown
-  run_driver teardown --count "$disconnects" --list "$PWD/bench/teardown_list.cmd" \
-    --json "$results/program_teardown_driver.json" > "$results/program_teardown_driver.log" 2>&1
-
-  note "program idle, connected, ${program_s} s"
-  write_driver_ini 1000 idle
-  start_vorsim program_idle
-  run_driver idle --duration "$program_s" \
-    --json "$results/program_idle_driver.json" > "$results/program_idle_driver.log" 2>&1
-  stop_vorsim
+plot_histograms() {
+  if python3 -c 'import matplotlib' 2> /dev/null; then
+    python3 bench/plot_intervals.py "$results/run1"
+  else
+    note "matplotlib not installed: no histogram"
+  fi
 }
+
 # ---------------------------------------------------------------------------------------------
-# Windows, under Wine: the program's core (bench/win32/tick_driver.cpp: its connection and tick
-# without a window) and a minimal timeSetEvent sender, each sending to vorsim through a COM port
-# of a fresh prefix (dosdevices/com20 is vorsim's link), at Step 10 and 1 ms; and how long the
-# tick's write takes while the receiver's read waits (bench/win32/write_latency.cpp). Under Wine
-# every wait is rounded to whole milliseconds, so 1 ms is reported but only 10 ms can be judged.
+# Windows, under Wine, once after the repeated runs: the program's core (bench/win32/
+# tick_driver.cpp: its connection and tick without a window) and a minimal timeSetEvent sender,
+# each sending to vorsim through a COM port of a fresh prefix (dosdevices/com20 is vorsim's
+# link), at Step 10 and 1 ms; and how long the tick's write takes while the receiver's read
+# waits (bench/win32/write_latency.cpp). Under Wine every wait is rounded to whole milliseconds,
+# so 1 ms is reported but only 10 ms can be judged.
 measure_windows() {
   if [ ! -x /usr/lib/wine/wine64 ] || ! command -v x86_64-w64-mingw32-g++-posix > /dev/null; then
     note "no Wine or mingw-w64: Windows section skipped"
@@ -220,10 +374,12 @@ measure_windows() {
   # shellcheck source=scripts/wine-env.sh
   source scripts/wine-env.sh
   wine_start "$win"
-  local saved_link=$link
+  local saved_link=$link saved_run_dir=$run_dir
   link=$WINEPREFIX/dosdevices/com20
+  run_dir=$results/windows
+  mkdir -p "$run_dir"
   local logs
-  logs=$(winepath_of "$results/logs-windows")
+  logs=$(winepath_of "$run_dir/logs")
   for step in 10 1; do
     note "Wine: reference timeSetEvent sender, Step $step ms, ${wine_s} s"
     start_vorsim "win_ref_sender_$step" --period-ms "$step" --command-bytes 6
@@ -236,9 +392,9 @@ measure_windows() {
   done
   note "Wine: writes while the receiver's read waits"
   start_vorsim win_write_latency_vorsim
-  "$WINE64" "$win/bench/win32/win_write_latency.exe" COM20 500 > "$results/win_write_latency.json"
+  "$WINE64" "$win/bench/win32/win_write_latency.exe" COM20 500 > "$run_dir/win_write_latency.json"
   stop_vorsim
-  link=$saved_link
+  link=$saved_link run_dir=$saved_run_dir
   wine_stop
 }
 
@@ -248,24 +404,25 @@ winepath_of() {
   printf 'Z:%s' "$(realpath "$1" | tr / '\\')"
 }
 
-plot_histograms() {
-  if python3 -c 'import matplotlib' 2> /dev/null; then
-    python3 bench/plot_intervals.py "$results"
-  else
-    note "matplotlib not installed: no histogram"
-  fi
-}
-
-measure_reference_sender
-measure_cyclictest
-measure_pyserial
-measure_readers
+command -v cyclictest > /dev/null || note "cyclictest not installed: skipped"
+for ((run = 1; run <= runs; run++)); do
+  run_dir=$results/run$run
+  mkdir -p "$run_dir"
+  echo "{\"load_at_start\": \"$(load_average)\"}" > "$run_dir/load.json"
+  measure_ticks
+  measure_busy
+  measure_long_list
+  measure_receivers
+  measure_flood_tick
+  measure_teardown
+  measure_idle
+  measure_cyclictest
+  measure_pyserial
+done
 measure_rules
-if [ -x "$build/bench/program_driver" ]; then
-  program_measurements
-fi
 measure_windows
 plot_histograms
+echo "{\"load_at_end\": \"$(load_average)\"}" > "$results/load_at_end.json"
 python3 bench/report.py "$results"
 echo
 echo "finished in $((SECONDS - started)) s"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# write_settings.sh FILE PORT BAUD STEP LOG_FOLDER HEADER: writes a settings file for a simulated
-# device (8 data bits, no parity, one stop bit, the other keys at their defaults).
+# write_settings.sh FILE PORT BAUD STEP LOG_FOLDER HEADER [LOGLIM]: writes a settings file for a
+# simulated device (8 data bits, no parity, one stop bit, Loglim 20 unless given, the other keys
+# at their defaults).
 set -euo pipefail
 cat > "$1" <<INI
 [Com]
@@ -15,7 +16,7 @@ Step=$4
 Path=$5
 RAWName=RAW_
 BINName=BIN_
-Loglim=20
+Loglim=${7:-20}
 Logheader=$6
 Linefeed=20
 [Cmd]

@@ -1,13 +1,16 @@
 // The device simulator's figures of command timing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 #include "vorsim/timing_stats.h"
 
 namespace {
 
+using vorsim::CountPeriodMisses;
 using vorsim::Percentile;
 using vorsim::SummarizeArrivals;
 
@@ -78,6 +81,95 @@ TEST(VorsimStats, FewerThanTwoCommandsHaveNoIntervals) {
     EXPECT_DOUBLE_EQ(s.dev_worst_ms, 0);
     EXPECT_DOUBLE_EQ(s.drift_ms, 0);
   }
+}
+
+// Arrivals at Step 1 ms, given in microseconds after the first deadline.
+std::vector<std::int64_t> AtMicroseconds(std::initializer_list<std::int64_t> us) {
+  std::vector<std::int64_t> ns;
+  for (std::int64_t v : us) ns.push_back(v * 1000);
+  return ns;
+}
+
+TEST(VorsimStats, LateCommandsAreToldFromMissingOnes) {
+  struct Case {
+    const char* what;
+    std::vector<std::int64_t> arrivals;
+    std::size_t skipped;
+    std::size_t bunched;
+  };
+  const Case cases[] = {
+      {"on time with jitter", AtMicroseconds({0, 1050, 2010, 3090, 4000}), 0, 0},
+      {"one late by 0.7 Step", AtMicroseconds({0, 1000, 2700, 3000, 4000}), 0, 0},
+      {"one deadline without a command", AtMicroseconds({0, 1000, 3000, 4000}), 1, 0},
+      {"three without, the next late", AtMicroseconds({0, 4300, 5000}), 3, 0},
+      {"late past the next deadline, then caught up", AtMicroseconds({0, 1900, 1950, 3000}), 0,
+       1},
+      {"two late, one made up", AtMicroseconds({0, 3100, 3150, 4000}), 1, 1},
+      {"a deadline without a command at the end", AtMicroseconds({0, 1000, 3000}), 1, 0},
+      {"two at once, the next deadline without one", AtMicroseconds({0, 1000, 1020, 3000}), 0,
+       1},
+      {"two at once, a deadline without one long after",
+       AtMicroseconds({0, 1000, 1020, 2000, 3000, 4000, 5000, 6000, 7000, 8000, 9000, 11000}), 1,
+       1},
+      {"a burst at the start, a gap later", AtMicroseconds({0, 5, 10, 15, 1000, 3000, 4000}), 1,
+       3},
+      {"delivered late in two pieces",
+       AtMicroseconds({0, 5900, 5910, 6350, 6352, 6353, 6354, 7000}), 0, 4},
+      {"late past the next deadline, the next one a little late",
+       AtMicroseconds({0, 1000, 2800, 3050, 4000}), 0, 0},
+      {"the first command late", AtMicroseconds({600, 1000, 2000, 3000}), 0, 0},
+  };
+  for (const Case& c : cases) {
+    const auto misses = CountPeriodMisses(c.arrivals, 1.0);
+    EXPECT_EQ(misses.skipped, c.skipped) << c.what;
+    EXPECT_EQ(misses.bunched, c.bunched) << c.what;
+  }
+}
+
+TEST(VorsimStats, ALongStretchOfLateCommandsDoesNotMoveTheGrid) {
+  std::vector<std::int64_t> arrivals;
+  std::int64_t k = 0;
+  for (; k < 100; ++k) arrivals.push_back(k * kMs);
+  for (; k < 2000; ++k) arrivals.push_back(k * kMs + 400'000);  // 0.4 Step late
+  for (; k < 2100; ++k) arrivals.push_back(k * kMs);
+  arrivals.push_back((k + 1) * kMs);  // then one deadline missed
+  const auto misses = CountPeriodMisses(arrivals, 1.0);
+  EXPECT_EQ(misses.skipped, 1u);
+  EXPECT_EQ(misses.bunched, 0u);
+}
+
+// Commands sent on time, 5 % of them delivered 0.7 to 3 periods late with those sent meanwhile
+// right behind them, as a pseudo-terminal does on a busy machine; every 2000th left out if asked.
+std::vector<std::int64_t> LateDeliveries(bool leave_some_out) {
+  std::uint32_t seed = 1;
+  auto random = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<double>((seed & 0x7FFFFFFFu) >> 8) / (1 << 23);
+  };
+  std::vector<std::int64_t> arrivals;
+  std::int64_t last = 0;
+  for (std::int64_t k = 0; k < 20'000; ++k) {
+    if (leave_some_out && k % 2000 == 1000) continue;
+    double delay = 0.02 * random();
+    if (random() < 0.05) delay = 0.7 + 2.3 * random();
+    last = std::max(k * kMs + static_cast<std::int64_t>(delay * 1e6), last + 2000);
+    arrivals.push_back(last);
+  }
+  return arrivals;
+}
+
+TEST(VorsimStats, LateDeliveriesAreNotTakenForSkippedDeadlines) {
+  EXPECT_EQ(CountPeriodMisses(LateDeliveries(false), 1.0).skipped, 0u);
+  EXPECT_EQ(CountPeriodMisses(LateDeliveries(true), 1.0).skipped, 10u);
+  EXPECT_GT(CountPeriodMisses(LateDeliveries(false), 1.0).bunched, 500u);
+}
+
+TEST(VorsimStats, ASlowDriftStaysOnTheGrid) {
+  std::vector<std::int64_t> arrivals;
+  for (std::int64_t k = 0; k < 20'000; ++k) arrivals.push_back(k * 1'000'100);  // +0.01 %
+  const auto s = SummarizeArrivals(arrivals, 1.0);
+  EXPECT_EQ(s.skipped_deadlines, 0u);
+  EXPECT_EQ(s.bunched_commands, 0u);
 }
 
 }  // namespace

@@ -28,6 +28,11 @@ std::optional<Command> CommandFramer::Expire(std::int64_t now_ns) {
 
 std::optional<Command> CommandFramer::Flush() { return std::exchange(open_, std::nullopt); }
 
+std::size_t CommandFramer::ReadLimit(std::size_t buffer) const {
+  if (!command_bytes_) return buffer;
+  return std::min(buffer, command_bytes_ - (open_ ? open_->bytes.size() : 0));
+}
+
 std::optional<std::int64_t> CommandFramer::Deadline() const {
   if (!open_) return std::nullopt;
   return last_byte_ns_ + gap_ns_;

@@ -1,8 +1,8 @@
 #pragma once
 // Groups received bytes into commands, each of which arrived when its first byte did. Bytes that
 // follow each other within the gap belong to one command; with a fixed command size, a command
-// also ends when it has that many bytes, so that commands delivered together in one read (a late
-// wake-up) still count one by one.
+// also ends when it has that many bytes, and reads are sized so that none takes bytes of two
+// commands: each command is then stamped by the read that brought its own first byte.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -28,6 +28,9 @@ class CommandFramer {
   std::optional<Command> Expire(std::int64_t now_ns);
   // Returns the open command whatever the time (end of the run).
   std::optional<Command> Flush();
+  // How many bytes the next read may take, at most `buffer`: with a fixed command size, what the
+  // open command still lacks, or one whole command.
+  std::size_t ReadLimit(std::size_t buffer) const;
   // When the open command completes, if there is one.
   std::optional<std::int64_t> Deadline() const;
 

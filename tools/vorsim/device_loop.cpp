@@ -60,8 +60,8 @@ void Device::Take(std::optional<Command> command) {
 
 void Device::ReadCommands(std::int64_t now) {
   std::array<char, 65536> buf;
-  for (;;) {
-    const ssize_t n = read(dev_.master_fd(), buf.data(), buf.size());
+  for (;; now = MonotonicNs()) {
+    const ssize_t n = read(dev_.master_fd(), buf.data(), framer_.ReadLimit(buf.size()));
     if (n > 0) {
       run_.bytes_received += static_cast<std::uint64_t>(n);
       for (Command& command : framer_.Add(buf.data(), static_cast<std::size_t>(n), now))

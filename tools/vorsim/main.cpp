@@ -7,6 +7,7 @@
 #include "options.h"
 #include "pty_device.h"
 #include "report.h"
+#include "scheduling.h"
 #include "vorsim/timing_stats.h"
 
 namespace {
@@ -39,22 +40,26 @@ int main(int argc, char** argv) {
   sigaction(SIGINT, &action, nullptr);
   sigaction(SIGTERM, &action, nullptr);
 
+  const std::string device_end = vorsim::ApplyScheduling(options.scheduling);
+
   std::string error;
   const auto dev = vorsim::PtyDevice::Create(options.link, error);
   if (!dev) {
     std::fprintf(stderr, "vorsim: %s\n", error.c_str());
     return 1;
   }
-  std::printf("vorsim: device at %s (%s)\n", dev->link().c_str(), dev->device_path().c_str());
+  std::printf("vorsim: device at %s (%s), %s\n", dev->link().c_str(), dev->device_path().c_str(),
+              device_end.c_str());
   std::fflush(stdout);
 
   const vorsim::DeviceRun run = vorsim::RunDevice(*dev, options, wait_mask, g_stop);
   const vorsim::TimingSummary summary =
       vorsim::SummarizeArrivals(run.arrivals_ns, options.period_ms);
-  vorsim::PrintTable(stdout, summary, run);
+  vorsim::PrintTable(stdout, summary, run, device_end);
 
   int status = 0;
-  if (!options.json_file.empty() && !vorsim::WriteJson(options.json_file, summary, run)) {
+  if (!options.json_file.empty() &&
+      !vorsim::WriteJson(options.json_file, summary, run, device_end)) {
     std::fprintf(stderr, "vorsim: cannot write %s\n", options.json_file.c_str());
     status = 1;
   }

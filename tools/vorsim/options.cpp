@@ -1,5 +1,8 @@
 #include "options.h"
 
+#include <sched.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <string_view>
 
@@ -7,7 +10,8 @@ namespace vorsim {
 
 const char kUsage[] =
     "usage: vorsim [--link PATH] [--gap-us N] [--command-bytes N] [--reply RULE] [--duration S]\n"
-    "              [--flood-after-ms N] [--period-ms P] [--json FILE] [--intervals FILE]\n"
+    "              [--flood-after-ms N] [--period-ms P] [--realtime PRIO] [--cpu N]\n"
+    "              [--json FILE] [--intervals FILE]\n"
     "  --link PATH        symbolic link to the device end (default /tmp/vorsim-tty)\n"
     "  --gap-us N         bytes closer than N us belong to one command (default 500)\n"
     "  --command-bytes N  a command also ends at N bytes, so commands read together still\n"
@@ -17,6 +21,9 @@ const char kUsage[] =
     "  --duration S       stop after S seconds (default: at SIGINT or SIGTERM)\n"
     "  --flood-after-ms N start a flood N ms after the device end was opened and made raw\n"
     "  --period-ms P      nominal command period for the deviation and drift figures\n"
+    "  --realtime PRIO    run at SCHED_FIFO PRIO (1 to 99) where granted; the figures say\n"
+    "                     what the device end ran at\n"
+    "  --cpu N            run on processor N only (one the sender does not use)\n"
     "  --json FILE        also write the figures as JSON\n"
     "  --intervals FILE   write every interval between commands in ms, one per line\n";
 
@@ -28,6 +35,15 @@ std::optional<double> PositiveNumber(std::string_view text) {
   const double v = std::strtod(s.c_str(), &end);
   if (s.empty() || *end != '\0' || !(v > 0)) return std::nullopt;
   return v;
+}
+
+std::optional<int> IntegerIn(std::string_view text, long low, long high) {
+  const std::string s(text);
+  char* end = nullptr;
+  errno = 0;
+  const long v = std::strtol(s.c_str(), &end, 10);
+  if (s.empty() || *end != '\0' || errno != 0 || v < low || v > high) return std::nullopt;
+  return static_cast<int>(v);
 }
 
 }  // namespace
@@ -64,6 +80,12 @@ std::optional<std::string> ParseOptions(int argc, char** argv, Options& options)
     } else if (name == "--period-ms") {
       options.period_ms = PositiveNumber(value);
       if (!options.period_ms) return "bad --period-ms " + std::string(value);
+    } else if (name == "--realtime") {
+      options.scheduling.fifo_priority = IntegerIn(value, 1, 99);
+      if (!options.scheduling.fifo_priority) return "bad --realtime " + std::string(value);
+    } else if (name == "--cpu") {
+      options.scheduling.cpu = IntegerIn(value, 0, CPU_SETSIZE - 1);
+      if (!options.scheduling.cpu) return "bad --cpu " + std::string(value);
     } else if (name == "--json") {
       options.json_file = value;
     } else if (name == "--intervals") {

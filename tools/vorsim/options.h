@@ -5,6 +5,7 @@
 #include <string>
 
 #include "reply_rule.h"
+#include "scheduling.h"
 
 namespace vorsim {
 
@@ -18,6 +19,7 @@ struct Options {
   // receiver's logs are open by then.
   std::int64_t flood_after_ns = 0;
   std::optional<double> period_ms;
+  Scheduling scheduling;
   std::string json_file;
   std::string intervals_file;
 };

@@ -18,12 +18,14 @@ double FloodRate(const DeviceRun& run) {
 
 }  // namespace
 
-void PrintTable(std::FILE* out, const TimingSummary& s, const DeviceRun& run) {
+void PrintTable(std::FILE* out, const TimingSummary& s, const DeviceRun& run,
+                const std::string& device_end) {
   std::fprintf(out,
                "vorsim: %zu command(s) of %zu to %zu bytes, %" PRIu64 " bytes received, %" PRIu64
                " bytes written\n",
                s.commands, run.command_bytes_min, run.command_bytes_max, run.bytes_received,
                run.bytes_written);
+  std::fprintf(out, "  device end       %s\n", device_end.c_str());
   if (run.flood_seconds > 0)
     std::fprintf(out, "  flood            %.3f s, %.0f bytes/s\n", run.flood_seconds,
                  FloodRate(run));
@@ -37,6 +39,8 @@ void PrintTable(std::FILE* out, const TimingSummary& s, const DeviceRun& run) {
     std::fprintf(out, "  %-16s %14.4f\n", "min", s.min_ms);
     std::fprintf(out, "  %-16s %14.4f %22.4f\n", "max / worst", s.max_ms, s.dev_worst_ms);
     std::fprintf(out, "  %-16s %14.4f   (P = %g ms)\n", "drift", s.drift_ms, *s.period_ms);
+    std::fprintf(out, "  %-16s %14zu\n", "skipped", s.skipped_deadlines);
+    std::fprintf(out, "  %-16s %14zu\n", "bunched", s.bunched_commands);
   } else {
     std::fprintf(out, "  %-16s %14s\n", "", "interval [ms]");
     std::fprintf(out, "  %-16s %14.4f\n", "mean", s.mean_ms);
@@ -48,11 +52,14 @@ void PrintTable(std::FILE* out, const TimingSummary& s, const DeviceRun& run) {
   }
 }
 
-bool WriteJson(const std::string& path, const TimingSummary& s, const DeviceRun& run) {
+bool WriteJson(const std::string& path, const TimingSummary& s, const DeviceRun& run,
+               const std::string& device_end) {
   File f(std::fopen(path.c_str(), "w"));
   if (!f) return false;
   std::FILE* out = f.get();
   std::fprintf(out, "{\n");
+  // The text is ours: letters, digits, blanks and punctuation, no quote or backslash.
+  std::fprintf(out, "  \"device_end\": \"%s\",\n", device_end.c_str());
   std::fprintf(out, "  \"commands\": %zu,\n", s.commands);
   std::fprintf(out, "  \"command_bytes_min\": %zu,\n", run.command_bytes_min);
   std::fprintf(out, "  \"command_bytes_max\": %zu,\n", run.command_bytes_max);
@@ -72,7 +79,9 @@ bool WriteJson(const std::string& path, const TimingSummary& s, const DeviceRun&
     std::fprintf(out, "  \"deviation_p99_ms\": %.6f,\n", s.dev_p99_ms);
     std::fprintf(out, "  \"deviation_p999_ms\": %.6f,\n", s.dev_p999_ms);
     std::fprintf(out, "  \"deviation_worst_ms\": %.6f,\n", s.dev_worst_ms);
-    std::fprintf(out, "  \"drift_ms\": %.6f\n", s.drift_ms);
+    std::fprintf(out, "  \"drift_ms\": %.6f,\n", s.drift_ms);
+    std::fprintf(out, "  \"skipped_deadlines\": %zu,\n", s.skipped_deadlines);
+    std::fprintf(out, "  \"bunched_commands\": %zu\n", s.bunched_commands);
   } else {
     std::fprintf(out, "  \"period_ms\": null\n");
   }

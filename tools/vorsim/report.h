@@ -8,8 +8,11 @@
 
 namespace vorsim {
 
-void PrintTable(std::FILE* out, const TimingSummary& summary, const DeviceRun& run);
-bool WriteJson(const std::string& path, const TimingSummary& summary, const DeviceRun& run);
+// device_end: what the device end ran at (ApplyScheduling).
+void PrintTable(std::FILE* out, const TimingSummary& summary, const DeviceRun& run,
+                const std::string& device_end);
+bool WriteJson(const std::string& path, const TimingSummary& summary, const DeviceRun& run,
+               const std::string& device_end);
 bool WriteIntervals(const std::string& path, const DeviceRun& run);
 
 }  // namespace vorsim
