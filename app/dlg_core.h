@@ -13,6 +13,7 @@
 
 #include "app/bool32.h"
 #include "app/dlg_view.h"
+#include "log/log_record.h"
 #include "log/log_writer.h"
 #include "platform/periodic_timer.h"
 #include "platform/serial_port.h"
@@ -74,8 +75,7 @@ class DlgCore {
   // Reads m_strTxTime and m_dElapsedMs under m_lock.
   void WriteLogRecord(int kind, const std::u16string& text);
   // The command record and the stamp record of one transmission, kept together.
-  void WriteTransmissionRecords(const std::u16string& sent_text, double elapsed_ms,
-                                const std::u16string& tx_time);
+  void WriteTransmissionRecords(const TransmissionRecords& records);
   // The byte records of one read.
   void WriteByteRecords(const std::uint8_t* bytes, std::size_t n);
   // Writes out what is queued and closes both logs; what did not reach them is left in

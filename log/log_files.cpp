@@ -76,10 +76,8 @@ void DlgCore::WriteLogRecord(int kind, const std::u16string& text) {
                      ComposeLogRecord(kind, values));
 }
 
-void DlgCore::WriteTransmissionRecords(const std::u16string& sent_text, double elapsed_ms,
-                                       const std::u16string& tx_time) {
-  const LogRecordValues values{elapsed_ms, tx_time, sent_text, 0};
-  m_logWriter.AppendPair(ComposeLogRecord(1, values), ComposeLogRecord(3, values));
+void DlgCore::WriteTransmissionRecords(const TransmissionRecords& records) {
+  m_logWriter.AppendPair(records.raw, records.bin);
 }
 
 void DlgCore::WriteByteRecords(const std::uint8_t* bytes, std::size_t n) {

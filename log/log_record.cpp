@@ -89,4 +89,10 @@ std::string ComposeLogRecord(int kind, const LogRecordValues& values) {
   return record;
 }
 
+TransmissionRecords ComposeTransmissionRecords(std::u16string_view sent_text, double elapsed_ms,
+                                               std::u16string_view tx_time) {
+  const LogRecordValues values{elapsed_ms, tx_time, sent_text, 0};
+  return {ComposeLogRecord(1, values), ComposeLogRecord(3, values)};
+}
+
 }  // namespace vor

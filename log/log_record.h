@@ -26,6 +26,14 @@ struct LogRecordValues {
 // U+00FF becomes that one byte, any other character UTF-8.
 std::string ComposeLogRecord(int kind, const LogRecordValues& values);
 
+// The command record and the stamp record of one transmission.
+struct TransmissionRecords {
+  std::string raw;
+  std::string bin;
+};
+TransmissionRecords ComposeTransmissionRecords(std::u16string_view sent_text, double elapsed_ms,
+                                               std::u16string_view tx_time);
+
 // Bytes, in the stored form, of the command record (RAW) and the stamp record (BIN) of a
 // transmission of these bytes with a clock text: without composing them, and without
 // allocating, for a thread that must not.

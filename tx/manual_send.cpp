@@ -29,15 +29,21 @@ void DlgCore::OnSend() {
   double elapsed_ms = 0.0;
   {
     std::lock_guard<std::mutex> hold(m_lock);
+    elapsed_ms = m_dElapsedMs;
+  }
+  const std::u16string sent_text = FormatSentBytes(bytes.data(), static_cast<std::size_t>(count));
+  const TransmissionRecords records = ComposeTransmissionRecords(sent_text, elapsed_ms, tx_time);
+  {
+    std::lock_guard<std::mutex> hold(m_lock);
     std::memcpy(m_byTxBuf.data(), bytes.data(), static_cast<std::size_t>(count));
     m_nTxLen = count;
     m_bTxPending = 1;
     ++m_nTxStagings;
     m_strTxTime = tx_time;
-    elapsed_ms = m_dElapsedMs;
+    // Handed over in the hold that stages it: otherwise a tick could send it and the next tick
+    // log its own line first.
+    WriteTransmissionRecords(records);
   }
-  const std::u16string sent_text = FormatSentBytes(bytes.data(), static_cast<std::size_t>(count));
-  WriteTransmissionRecords(sent_text, elapsed_ms, tx_time);
   m_view.SetPaneText(0, sent_text + u"を送信しました");
 }
 

@@ -100,7 +100,7 @@ TEST_F(LogFilesTest, WorkedExampleGivesBothFilesByteForByte) {
   // The device answers OK CR LF.
   Receive("OK\r\n");
   // An auto-mode line 01 02 at 14:05:12; the tick computed 3004.12 ms.
-  dlg_.WriteTransmissionRecords(FromUtf8(Sent({0x01, 0x02})), 3004.12, u"14:05:12");
+  dlg_.WriteTransmissionRecords(ComposeTransmissionRecords(FromUtf8(Sent({0x01, 0x02})), 3004.12, u"14:05:12"));
   dlg_.CloseLogFiles();
 
   EXPECT_EQ(Raw(), "#\r\n2.003500,14:05:11,CMD,1 2 33.004120,14:05:12,CMD,\x01 \x02");
@@ -113,7 +113,7 @@ TEST_F(LogFilesTest, FolderWithJapaneseCharactersAndASpaceTakesTheLogs) {
   dlg_.m_strLogPath = FromUtf8(dir);
   dlg_.m_strRawName = u"生_";
   dlg_.OpenLogFiles();
-  dlg_.WriteTransmissionRecords(u"A", 0.0, u"00:00:00");
+  dlg_.WriteTransmissionRecords(ComposeTransmissionRecords(u"A", 0.0, u"00:00:00"));
   dlg_.CloseLogFiles();
   EXPECT_EQ(view_.PaneHistory(0).back().rfind(u"ログファイルを生成しました．", 0), 0u);
   std::string bytes;
@@ -124,7 +124,7 @@ TEST_F(LogFilesTest, FolderWithJapaneseCharactersAndASpaceTakesTheLogs) {
 TEST_F(LogFilesTest, PercentInHeaderAndRecordsIsWrittenAsIs) {
   dlg_.m_strLogHeader = u"#%s%d%%n 時刻";
   dlg_.OpenLogFiles();
-  dlg_.WriteTransmissionRecords(FromUtf8(Sent({0x25, 0x73})), 0.0, u"00:00:00");
+  dlg_.WriteTransmissionRecords(ComposeTransmissionRecords(FromUtf8(Sent({0x25, 0x73})), 0.0, u"00:00:00"));
   Receive("%");
   Receive("%s");
   dlg_.CloseLogFiles();
@@ -160,7 +160,7 @@ TEST_F(LogFilesTest, BytesFrom80ToFFAreWrittenAsThemselves) {
   for (int b = 0x80; b <= 0xFF; ++b) high.push_back(static_cast<char>(b));
   dlg_.OpenLogFiles();
   Receive(high);
-  dlg_.WriteTransmissionRecords(FromUtf8(Sent({0x80, 0xB5, 0xFF})), 0.0, u"00:00:00");
+  dlg_.WriteTransmissionRecords(ComposeTransmissionRecords(FromUtf8(Sent({0x80, 0xB5, 0xFF})), 0.0, u"00:00:00"));
   dlg_.CloseLogFiles();
   EXPECT_EQ(Bin(), high + "0.000000,00:00:00,");
   EXPECT_EQ(Raw(), "#\r\n0.000000,00:00:00,CMD,\x80 \xB5 \xFF");
@@ -178,13 +178,13 @@ TEST_F(LogFilesTest, KindsOtherThanOneToThreeWriteNothing) {
 TEST_F(LogFilesTest, RecordsOutsideTheConnectionAreDropped) {
   SetTxTime(u"14:05:11", 1000.0);
   dlg_.WriteLogRecord(1, u"before");
-  dlg_.WriteTransmissionRecords(u"before", 0.0, u"00:00:00");
+  dlg_.WriteTransmissionRecords(ComposeTransmissionRecords(u"before", 0.0, u"00:00:00"));
   Receive("before");
   dlg_.OpenLogFiles();
   dlg_.CloseLogFiles();
   dlg_.WriteLogRecord(1, u"after");
   dlg_.WriteLogRecord(3, u"after");
-  dlg_.WriteTransmissionRecords(u"after", 0.0, u"00:00:00");
+  dlg_.WriteTransmissionRecords(ComposeTransmissionRecords(u"after", 0.0, u"00:00:00"));
   Receive("after");
   dlg_.CloseLogFiles();
   EXPECT_EQ(Raw(), "#\r\n");
@@ -195,7 +195,7 @@ TEST_F(LogFilesTest, ConnectingAgainInTheSameSecondContinuesBothFiles) {
   for (const char* rx : {"1", "2"}) {
     dlg_.OpenLogFiles();
     Receive(rx);
-    dlg_.WriteTransmissionRecords(u"x", 0.0, u"t");
+    dlg_.WriteTransmissionRecords(ComposeTransmissionRecords(u"x", 0.0, u"t"));
     dlg_.CloseLogFiles();
   }
   EXPECT_EQ(Raw(), "#\r\n0.000000,t,CMD,x#\r\n0.000000,t,CMD,x");
@@ -231,7 +231,7 @@ TEST_F(LogFilesTest, MissingFolderIsReportedForBothLogsAndTheirRecordsAreDropped
   SetTxTime(u"14:05:11", 1000.0);
   dlg_.WriteLogRecord(1, u"x");
   dlg_.WriteLogRecord(3, u"x");
-  dlg_.WriteTransmissionRecords(u"x", 0.0, u"t");
+  dlg_.WriteTransmissionRecords(ComposeTransmissionRecords(u"x", 0.0, u"t"));
   Receive("data");
   dlg_.CloseLogFiles();
   EXPECT_FALSE(std::filesystem::exists(missing));
@@ -246,7 +246,7 @@ TEST_F(LogFilesTest, OnlyTheLogThatFailedIsReported) {
   EXPECT_EQ(view_.PaneHistory(0),
             std::vector<std::u16string>{FromUtf8("ログファイルを生成できませんでした．" + RawPath() +
                                                  " (" + Reason(kErrorNotRegularFile) + ")")});
-  dlg_.WriteTransmissionRecords(u"x", 0.0, u"t");
+  dlg_.WriteTransmissionRecords(ComposeTransmissionRecords(u"x", 0.0, u"t"));
   Receive("OK");
   dlg_.CloseLogFiles();
   EXPECT_EQ(Bin(), "0.000000,t,OK");
@@ -266,7 +266,7 @@ TEST_F(LogFilesTest, PlantedLinkOrFifoIsALogThatCannotBeOpened) {
                 "ログファイルを生成できませんでした．" + RawPath() + " (" +
                 Reason(kErrorNotRegularFile) + ")，" + BinPath() + " (" +
                 Reason(kErrorNotRegularFile) + ")")});
-  dlg_.WriteTransmissionRecords(u"x", 0.0, u"t");
+  dlg_.WriteTransmissionRecords(ComposeTransmissionRecords(u"x", 0.0, u"t"));
   Receive("OK");
   dlg_.CloseLogFiles();
   close(reader);
@@ -292,7 +292,7 @@ TEST_F(LogFilesTest, TwoLogsInOneFileAreRefused) {
     dlg.OpenLogFiles();
     EXPECT_EQ(view.Pane(0),
               u"RAWログとBINログが同じファイルになるため，ログを記録しません．" + dlg.m_strBinFile);
-    dlg.WriteTransmissionRecords(u"x", 0.0, u"t");
+    dlg.WriteTransmissionRecords(ComposeTransmissionRecords(u"x", 0.0, u"t"));
     dlg.CloseLogFiles();
     EXPECT_EQ(ReadFileBytes(folder_.path() + "/LOG_20240301140509.csv"), "");
   }
@@ -325,7 +325,7 @@ TEST_F(LogFilesTest, RecordsOfSeveralThreadsNeverMix) {
       const std::u16string text(40, static_cast<char16_t>('A' + t));
       const std::u16string time = FromUtf8("0" + std::to_string(t) + ":00:00");
       for (int i = 0; i < kRecordsPerThread; ++i) {
-        dlg_.WriteTransmissionRecords(text, t * 1000.0, time);
+        dlg_.WriteTransmissionRecords(ComposeTransmissionRecords(text, t * 1000.0, time));
       }
     });
   }
@@ -393,7 +393,7 @@ bool FileSoonHolds(const std::string& path, const std::string& expected) {
 TEST_F(LogFilesTest, RecordsReachTheFilesWhileTheLogsStayOpen) {
   dlg_.OpenLogFiles();
   EXPECT_TRUE(FileSoonHolds(RawPath(), "#\r\n"));
-  dlg_.WriteTransmissionRecords(u"1 2", 1000.0, u"14:05:10");
+  dlg_.WriteTransmissionRecords(ComposeTransmissionRecords(u"1 2", 1000.0, u"14:05:10"));
   Receive("OK");
   EXPECT_TRUE(FileSoonHolds(RawPath(), "#\r\n1.000000,14:05:10,CMD,1 2"));
   EXPECT_TRUE(FileSoonHolds(BinPath(), "1.000000,14:05:10,OK"));
