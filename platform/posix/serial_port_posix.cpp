@@ -114,7 +114,17 @@ long SerialPort::Read(std::uint8_t* buffer, std::size_t max) {
   if (max == 0) return 0;
   const auto deadline = DeadlineAfter(std::uint64_t{timeouts_.ReadTotalTimeoutMultiplier} +
                                       timeouts_.ReadTotalTimeoutConstant);
+  // Read first, poll only when nothing is waiting: during a flood every read finds bytes, and
+  // the poll would double the system calls per read.
+  bool hung_up = false;
   for (;;) {
+    const ssize_t got = ::read(fd_, buffer, max);
+    if (got > 0) return static_cast<long>(got);
+    if (got == 0) return -EIO;  // the terminal was hung up
+    if (errno == EINTR) continue;
+    if (errno != EAGAIN) return -errno;
+    if (hung_up) return -EIO;
+    if (Clock::now() >= deadline) return 0;
     pollfd p{fd_, POLLIN, 0};
     const int ready = ::poll(&p, 1, MillisecondsLeft(deadline));
     if (ready < 0) {
@@ -122,13 +132,7 @@ long SerialPort::Read(std::uint8_t* buffer, std::size_t max) {
       return -errno;
     }
     if (ready == 0) return 0;
-    const ssize_t got = ::read(fd_, buffer, max);
-    if (got > 0) return static_cast<long>(got);
-    if (got == 0) return -EIO;  // the terminal was hung up
-    if (errno == EINTR) continue;
-    if (errno != EAGAIN) return -errno;
-    if (p.revents & (POLLERR | POLLHUP | POLLNVAL)) return -EIO;
-    if (Clock::now() >= deadline) return 0;
+    hung_up = (p.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0;
   }
 }
 
