@@ -88,6 +88,10 @@ class DlgCore {
   // the staging, the list and mode, m_strTxTime and m_dElapsedMs. Held only for short copies,
   // never while waiting; priority-inheriting, as the real-time tick takes it.
   std::mutex m_lock;
+  // Orders the texts of a list load against those of the ticks of the list before it, so that
+  // none of the old list's shows after the new one's. Never taken by the tick itself, so the
+  // texts are posted under it, not under m_lock.
+  std::mutex m_listTextsLock;
 
   DlgView& m_view;
 
@@ -149,6 +153,7 @@ class DlgCore {
   // Beyond the state table.
   PeriodicTimer m_timer;
   // Counts list loads, so that a tick whose list was replaced during its write shows nothing.
+  // Changed under both m_lock and m_listTextsLock; read under either.
   std::uint64_t m_nListGeneration = 0;
   // Counts stagings, so that a tick clears m_bTxPending only for the staging it wrote.
   std::uint64_t m_nTxStagings = 0;

@@ -45,6 +45,7 @@ void LoadChosenFile(DlgCore& dlg, const std::string& path) {
       load.outcome == CommandListOutcome::kTruncated
           ? FormatText("最大読込み可能行数を超えました．< %ld", static_cast<long>(kMaxCmdLines))
           : std::u16string();
+  std::unique_lock<std::mutex> texts(dlg.m_listTextsLock);
   {
     std::lock_guard<std::mutex> hold(dlg.m_lock);
     dlg.m_byCmdList.swap(load.list.rows);
@@ -57,6 +58,7 @@ void LoadChosenFile(DlgCore& dlg, const std::string& path) {
   }
   dlg.m_view.SetControlText(kIdCmdLine, line_text);
   dlg.m_view.SetPaneText(0, loaded_text);
+  texts.unlock();
   dlg.m_view.SetControlText(kIdCmdFile, file);
   if (!truncated_text.empty()) dlg.m_view.ShowMessageBox(truncated_text, MessageIcon::None);
 }

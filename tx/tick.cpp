@@ -150,13 +150,20 @@ void DlgCore::ReportTick(std::string_view payload, LogTaskOutput& out) {
   const LogRecordValues values{report.elapsed_ms, tx_time, sent_text, 0};
   out.Write(LogId::Raw, ComposeLogRecord(1, values));
   out.Write(LogId::Bin, ComposeLogRecord(3, values));
+  // m_lock only for this copy (into the capacity it already has): the tick may be waiting for
+  // it, and without real-time priority a preempted holder would keep it for a time slice.
+  {
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_strTxTime = tx_time;
+  }
+  std::u16string pane = failure.empty() ? sent_text + u"を送信[AUTO]しました" : failure;
+  std::u16string line = FormatText("%ld", static_cast<long>(report.line) + 1);
   // Shown only while its list is still the current one, in the same hold as the check, so it
   // never overwrites what the loading of a newer list showed.
-  std::lock_guard<std::mutex> hold(m_lock);
-  m_strTxTime = tx_time;
+  std::lock_guard<std::mutex> hold(m_listTextsLock);
   if (report.list_generation != m_nListGeneration) return;
-  m_view.SetPaneText(0, failure.empty() ? sent_text + u"を送信[AUTO]しました" : failure);
-  m_view.SetControlText(kIdCmdLine, FormatText("%ld", static_cast<long>(report.line) + 1));
+  m_view.SetPaneText(0, std::move(pane));
+  m_view.SetControlText(kIdCmdLine, std::move(line));
 }
 
 }  // namespace vor
