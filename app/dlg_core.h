@@ -38,6 +38,8 @@ class DlgCore {
   // app/settings.cpp; returns the notice for the message pane when the settings file exists but
   // could not be taken (the defaults are then used), else the empty text.
   std::u16string LoadSettings();
+  // The panes' texts at start, once the status bar exists; a settings notice replaces pane 0's.
+  void ShowStartTexts(const std::u16string& settings_notice);
 
   // serial/connection.cpp
   void OnConnect();

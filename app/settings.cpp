@@ -75,4 +75,9 @@ std::u16string DlgCore::LoadSettings() {
   return LoadSettingsFile(*this, SettingsPathForExecutable(ExecutablePath()));
 }
 
+void DlgCore::ShowStartTexts(const std::u16string& settings_notice) {
+  m_view.SetPaneText(0, settings_notice.empty() ? u"COMに接続してください" : settings_notice);
+  m_view.SetPaneText(1, u"未接続");
+}
+
 }  // namespace vor

@@ -21,6 +21,8 @@ work=$out/work
 cp "$build/vororuder.exe" "$work/vororuder.exe"
 cp "$build/vororuder.exe" "$work/noport.exe"
 printf '[Com]\r\nPort=COM9\r\n' > "$work/noport.ini"
+cp "$build/vororuder.exe" "$work/bigini.exe"
+head -c 1048577 /dev/zero | tr '\0' ';' > "$work/bigini.ini"
 printf '12,34\r\n# two lines, the second after a comment\r\n47\r\n' > "$work/lists/auto.cmds"
 cp "$here/../../examples/demo.cmd" "$work/lists/demo.cmd"
 echo 'not a command list' > "$work/lists/other.txt"

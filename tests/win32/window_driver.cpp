@@ -4,7 +4,8 @@
 //
 // usage: window_driver WORKDIR SHOTDIR DEVICE_RECORD  (the test)
 //        window_driver --tick-run WORKDIR PORT LIST SECONDS  (the tick figures, see TickRun)
-//   WORKDIR holds vororuder.exe, noport.exe with noport.ini (a port that does not exist), and the
+//   WORKDIR holds vororuder.exe, noport.exe with noport.ini (a port that does not exist),
+//   bigini.exe with bigini.ini (one byte over the settings file's largest size), and the
 //   folder lists with auto.cmds, demo.cmd and other.txt. The driver plays the device itself,
 //   through the serial relay of the test run (a pseudo-terminal behind a COM port of the prefix),
 //   writes vororuder.ini with that port, answers each command with "ab c", and at the end writes
@@ -471,6 +472,14 @@ int wmain(int argc, wchar_t** argv) {
     // What Alt+F4, the close box and the system menu's Close all send.
     PostMessageW(q.dlg, WM_SYSCOMMAND, SC_CLOSE, 0);
     Check(q.WaitForExit() == 0, "Alt+F4 ends the program with status 0");
+  }
+  Program big = Start(L"bigini.exe");
+  if (big.dlg != nullptr) {
+    Check(big.Pane(0).starts_with(
+              L"設定ファイルが最大サイズ(1048576 Byte)を超えています．既定値を使用します．"),
+          "a settings file over its largest size is told in pane 0");
+    PostMessageW(big.dlg, WM_SYSCOMMAND, SC_CLOSE, 0);
+    Check(big.WaitForExit() == 0, "it ends with status 0");
   }
   WriteBytes(std::wstring(argv[3]) + L".rx", device.received);
   WriteBytes(std::wstring(argv[3]) + L".tx", device.sent);

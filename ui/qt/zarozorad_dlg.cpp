@@ -43,10 +43,8 @@ void CZarozoradDlg::OnInitDialog() {
   SetStartValues();
   const std::u16string settings_notice = LoadSettings();
   CreateStatusBar();
-  SetPaneText(0, u"COMに接続してください");
-  SetPaneText(1, u"未接続");
   // A settings file that was not taken is told once there is a pane to tell it in.
-  if (!settings_notice.empty()) SetPaneText(0, settings_notice);
+  ShowStartTexts(settings_notice);
   // The process was confined to the first processor before the toolkit started its threads
   // (CZarozoradApp::Run), since the confinement must cover every thread of the program.
   UpdateData(false);

@@ -97,11 +97,10 @@ BOOL CZarozoradDlg::OnInitDialog() {
   SendMessageW(m_hWnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
   SendMessageW(m_hWnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon));
   SetStartValues();
-  LoadSettings();
-  if (m_wndStatusBar.Create(m_hWnd, IDC_STATUS_BAR)) {
-    SetPaneText(0, u"COMに接続してください");
-    SetPaneText(1, u"未接続");
-  }
+  const std::u16string settings_notice = LoadSettings();
+  m_wndStatusBar.Create(m_hWnd, IDC_STATUS_BAR);
+  // A settings file that was not taken is told once there is a pane to tell it in.
+  ShowStartTexts(settings_notice);
   ConfineToFirstProcessor();
   NameEditsForAccessibility(m_hWnd);
   UpdateData(false);
