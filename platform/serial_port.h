@@ -53,6 +53,7 @@ class SerialPort {
   // The time-outs the port works with, as the system reports them where it keeps them.
   bool GetTimeouts(CommTimeouts& timeouts) const;
 
+  // Read and Write may run at the same time on two threads, but each on one thread at a time.
   // Waits for the first byte at most ReadTotalTimeoutMultiplier + ReadTotalTimeoutConstant ms,
   // then takes every byte already waiting, up to max. Returns the count (0 on time-out) or the
   // negated system error code.
@@ -69,6 +70,9 @@ class SerialPort {
 #ifdef _WIN32
   void* handle_ = nullptr;       // opened for overlapped reads and writes
   void* abort_event_ = nullptr;  // manual-reset, set once writes are aborted, so a waiting write wakes
+  // Manual-reset, made once so that no read or write makes one.
+  void* read_event_ = nullptr;
+  void* write_event_ = nullptr;
 #else
   int fd_ = -1;
   int abort_fd_ = -1;  // readable once writes are aborted, so a waiting write wakes

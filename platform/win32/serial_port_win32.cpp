@@ -36,18 +36,15 @@ LineSettings FromDcb(const DCB& dcb) {
   return s;
 }
 
-// One overlapped transfer with an event of its own.
+// One overlapped transfer on one of the port's events, which ReadFile and WriteFile reset as
+// they start.
 class Transfer {
  public:
-  Transfer() { overlapped_.hEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr); }
-  ~Transfer() {
-    if (overlapped_.hEvent) CloseHandle(overlapped_.hEvent);
-  }
+  explicit Transfer(void* event) { overlapped_.hEvent = AsHandle(event); }
   Transfer(const Transfer&) = delete;
   Transfer& operator=(const Transfer&) = delete;
 
   OVERLAPPED* overlapped() { return &overlapped_; }
-  HANDLE event() const { return overlapped_.hEvent; }
 
   // Waits for the transfer started on `port` for at most `limit_ms`, or until `abort` is set;
   // a transfer still running then is cancelled. What it moved is kept either way.
@@ -80,9 +77,8 @@ long BytesWaiting(HANDLE port) {
 
 // Reads up to n bytes, waiting at most limit_ms. Returns the count or -error; a read that
 // timed out (the driver completes it with no bytes, or under Wine with ERROR_TIMEOUT) gives 0.
-long ReadSome(HANDLE port, std::uint8_t* buffer, DWORD n, DWORD limit_ms) {
-  Transfer transfer;
-  if (!transfer.event()) return -static_cast<long>(GetLastError());
+long ReadSome(HANDLE port, void* event, std::uint8_t* buffer, DWORD n, DWORD limit_ms) {
+  Transfer transfer(event);
   DWORD got = 0;
   if (!ReadFile(port, buffer, n, &got, transfer.overlapped())) {
     const DWORD error = GetLastError();
@@ -95,16 +91,21 @@ long ReadSome(HANDLE port, std::uint8_t* buffer, DWORD n, DWORD limit_ms) {
 
 }  // namespace
 
-SerialPort::SerialPort() : abort_event_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
+SerialPort::SerialPort()
+    : abort_event_(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
+      read_event_(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
+      write_event_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
 
 SerialPort::~SerialPort() {
   Close();
-  if (abort_event_) CloseHandle(AsHandle(abort_event_));
+  for (void* event : {abort_event_, read_event_, write_event_}) {
+    if (event) CloseHandle(AsHandle(event));
+  }
 }
 
 int SerialPort::Open(const std::string& device_path) {
   if (handle_) return ERROR_BUSY;
-  if (!abort_event_) return ERROR_NOT_ENOUGH_MEMORY;
+  if (!abort_event_ || !read_event_ || !write_event_) return ERROR_NOT_ENOUGH_MEMORY;
   const std::wstring path = WideFromUtf8(device_path);
   const HANDLE handle = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OVERLAPPED,
@@ -194,15 +195,15 @@ long SerialPort::Read(std::uint8_t* buffer, std::size_t max) {
   if (waiting == 0) {
     const DWORD limit = timeouts_.ReadTotalTimeoutMultiplier + timeouts_.ReadTotalTimeoutConstant;
     if (limit == 0) return 0;
-    const long first = ReadSome(port, buffer, 1, limit);
+    const long first = ReadSome(port, read_event_, buffer, 1, limit);
     if (first <= 0 || room == 1) return first;
     waiting = BytesWaiting(port);
     if (waiting <= 0) return first;
     const DWORD more = std::min<DWORD>(static_cast<DWORD>(waiting), room - 1);
-    const long rest = ReadSome(port, buffer + 1, more, 0);
+    const long rest = ReadSome(port, read_event_, buffer + 1, more, 0);
     return rest > 0 ? 1 + rest : 1;
   }
-  return ReadSome(port, buffer, std::min<DWORD>(static_cast<DWORD>(waiting), room), 0);
+  return ReadSome(port, read_event_, buffer, std::min<DWORD>(static_cast<DWORD>(waiting), room), 0);
 }
 
 WriteResult SerialPort::Write(const std::uint8_t* bytes, std::size_t n) {
@@ -217,11 +218,7 @@ WriteResult SerialPort::Write(const std::uint8_t* bytes, std::size_t n) {
     result.error = ERROR_OPERATION_ABORTED;
     return result;
   }
-  Transfer transfer;
-  if (!transfer.event()) {
-    result.error = static_cast<int>(GetLastError());
-    return result;
-  }
+  Transfer transfer(write_event_);
   const DWORD count = static_cast<DWORD>(std::min<std::size_t>(n, MAXDWORD));
   const std::uint64_t limit = std::uint64_t{timeouts_.WriteTotalTimeoutMultiplier} * count +
                               timeouts_.WriteTotalTimeoutConstant;
