@@ -108,6 +108,8 @@ void LogWriter::Shared::Take(const LogEntryHeader& header, std::string_view payl
 }
 
 void LogWriter::Shared::HandOverAll() {
+  // Ticks that logged nothing must not wake the storage thread.
+  if (pending[0].empty() && pending[1].empty()) return;
   {
     std::lock_guard<std::mutex> hold(io_mutex);
     for (std::size_t log = 0; log < kLogCount; ++log) {
