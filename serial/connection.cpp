@@ -4,6 +4,7 @@
 #include "app/text.h"
 #include "platform/monotonic_counter.h"
 #include "serial/line_settings_check.h"
+#include "tx/write_report.h"
 
 namespace vor {
 
@@ -130,7 +131,7 @@ void DlgCore::StopRecvThread() {
 std::u16string DlgCore::DisconnectedText() const {
   std::u16string text = m_strPort + u"を切断しました" + LogLossText();
   if (const std::uint64_t skipped = m_timer.SkippedDeadlines(); skipped != 0) {
-    text += FormatText("．スキップした周期: %llu", static_cast<unsigned long long>(skipped));
+    text += u"．" + SkippedDeadlinesText(skipped);
   }
   return text;
 }

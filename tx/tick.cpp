@@ -40,10 +40,6 @@ struct TickReport {
   std::int32_t error;
 };
 
-std::u16string SkippedDeadlinesText(std::uint64_t skipped) {
-  return FormatText("スキップした周期: %llu", static_cast<unsigned long long>(skipped));
-}
-
 std::string_view BytesOf(const void* data, std::size_t n) {
   return std::string_view(static_cast<const char*>(data), n);
 }
@@ -147,9 +143,10 @@ void DlgCore::ReportTick(std::string_view payload, LogTaskOutput& out) {
   const std::u16string sent_text = FormatSentBytes(sent, report.written);
   const std::u16string tx_time = FormatClockText(std::chrono::system_clock::time_point(
       std::chrono::system_clock::duration(report.sent_at)));
-  const LogRecordValues values{report.elapsed_ms, tx_time, sent_text, 0};
-  out.Write(LogId::Raw, ComposeLogRecord(1, values));
-  out.Write(LogId::Bin, ComposeLogRecord(3, values));
+  const TransmissionRecords records =
+      ComposeTransmissionRecords(sent_text, report.elapsed_ms, tx_time);
+  out.Write(LogId::Raw, records.raw);
+  out.Write(LogId::Bin, records.bin);
   // m_lock only for this copy (into the capacity it already has): the tick may be waiting for
   // it, and without real-time priority a preempted holder would keep it for a time slice.
   {

@@ -10,4 +10,8 @@ std::u16string DescribeFailedWrite(const WriteResult& result, std::size_t n) {
                     result.written, result.error);
 }
 
+std::u16string SkippedDeadlinesText(std::uint64_t skipped) {
+  return FormatText("スキップした周期: %llu", static_cast<unsigned long long>(skipped));
+}
+
 }  // namespace vor

@@ -1,6 +1,8 @@
 #pragma once
-// The operator's report of a write that did not go out whole.
+// The operator's reports of the writes: one that did not go out whole, and the periods that went
+// by without one.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "platform/serial_port.h"
@@ -9,5 +11,8 @@ namespace vor {
 
 // Empty when all n bytes went out.
 std::u16string DescribeFailedWrite(const WriteResult& result, std::size_t n);
+
+// "スキップした周期: n"
+std::u16string SkippedDeadlinesText(std::uint64_t skipped);
 
 }  // namespace vor
