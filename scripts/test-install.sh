@@ -67,7 +67,12 @@ settings_read_from() {
   [ -z "$1" ] || cp "$1" "$dir/vororuder-probe.ini"
   (cd / && "$dir/vororuder-probe")
 }
-settings_are_defaults() { [ "$(settings_read_from "$1")" = "$(settings_read_from "")" ]; }
+# A probe that printed nothing has failed, and must not pass as the defaults.
+settings_are_defaults() {
+  local read defaults
+  read=$(settings_read_from "$1") && defaults=$(settings_read_from "") &&
+    [ -n "$defaults" ] && [ "$read" = "$defaults" ]
+}
 # Started through a link, as from the PATH, the settings beside the program are read, not those
 # beside the link.
 reads_settings_beside_link_target() {
@@ -141,6 +146,7 @@ check "package needs the control symbols' face" grep -q 'fonts-unifont' <<< "$de
 check "package needs the Qt libraries" grep -q 'libqt6widgets6' <<< "$depends"
 lintian_findings() {
   local out
+  command -v lintian > /dev/null || return 1
   out=$(lintian "$deb" 2> /dev/null) || true
   ! grep -E '^[EW]: ' <<< "$out"
 }

@@ -216,12 +216,22 @@ TEST(LogWriterQueue, WhatDoesNotFitIsCountedNotWaitedFor) {
   reader.join();
   // Whole records in their order, some left out, and the count of what was left out exact.
   ASSERT_EQ(stored.compare(0, first.size(), first), 0);
+  // Where a whole record stands in what was sent, at or after `from`: right after the first
+  // block or after a line end, so that "1\r\n" is not found inside "21\r\n".
+  auto whole_record = [&](const std::string& record, std::size_t from) {
+    for (std::size_t i = sent.find(record, from); i != std::string::npos;
+         i = sent.find(record, i + 1)) {
+      if (i == first.size() || sent[i - 1] == '\n') return i;
+    }
+    return std::string::npos;
+  };
   std::size_t at = first.size();
   for (std::size_t s = first.size(); s < stored.size();) {
     const std::size_t end = stored.find("\r\n", s);
     ASSERT_NE(end, std::string::npos);
-    at = sent.find(stored.substr(s, end + 2 - s), at);
-    ASSERT_NE(at, std::string::npos);
+    const std::size_t found = whole_record(stored.substr(s, end + 2 - s), at);
+    ASSERT_NE(found, std::string::npos);
+    at = found + (end + 2 - s);
     s = end + 2;
   }
   EXPECT_LT(stored.size(), sent.size());

@@ -142,9 +142,7 @@ TEST(PeriodicTimer, SkippedDeadlinesAreCountedUntilTheNextStart) {
   }));
   ASSERT_TRUE(ticks.WaitFor(3));
   timer.Stop();
-  EXPECT_GE(timer.SkippedDeadlines(), 10u);
-  const std::uint64_t kept = timer.SkippedDeadlines();
-  EXPECT_EQ(timer.SkippedDeadlines(), kept) << "kept after Stop";
+  EXPECT_GE(timer.SkippedDeadlines(), 10u) << "kept after Stop";
   ASSERT_TRUE(timer.Start(1000, [] {}));
   EXPECT_EQ(timer.SkippedDeadlines(), 0u);
   timer.Stop();
