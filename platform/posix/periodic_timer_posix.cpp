@@ -1,6 +1,4 @@
 // Periodic timer on a thread of its own, waking on absolute CLOCK_MONOTONIC deadlines.
-#include <pthread.h>
-#include <sched.h>
 #include <sys/prctl.h>
 
 #include <atomic>

@@ -1,5 +1,5 @@
 // Real-time priority taken directly where the user may (the request to the desktop's service
-// is tested in platform_rtkit_request_test.cpp).
+// is tested in platform_rtkit_request_posix_test.cpp).
 #include <sched.h>
 #include <unistd.h>
 

@@ -19,8 +19,6 @@
 #define IDC_CALC_CRC 1008
 #define IDC_SEND 1009
 #define IDC_CMD 1010
-#define IDC_AUX_FIRST 1011
-#define IDC_AUX_LAST 1018
 #define IDC_CMD_LINE 1019
 
 #define ID_CONNECT 32771
