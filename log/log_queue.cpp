@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <mutex>
+#include <utility>
 
 #include "platform/pi_mutex.h"
 
@@ -29,6 +30,7 @@ bool LogQueue::Push(LogEntryHeader header, std::initializer_list<std::string_vie
   for (const std::string_view part : parts) length += part.size();
   header.length = static_cast<std::uint32_t>(length);
   const std::size_t total = sizeof header + length;
+  bool wake;
   {
     std::lock_guard<std::mutex> hold(lock_);
     if (total > capacity_ - used_) return false;
@@ -40,8 +42,9 @@ bool LogQueue::Push(LogEntryHeader header, std::initializer_list<std::string_vie
       at = (at + part.size()) % capacity_;
     }
     used_ += total;
+    wake = std::exchange(waiting_for_entry_, false);
   }
-  Wake();
+  if (wake) wake_.notify_one();
   return true;
 }
 
@@ -63,13 +66,26 @@ bool LogQueue::Pop(LogEntryHeader& header, std::string& payload) {
   return true;
 }
 
-void LogQueue::Wait(std::chrono::milliseconds timeout) {
-  (void)wake_.try_acquire_for(timeout);
-  wake_posted_.store(false);
+void LogQueue::WaitForEntry(std::chrono::milliseconds timeout) {
+  std::unique_lock<std::mutex> hold(lock_);
+  waiting_for_entry_ = true;
+  wake_.wait_for(hold, timeout, [this] { return woken_ || used_ != 0; });
+  waiting_for_entry_ = false;
+  woken_ = false;
+}
+
+void LogQueue::Nap(std::chrono::milliseconds duration) {
+  std::unique_lock<std::mutex> hold(lock_);
+  wake_.wait_for(hold, duration, [this] { return woken_; });
+  woken_ = false;
 }
 
 void LogQueue::Wake() {
-  if (!wake_posted_.exchange(true)) wake_.release();
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    woken_ = true;
+  }
+  wake_.notify_one();
 }
 
 void LogQueue::QueuedStoredBytes(std::uint64_t (&sums)[kLogCount]) {

@@ -4,14 +4,13 @@
 // waits for the writer: the lock is held by anyone only to copy one entry's bytes (a
 // priority-inheritance mutex, as the real-time tick shares it), and an entry that does not fit
 // is refused at once.
-#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
 #include <mutex>
-#include <semaphore>
 #include <string>
 #include <string_view>
 
@@ -39,8 +38,11 @@ class LogQueue {
 
   // The writer only: the next entry, copied out; false when the queue is empty.
   bool Pop(LogEntryHeader& header, std::string& payload);
-  // The writer only: waits until something was pushed (or Wake) or the time is up.
-  void Wait(std::chrono::milliseconds timeout);
+  // The writer only: waits until something is pushed (or Wake) or the time is up.
+  void WaitForEntry(std::chrono::milliseconds timeout);
+  // The writer only: waits until Wake or the time is up; pushes meanwhile do not wake it, so a
+  // thread that pushes often does not wake it each time.
+  void Nap(std::chrono::milliseconds duration);
   void Wake();
 
   // Sums of LogEntryHeader::stored over the entries still queued.
@@ -55,9 +57,11 @@ class LogQueue {
   std::mutex lock_;  // priority-inheriting
   std::size_t head_ = 0;  // guarded by lock_: offset of the oldest entry
   std::size_t used_ = 0;  // guarded by lock_
-  // One release per wake-up at most, so the semaphore's count stays bounded.
-  std::atomic<bool> wake_posted_{false};
-  std::counting_semaphore<> wake_{0};
+  bool waiting_for_entry_ = false;  // guarded by lock_
+  bool woken_ = false;              // guarded by lock_
+  // Not a semaphore: the library's timed wait on one spins and yields the processor before it
+  // sleeps, and each yield may let a busy process hold the tick's next wake-up back.
+  std::condition_variable wake_;
 };
 
 }  // namespace vor

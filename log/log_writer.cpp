@@ -1,5 +1,6 @@
 #include "log/log_writer.h"
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstring>
@@ -170,7 +171,9 @@ void LogWriter::Shared::Run() {
   std::string payload;
   while (!writer_given_up) {
     const bool stopping = stop_requested.load();
+    bool took = false;
     while (!writer_given_up && queue.Pop(header, payload)) {
+      took = true;
       Take(header, payload);
       if (pending[0].size() + pending[1].size() >= kWriteChunk) HandOverAll();
     }
@@ -181,9 +184,14 @@ void LogWriter::Shared::Run() {
     if (stopping || since >= kLogFlushDelay) HandOverAll();
     if (stopping) break;
     const bool any = !pending[0].empty() || !pending[1].empty();
-    queue.Wait(any ? std::chrono::duration_cast<std::chrono::milliseconds>(kLogFlushDelay - since) +
-                         std::chrono::milliseconds(1)
-                   : std::chrono::milliseconds(1000));
+    const auto flush_in =
+        any ? std::chrono::ceil<std::chrono::milliseconds>(kLogFlushDelay - since)
+            : std::chrono::milliseconds(1000);
+    if (took) {
+      queue.Nap(std::min(kLogBatchInterval, flush_in));
+    } else {
+      queue.WaitForEntry(flush_in);
+    }
   }
   {
     std::lock_guard<std::mutex> hold(io_mutex);

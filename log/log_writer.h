@@ -24,6 +24,10 @@
 namespace vor {
 
 constexpr std::chrono::milliseconds kLogFlushDelay{200};
+// While entries keep coming, the writer takes them in batches this far apart (a display frame),
+// not woken by each: on a shared processor every wake-up of another thread of ours can hold the
+// tick's next wake-up back behind a busy process.
+constexpr std::chrono::milliseconds kLogBatchInterval{16};
 // Seconds of a flood at the highest line speeds.
 constexpr std::size_t kLogQueueBytes = 64u << 20;
 // How long the teardown waits for the storage before it gives the rest up.

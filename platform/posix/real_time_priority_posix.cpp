@@ -3,6 +3,7 @@
 #include <pthread.h>
 #include <sched.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -34,9 +35,21 @@ void RaiseToRealTime(int priority) {
   sched_param param{};
   param.sched_priority = priority;
   if (::pthread_setschedparam(::pthread_self(), SCHED_FIFO, &param) == 0) return;
-  if (!LimitRealTimeCpu()) return;
-  rtkit::RequestRealTime(rtkit::kSystemBusSocket, static_cast<std::uint64_t>(::gettid()),
-                         static_cast<std::uint32_t>(priority), kServiceLimit);
+  if (LimitRealTimeCpu() &&
+      rtkit::RequestRealTime(rtkit::kSystemBusSocket, static_cast<std::uint64_t>(::gettid()),
+                             static_cast<std::uint32_t>(priority), kServiceLimit)
+          .granted) {
+    return;
+  }
+  RequestShortSlice();
+}
+
+bool RequestShortSlice() {
+  SchedAttr attr;
+  attr.policy = SCHED_OTHER;
+  attr.nice = ::getpriority(PRIO_PROCESS, 0);
+  attr.runtime = kShortSliceNs;
+  return ::syscall(SYS_sched_setattr, 0, &attr, 0u) == 0;
 }
 
 }  // namespace vor

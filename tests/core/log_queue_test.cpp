@@ -1,0 +1,81 @@
+// The queue between the threads that log and the log writer.
+#include "log/log_queue.h"
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+namespace vor {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Long enough that returning before it can only be the wake-up under test.
+constexpr auto kNever = 30s;
+
+LogEntryHeader Header(std::uint8_t type) {
+  LogEntryHeader header;
+  header.type = type;
+  return header;
+}
+
+TEST(LogQueue, EntriesComeOutWholeInOrderAcrossTheRingsEndAndOneThatDoesNotFitIsRefused) {
+  constexpr std::size_t kEntry = sizeof(LogEntryHeader) + 10;
+  LogQueue queue(3 * kEntry);
+  LogEntryHeader header;
+  std::string payload;
+  for (int round = 0; round < 5; ++round) {  // the entries start ever further along the ring
+    const std::string first = "abcd" + std::to_string(100000 + round);
+    ASSERT_TRUE(queue.Push(Header(1), {first.substr(0, 4), first.substr(4)}));
+    ASSERT_TRUE(queue.Push(Header(2), {"0123456789"}));
+    ASSERT_TRUE(queue.Pop(header, payload));
+    EXPECT_EQ(header.type, 1);
+    EXPECT_EQ(header.length, 10u);
+    EXPECT_EQ(payload, first);
+    ASSERT_TRUE(queue.Pop(header, payload));
+    EXPECT_EQ(header.type, 2);
+    EXPECT_EQ(payload, "0123456789");
+    EXPECT_FALSE(queue.Pop(header, payload));
+  }
+  ASSERT_TRUE(queue.Push(Header(1), {"0123456789"}));
+  ASSERT_TRUE(queue.Push(Header(2), {"0123456789"}));
+  EXPECT_FALSE(queue.Push(Header(3), {"0123456789", "x"}));
+  ASSERT_TRUE(queue.Push(Header(3), {"0123456789"}));
+  for (std::uint8_t type = 1; type <= 3; ++type) {
+    ASSERT_TRUE(queue.Pop(header, payload));
+    EXPECT_EQ(header.type, type);
+  }
+}
+
+TEST(LogQueue, AWriterWaitingForAnEntryWakesWhenOneIsPushed) {
+  LogQueue queue(1024);
+  std::chrono::steady_clock::duration waited{};
+  std::thread writer([&] {
+    const auto start = std::chrono::steady_clock::now();
+    queue.WaitForEntry(std::chrono::duration_cast<std::chrono::milliseconds>(kNever));
+    waited = std::chrono::steady_clock::now() - start;
+  });
+  std::this_thread::sleep_for(50ms);  // most likely waiting by now; if not, it finds the entry
+  ASSERT_TRUE(queue.Push(Header(1), {"x"}));
+  writer.join();
+  EXPECT_LT(waited, kNever);
+}
+
+TEST(LogQueue, ANappingWriterWakesOnWake) {
+  LogQueue queue(1024);
+  std::chrono::steady_clock::duration napped{};
+  std::thread writer([&] {
+    const auto start = std::chrono::steady_clock::now();
+    queue.Nap(std::chrono::duration_cast<std::chrono::milliseconds>(kNever));
+    napped = std::chrono::steady_clock::now() - start;
+  });
+  std::this_thread::sleep_for(50ms);
+  queue.Wake();
+  writer.join();
+  EXPECT_LT(napped, kNever);
+}
+
+}  // namespace
+}  // namespace vor
