@@ -211,6 +211,9 @@ int main(int argc, char** argv) {
   window.list_path = options.list;
   window.SetProcessExit([](int) {});
   window.show();
+  // No operator connects before the window is up: its first frames (fonts, layout) are done
+  // before any scenario starts.
+  RunFor(0.5);
   EventLoopProbe probe;
   std::vector<std::string> fields;  // of the JSON object
   auto field = [&](const char* name, const std::string& value) {

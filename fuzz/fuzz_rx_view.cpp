@@ -37,11 +37,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   vor::fuzz::Input input(data, size);
   const std::uint32_t count = input.Take<std::uint32_t>();
   const std::int32_t linefeed = input.Take<std::int32_t>();
-  const std::u16string received = input.RestAsText();
+  const std::size_t read_size = input.Take<std::uint8_t>() + 1u;
+  const std::string_view bytes = input.RestAsBytes();
+  std::u16string received;
+  for (const char byte : bytes) received.push_back(static_cast<unsigned char>(byte));
 
   std::u16string running;
-  for (const char16_t c : received) {
-    vor::AppendRxChar(running, c);
+  for (std::size_t at = 0; at < bytes.size(); at += read_size) {
+    vor::AppendRxBytes(running, reinterpret_cast<const std::uint8_t*>(bytes.data()) + at,
+                       std::min(read_size, bytes.size() - at));
     Check(running.size() <= 2 * vor::kRxTextBound, "running text within its bound");
   }
   const std::size_t kept = received.size() < vor::kRxTextBound ? received.size()

@@ -25,7 +25,7 @@ constexpr std::size_t kWriteChunk = 256u << 10;
 // Two threads: the writer takes the entries from the queue, makes their records and texts and
 // hands the bytes of each log to the storage thread, which alone waits for the files. So the
 // texts of the ticks and the reports of losses go on while the storage stalls.
-struct LogWriter::Shared : LogTaskOutput {
+struct LogWriter::Shared final : LogTaskOutput {
   Shared(DlgView& v, std::size_t queue_bytes, LogTask t)
       : queue(queue_bytes), outbox_bytes(queue_bytes), view(&v), task(std::move(t)) {}
 

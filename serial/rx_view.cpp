@@ -4,8 +4,10 @@
 
 namespace vor {
 
-void AppendRxChar(std::u16string& running_text, char16_t c) {
-  running_text.push_back(c);
+void AppendRxBytes(std::u16string& running_text, const std::uint8_t* bytes, std::size_t n) {
+  const std::size_t old_size = running_text.size();
+  running_text.resize(old_size + n);
+  std::copy(bytes, bytes + n, running_text.begin() + static_cast<std::ptrdiff_t>(old_size));
   // Trimming in halves keeps the cost per character constant.
   if (running_text.size() > 2 * kRxTextBound) {
     running_text.erase(0, running_text.size() - kRxTextBound);
@@ -46,13 +48,18 @@ std::u16string BuildRxView(std::u16string_view running_text, std::uint32_t count
 void RxRunningText::Take(const std::uint8_t* bytes, std::size_t n, std::uint32_t clear_at,
                          std::int32_t linefeed, std::uint32_t& count) {
   std::lock_guard<std::mutex> hold(lock_);
-  for (std::size_t k = 0; k < n; ++k) {
+  // Byte by byte in effect, but in runs up to the next clear.
+  for (std::size_t k = 0; k < n;) {
     if (clear_before_next_) {
       text_.clear();
       clear_before_next_ = false;
     }
-    AppendRxChar(text_, static_cast<char16_t>(bytes[k]));
-    view_count_ = ++count;
+    const std::uint64_t to_clear = count < clear_at ? clear_at - count : 1;
+    const std::size_t run = static_cast<std::size_t>(std::min<std::uint64_t>(n - k, to_clear));
+    AppendRxBytes(text_, bytes + k, run);
+    k += run;
+    count += static_cast<std::uint32_t>(run);
+    view_count_ = count;
     if (count >= clear_at) {
       count = 0;
       clear_before_next_ = true;

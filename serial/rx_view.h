@@ -15,8 +15,9 @@ namespace vor {
 // would rebuild an ever longer view: only the newest kRxTextBound characters are kept and shown.
 constexpr std::size_t kRxTextBound = 4096;
 
-// Adds one received character to the running text (kept oldest first), trimming it to the bound.
-void AppendRxChar(std::u16string& running_text, char16_t c);
+// Adds received bytes, one character each, to the running text (kept oldest first), trimming
+// it to the bound.
+void AppendRxBytes(std::u16string& running_text, const std::uint8_t* bytes, std::size_t n);
 
 // The view of a running text (oldest first) holding count characters since the last clear.
 std::u16string BuildRxView(std::u16string_view running_text, std::uint32_t count,
