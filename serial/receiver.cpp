@@ -3,6 +3,7 @@
 
 #include "app/dlg_core.h"
 #include "app/text.h"
+#include "platform/short_time_slice.h"
 
 namespace vor {
 
@@ -13,6 +14,9 @@ constexpr auto kPauseAfterFailedRead = std::chrono::milliseconds(100);
 }  // namespace
 
 void DlgCore::RecvThreadProc(DlgCore* dlg) {
+  // An answer to each tick wakes this thread on the tick's processor; waiting there behind a
+  // busy program, it would let that program keep the processor when the next tick is due.
+  RequestShortTimeSlice();
   while (!dlg->m_hStopEvent.load(std::memory_order_acquire)) {
     const long got = dlg->m_hComm.Read(dlg->m_byRxRead.data(), dlg->m_byRxRead.size());
     if (got > 0) {

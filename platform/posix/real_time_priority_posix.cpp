@@ -3,12 +3,12 @@
 #include <pthread.h>
 #include <sched.h>
 #include <sys/resource.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
 
 #include "platform/posix/rtkit_request.h"
+#include "platform/short_time_slice.h"
 
 namespace vor {
 namespace {
@@ -41,15 +41,7 @@ void RaiseToRealTime(int priority) {
           .granted) {
     return;
   }
-  RequestShortSlice();
-}
-
-bool RequestShortSlice() {
-  SchedAttr attr;
-  attr.policy = SCHED_OTHER;
-  attr.nice = ::getpriority(PRIO_PROCESS, 0);
-  attr.runtime = kShortSliceNs;
-  return ::syscall(SYS_sched_setattr, 0, &attr, 0u) == 0;
+  RequestShortTimeSlice();
 }
 
 }  // namespace vor
