@@ -230,9 +230,13 @@ tick_pair() {
 }
 
 # The tick at each Step on a quiet machine: the 4-byte lines of bench/tick_list.cmd, 6 with CRC.
+# Step 100 runs three times as long, so that its p99 is not just its second-largest interval.
 measure_ticks() {
+  local seconds
   for step in "${steps[@]}"; do
-    tick_pair "tick_$step" "$step" "$tick_s" root 0 "$PWD/bench/tick_list.cmd" 6
+    seconds=$tick_s
+    ((step >= 100)) && seconds=$((tick_s * 3))
+    tick_pair "tick_$step" "$step" "$seconds" root 0 "$PWD/bench/tick_list.cmd" 6
   done
 }
 
