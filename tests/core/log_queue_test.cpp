@@ -49,31 +49,34 @@ TEST(LogQueue, EntriesComeOutWholeInOrderAcrossTheRingsEndAndOneThatDoesNotFitIs
   }
 }
 
-TEST(LogQueue, AWriterWaitingForAnEntryWakesWhenOneIsPushed) {
-  LogQueue queue(1024);
+// How long `wait` took on a thread of its own when `wake` came 50 ms after it was started.
+template <typename Wait, typename Wake>
+std::chrono::steady_clock::duration WaitedUntilWoken(Wait wait, Wake wake) {
   std::chrono::steady_clock::duration waited{};
   std::thread writer([&] {
     const auto start = std::chrono::steady_clock::now();
-    queue.WaitForEntry(std::chrono::duration_cast<std::chrono::milliseconds>(kNever));
+    wait();
     waited = std::chrono::steady_clock::now() - start;
   });
-  std::this_thread::sleep_for(50ms);  // most likely waiting by now; if not, it finds the entry
-  ASSERT_TRUE(queue.Push(Header(1), {"x"}));
+  std::this_thread::sleep_for(50ms);  // most likely waiting by now; if not, the wake is seen
+  wake();
   writer.join();
+  return waited;
+}
+
+TEST(LogQueue, AWriterWaitingForAnEntryWakesWhenOneIsPushed) {
+  LogQueue queue(1024);
+  const auto waited = WaitedUntilWoken(
+      [&] { queue.WaitForEntry(std::chrono::duration_cast<std::chrono::milliseconds>(kNever)); },
+      [&] { ASSERT_TRUE(queue.Push(Header(1), {"x"})); });
   EXPECT_LT(waited, kNever);
 }
 
 TEST(LogQueue, ANappingWriterWakesOnWake) {
   LogQueue queue(1024);
-  std::chrono::steady_clock::duration napped{};
-  std::thread writer([&] {
-    const auto start = std::chrono::steady_clock::now();
-    queue.Nap(std::chrono::duration_cast<std::chrono::milliseconds>(kNever));
-    napped = std::chrono::steady_clock::now() - start;
-  });
-  std::this_thread::sleep_for(50ms);
-  queue.Wake();
-  writer.join();
+  const auto napped = WaitedUntilWoken(
+      [&] { queue.Nap(std::chrono::duration_cast<std::chrono::milliseconds>(kNever)); },
+      [&] { queue.Wake(); });
   EXPECT_LT(napped, kNever);
 }
 
