@@ -1,7 +1,6 @@
 #include "log/log_stream.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 
 #include "platform/file_system.h"
@@ -38,10 +37,10 @@ bool LogStream::IsOpen() const { return file_ != nullptr; }
 LogWriteResult LogStream::Write(std::string_view stored) {
   LogWriteResult result;
   if (!file_) return result;
-  errno = 0;
+  ClearFileError();
   result.written = std::fwrite(stored.data(), 1, stored.size(), file_);
   if (result.written < stored.size()) {
-    result.error = errno != 0 ? errno : EIO;
+    result.error = LastFileError();
     std::clearerr(file_);
   } else if (IsFileRemoved(file_)) {
     result.written = 0;
@@ -52,10 +51,10 @@ LogWriteResult LogStream::Write(std::string_view stored) {
 
 int LogStream::Close() {
   if (!file_) return 0;
-  errno = 0;
+  ClearFileError();
   const int result = std::fclose(file_);
   file_ = nullptr;
-  return result == 0 ? 0 : (errno != 0 ? errno : EIO);
+  return result == 0 ? 0 : LastFileError();
 }
 
 }  // namespace vor

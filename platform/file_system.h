@@ -33,6 +33,11 @@ bool IsSameFile(std::FILE* a, std::FILE* b);
 // to it is lost.
 bool IsFileRemoved(std::FILE* file);
 
+// Around a C stdio call whose failure is to be reported: ClearFileError before the call, and
+// once it has failed, LastFileError is the system's error code for it, as FileErrorText takes.
+void ClearFileError();
+int LastFileError();
+
 // The system's reason for an error code, or ours for the codes above.
 std::string FileErrorText(int error);
 // The system's reason for one of its error codes.

@@ -1,4 +1,3 @@
-#include <cerrno>
 #include <memory>
 
 #include "platform/file_system.h"
@@ -11,6 +10,7 @@ int ReadRegularFile(const std::string& path_utf8, std::size_t max_bytes, std::st
   if (const int error = OpenRegularFileForReading(path_utf8, raw)) return error;
   const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(raw, &std::fclose);
   char chunk[16384];
+  ClearFileError();
   for (;;) {
     const std::size_t got = std::fread(chunk, 1, sizeof chunk, file.get());
     if (contents.size() + got > max_bytes) {
@@ -22,7 +22,7 @@ int ReadRegularFile(const std::string& path_utf8, std::size_t max_bytes, std::st
   }
   if (std::ferror(file.get())) {
     contents.clear();
-    return errno != 0 ? errno : 5;
+    return LastFileError();
   }
   return 0;
 }

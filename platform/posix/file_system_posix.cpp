@@ -63,6 +63,10 @@ bool IsFileRemoved(std::FILE* file) {
   return file && ::fstat(::fileno(file), &st) == 0 && st.st_nlink == 0;
 }
 
+void ClearFileError() { errno = 0; }
+
+int LastFileError() { return errno != 0 ? errno : EIO; }
+
 std::string SystemErrorText(int error) { return std::strerror(error); }
 
 }  // namespace vor

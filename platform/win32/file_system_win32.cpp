@@ -2,6 +2,9 @@
 #include <fcntl.h>
 #include <io.h>
 
+#include <cerrno>
+#include <cstdlib>
+
 #include "platform/file_system.h"
 #include "platform/win32/wide_text.h"
 
@@ -87,6 +90,18 @@ bool IsFileRemoved(std::FILE* file) {
          GetFileInformationByHandleEx(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file))),
                                       FileStandardInfo, &info, sizeof info) &&
          (info.DeletePending || info.NumberOfLinks == 0);
+}
+
+// The C runtime keeps the system's code of a failed call in _doserrno; errno holds its own
+// numbering, which the system's texts do not know. A full disk it reports by errno alone.
+void ClearFileError() {
+  errno = 0;
+  _doserrno = 0;
+}
+
+int LastFileError() {
+  if (_doserrno != 0) return static_cast<int>(_doserrno);
+  return errno == ENOSPC ? ERROR_DISK_FULL : ERROR_IO_DEVICE;
 }
 
 std::string SystemErrorText(int error) {
