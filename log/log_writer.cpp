@@ -253,8 +253,7 @@ void LogWriter::Shared::Store() {
     for (std::size_t log = 0; going && log < kLogCount; ++log) going = Close(log, hold);
     break;
   }
-  // Once given up, the teardown has closed the other log; this one is closed when its write
-  // returns.
+  // Once given up, the logs are closed here when the stalled write returns.
   for (auto& log : logs) log->Close();
   storage_done = true;
   io_changed.notify_all();
@@ -324,19 +323,15 @@ LogUnwritten LogWriter::Stop() {
   shared->stop_requested.store(true);
   shared->queue.Wake();
   bool done;
-  int stalled_log = -1;
   {
     std::unique_lock<std::mutex> hold(shared->io_mutex);
     done = shared->io_changed.wait_for(hold, kLogStopWait, [&] { return shared->storage_done; });
     if (!done) {
-      // The storage stalls in a write: the storage thread is left to end when it returns, and
-      // what it still holds reaches the file only if the storage returns.
+      // The storage stalls in a write: the storage thread is left to close both logs and end
+      // when it returns (a close here, on the window's thread, could stall on the same
+      // storage), and what it still holds reaches the file only if the storage returns.
       shared->storage_given_up = true;
-      stalled_log = shared->writing;
-      if (stalled_log >= 0) unwritten.in_stalled_write[stalled_log] = shared->writing_bytes;
-      for (std::size_t log = 0; log < kLogCount; ++log) {
-        if (static_cast<int>(log) != stalled_log) shared->logs[log]->Close();
-      }
+      if (shared->writing >= 0) unwritten.in_stalled_write[shared->writing] = shared->writing_bytes;
     }
   }
   // The writer never waits for storage: it ends at once.

@@ -75,7 +75,7 @@ class LogWriter {
                   const std::array<std::uint32_t, kLogCount>& stored);
 
   // Writes out what is queued and closes both logs, waiting at most kLogStopWait for the
-  // storage; then closes what it can and leaves the storage thread to end once the storage
+  // storage; then leaves the storage thread to close both logs and end once the storage
   // returns. Returns what did not reach the files.
   LogUnwritten Stop();
 

@@ -123,7 +123,12 @@ TEST_F(LogWriterTest, StalledStorageHoldsUpNeitherTheTickNorTheReceiverNorTheDis
   const unsigned long long stalled = std::stoull(counts.substr(end + stalled_part.size()));
   // The storage returns: the stalled write goes through, and what the pipe took then and what
   // was reported lost make up at least the flood; what was lost never reached the storage.
+  // The log that did not stall is closed by the storage thread once the storage returns, not
+  // by the disconnect, whose close could stall on the same storage.
+  const std::string raw_path = ToUtf8(dlg.m_strRawFile);
+  EXPECT_GE(OpenDescriptorOf(raw_path), 0);
   const std::string stored = storage.Drain();
+  EXPECT_TRUE(WaitFor([&] { return OpenDescriptorOf(raw_path) < 0; }));
   EXPECT_GE(stored.size() + lost, 64u * 4096u);
   // Nothing is counted twice: at most the flood and a stamp record (elapsed seconds below
   // 1000 s, clock text) for each tick.
