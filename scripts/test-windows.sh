@@ -36,6 +36,6 @@ done
 export VOR_SERIAL_RELAY_PORT=$(cat "$win/serial_relay.port")
 
 # Each test is a Wine process of its own; more at once only crowd the one server. Now and then
-# such a process ends at its start without a word (seen once here, on a pure-logic test): a test gets
-# a second try, so a test that fails for real fails twice.
+# such a process ends at its start without a word (seen once here, on a pure-logic test): each
+# test gets a second try, so a test that fails for real fails twice.
 ctest --test-dir "$win" --output-on-failure -j 8 --repeat until-pass:2
