@@ -18,6 +18,7 @@ TICK_SCENARIOS = [
     ("tick_1", "Step 1"),
     ("tick_10", "Step 10"),
     ("tick_100", "Step 100"),
+    ("quiet_user", "Step 1, unprivileged"),
     ("busy_root", "Step 1, busy CPU 0, root"),
     ("busy_user", "Step 1, busy CPU 0, unprivileged"),
     ("busy_user_rtkit", "Step 1, busy CPU 0, unpriv., rtkit"),

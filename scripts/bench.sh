@@ -241,9 +241,11 @@ measure_ticks() {
 }
 
 # Step 1 with a busy process on the program's processor: as root, as an unprivileged user, and
-# as that user with RealtimeKit where it can be had here.
+# as that user with RealtimeKit where it can be had here; run as root, also the unprivileged
+# user without the busy process (else the quiet runs are that user's already).
 measure_busy() {
   if ((is_root)); then
+    tick_pair quiet_user 1 "$busy_s" user 0 "$PWD/bench/tick_list.cmd" 6
     tick_pair busy_root 1 "$busy_s" root 1 "$PWD/bench/tick_list.cmd" 6
   else
     note "not run as root: the run as root is skipped"
