@@ -288,8 +288,10 @@ measure_receivers() {
   for loglim in 20 1000 100000; do
     note "run $run: program receiver at Loglim $loglim under a flood, ${flood_s} s"
     write_driver_ini 1000 "receiver_$loglim" "$loglim"
+    # The device's time runs from its start: 2 s more cover the program's start, its window
+    # coming up and the 500 ms before the flood, so the flood itself lasts about flood_s.
     start_vorsim "receiver_${loglim}_program" --reply flood:max --flood-after-ms 500 \
-      --duration "$flood_s"
+      --duration "$((flood_s + 2))"
     run_driver root "receiver_${loglim}_program" receive --duration "$flood_s" || true
     finish_vorsim
   done
