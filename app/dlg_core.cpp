@@ -25,4 +25,16 @@ void DlgCore::SetStartValues() {
   m_bAutoMode = 0;
 }
 
+void DlgCore::ReportWarning(const std::u16string& text) {
+  {
+    std::lock_guard<std::mutex> hold(m_listTextsLock);
+    if (!m_bDeviceGone) m_view.SetPaneText(0, text);
+  }
+  PostWarningBox(text);
+}
+
+void DlgCore::PostWarningBox(std::u16string text) {
+  m_view.Post([this, text = std::move(text)] { m_view.ShowMessageBox(text, MessageIcon::Warning); });
+}
+
 }  // namespace vor

@@ -50,6 +50,16 @@ class DlgCore {
   static void TimerProc(DlgCore* dlg);
   // Pane 0's text at disconnect: the port's, followed by what the connection lost.
   std::u16string DisconnectedText() const;
+  // Any worker, when a read or a write tells that the device went away: from then on the tick
+  // sends nothing, the receiver reads nothing, and pane 0 keeps this message until disconnect.
+  void DeviceWentAway(int error);
+  // User-interface thread, posted by DeviceWentAway: stops the timer and tells the operator.
+  void OnDeviceGone(std::uint64_t connection, const std::u16string& text);
+
+  // Any thread: a warning in pane 0 (unless the device went away, whose message stays) and in a
+  // box on the user-interface thread.
+  void ReportWarning(const std::u16string& text);
+  void PostWarningBox(std::u16string text);
 
   // serial/receiver.cpp
   static void RecvThreadProc(DlgCore* dlg);
@@ -91,8 +101,9 @@ class DlgCore {
   // never while waiting; priority-inheriting, as the real-time tick takes it.
   std::mutex m_lock;
   // Orders the texts of a list load against those of the ticks of the list before it, so that
-  // none of the old list's shows after the new one's. Never taken by the tick itself, so the
-  // texts are posted under it, not under m_lock.
+  // none of the old list's shows after the new one's, and the workers' pane texts against the
+  // message that the device went away, so that none replaces it. The tick takes it only once,
+  // when its write finds the device gone, so the texts are posted under it, not under m_lock.
   std::mutex m_listTextsLock;
 
   DlgView& m_view;
@@ -164,8 +175,12 @@ class DlgCore {
   std::uint64_t m_nSkippedShown = 0;
   // Set once the receiver has told the operator that the port stopped answering.
   bool m_bRxFailureShown = false;
+  // Set, under m_listTextsLock, once this connection's device went away.
+  std::atomic<bool> m_bDeviceGone{false};
+  // Counts connections, so that an action posted for one does nothing in the next.
+  std::atomic<std::uint64_t> m_nConnections{0};
   // Writes the records of both logs on a thread of its own.
-  LogWriter m_logWriter{m_view};
+  LogWriter m_logWriter{[this](const std::u16string& text) { ReportWarning(text); }};
   // Bytes of each log that the last connection did not write.
   LogUnwritten m_logUnwritten{};
 };

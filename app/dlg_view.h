@@ -1,5 +1,6 @@
 #pragma once
 // What the main window offers the handlers and workers: texts, message boxes, the data exchange.
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -36,8 +37,9 @@ class DlgView {
   // The tooltip of a control; the same rules.
   virtual void SetControlTip(int control_id, std::u16string text) = 0;
 
-  // Any thread, never waits: the box is shown on the user-interface thread, as ShowMessageBox.
-  virtual void PostMessageBox(std::u16string text, MessageIcon icon) = 0;
+  // Any thread, never waits: the action runs on the user-interface thread, after what that
+  // thread is doing and in the order posted. Actions not yet run when the window goes are dropped.
+  virtual void Post(std::function<void()> action) = 0;
 
   // User-interface thread only.
   virtual void ShowMessageBox(const std::u16string& text, MessageIcon icon) = 0;

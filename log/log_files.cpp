@@ -48,14 +48,18 @@ void DlgCore::OpenLogFiles() {
     if (!failures.empty()) failures += "，";
     failures += FailureText(m_strBinFile, bin_error);
   }
-  if (same_file) {
-    m_view.SetPaneText(0, FormatText("RAWログとBINログが同じファイルになるため，ログを記録しません．%s",
-                                     ToUtf8(m_strBinFile).c_str()));
-  } else if (failures.empty()) {
+  if (!same_file && failures.empty()) {
     m_view.SetPaneText(0, FormatText("ログファイルを生成しました．%s", ToUtf8(m_strBinFile).c_str()));
-  } else {
-    m_view.SetPaneText(0, FormatText("ログファイルを生成できませんでした．%s", failures.c_str()));
+    return;
   }
+  // The first tick's text would replace pane 0's within a period: a run without its logs is told
+  // in a box as well.
+  std::u16string failure =
+      same_file ? FormatText("RAWログとBINログが同じファイルになるため，ログを記録しません．%s",
+                             ToUtf8(m_strBinFile).c_str())
+                : FormatText("ログファイルを生成できませんでした．%s", failures.c_str());
+  m_view.SetPaneText(0, failure);
+  PostWarningBox(std::move(failure));
 }
 
 void DlgCore::WriteLogRecord(int kind, const std::u16string& text) {

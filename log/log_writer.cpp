@@ -26,8 +26,8 @@ constexpr std::size_t kWriteChunk = 256u << 10;
 // hands the bytes of each log to the storage thread, which alone waits for the files. So the
 // texts of the ticks and the reports of losses go on while the storage stalls.
 struct LogWriter::Shared final : LogTaskOutput {
-  Shared(DlgView& v, std::size_t queue_bytes, LogTask t)
-      : queue(queue_bytes), outbox_bytes(queue_bytes), view(&v), task(std::move(t)) {}
+  Shared(const LogWarning& w, std::size_t queue_bytes, LogTask t)
+      : queue(queue_bytes), outbox_bytes(queue_bytes), warn(w), task(std::move(t)) {}
 
   // Writer thread.
   void Run();
@@ -49,7 +49,7 @@ struct LogWriter::Shared final : LogTaskOutput {
   // Bytes handed to the storage thread and not yet written stay within this bound, the queue's
   // own; what would go beyond it is lost and counted.
   const std::size_t outbox_bytes;
-  DlgView* view;
+  LogWarning warn;
   LogTask task;
   std::u16string paths[kLogCount];
   bool open[kLogCount] = {false, false};  // as started: records of a log not open are dropped
@@ -131,8 +131,7 @@ void LogWriter::Shared::HandOverAll() {
 }
 
 void LogWriter::Shared::Report(const std::u16string& text) {
-  view->SetPaneText(0, text);
-  view->PostMessageBox(text, MessageIcon::Warning);
+  if (warn) warn(text);
 }
 
 void LogWriter::Shared::ReportFailures() {
@@ -259,15 +258,15 @@ void LogWriter::Shared::Store() {
   io_changed.notify_all();
 }
 
-LogWriter::LogWriter(DlgView& view, std::size_t queue_bytes)
-    : view_(view), queue_bytes_(queue_bytes) {}
+LogWriter::LogWriter(LogWarning warn, std::size_t queue_bytes)
+    : warn_(std::move(warn)), queue_bytes_(queue_bytes) {}
 
 LogWriter::~LogWriter() { Stop(); }
 
 void LogWriter::Start(std::unique_ptr<LogStream> raw, std::u16string raw_path,
                       std::unique_ptr<LogStream> bin, std::u16string bin_path, LogTask task) {
   if (shared_) return;
-  auto shared = std::make_shared<Shared>(view_, queue_bytes_, std::move(task));
+  auto shared = std::make_shared<Shared>(warn_, queue_bytes_, std::move(task));
   shared->logs[0] = raw ? std::move(raw) : std::make_unique<LogStream>();
   shared->logs[1] = bin ? std::move(bin) : std::make_unique<LogStream>();
   for (std::size_t log = 0; log < kLogCount; ++log) shared->open[log] = shared->logs[log]->IsOpen();

@@ -5,7 +5,7 @@
 // entries and hands the bytes to a storage thread, which alone waits for the files: texts and
 // reports go on while the storage stalls. A record reaches its file at most kLogFlushDelay after
 // it was handed over, unless the storage stalls. Every write and close is checked: the first
-// failure of each log is reported at once, in pane 0 and in a warning box, with the path and the
+// failure of each log is reported at once through the warning callback, with the path and the
 // system's reason.
 #include <array>
 #include <chrono>
@@ -17,7 +17,6 @@
 #include <string_view>
 #include <thread>
 
-#include "app/dlg_view.h"
 #include "log/log_queue.h"
 #include "log/log_stream.h"
 
@@ -43,6 +42,8 @@ class LogTaskOutput {
   ~LogTaskOutput() = default;
 };
 using LogTask = std::function<void(std::string_view payload, LogTaskOutput& out)>;
+// Tells the operator of a failure; called on the writer's thread, must not wait.
+using LogWarning = std::function<void(const std::u16string& text)>;
 
 // Bytes, in the stored form, of each log's records that did not reach its file: lost for
 // certain, and held in a write to stalled storage that had not returned when it was given up
@@ -54,7 +55,7 @@ struct LogUnwritten {
 
 class LogWriter {
  public:
-  LogWriter(DlgView& view, std::size_t queue_bytes = kLogQueueBytes);
+  explicit LogWriter(LogWarning warn, std::size_t queue_bytes = kLogQueueBytes);
   ~LogWriter();  // stops
   LogWriter(const LogWriter&) = delete;
   LogWriter& operator=(const LogWriter&) = delete;
@@ -83,7 +84,7 @@ class LogWriter {
   struct Shared;
   void Push(const LogEntryHeader& header, std::initializer_list<std::string_view> parts);
 
-  DlgView& view_;
+  LogWarning warn_;
   const std::size_t queue_bytes_;
   std::shared_ptr<Shared> shared_;
   std::thread thread_;

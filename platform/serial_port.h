@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace vor {
@@ -31,6 +32,10 @@ struct WriteResult {
   int error = 0;            // 0, or the system error code (ETIMEDOUT or ERROR_TIMEOUT when the
                             // time ran out, ECANCELED or ERROR_OPERATION_ABORTED after AbortWrites)
 };
+
+// The system's error codes that a read or a write of a device that went away gives; an abort
+// error counts only when the program did not abort the transfer itself.
+bool IsDeviceGoneError(int error, bool aborted_by_program);
 
 class SerialPort {
  public:
@@ -65,18 +70,14 @@ class SerialPort {
   void AbortWrites();
   // Whether AbortWrites was called since the port was opened.
   bool WritesAborted() const { return writes_aborted_.load(); }
+  // Whether a read's or a write's error code says that the device no longer exists (unplugged,
+  // switched off, hung up), as opposed to one that is slow or holds the line.
+  bool IsDeviceGone(int error) const { return IsDeviceGoneError(error, WritesAborted()); }
 
  private:
-#ifdef _WIN32
-  void* handle_ = nullptr;       // opened for overlapped reads and writes
-  void* abort_event_ = nullptr;  // manual-reset, set once writes are aborted, so a waiting write wakes
-  // Manual-reset, made once so that no read or write makes one.
-  void* read_event_ = nullptr;
-  void* write_event_ = nullptr;
-#else
-  int fd_ = -1;
-  int abort_fd_ = -1;  // readable once writes are aborted, so a waiting write wakes
-#endif
+  // Each backend keeps its system handles in a type of its own.
+  struct Handles;
+  std::unique_ptr<Handles> handles_;
   CommTimeouts timeouts_{};
   std::atomic<bool> writes_aborted_{false};
 };

@@ -71,6 +71,8 @@ void DlgCore::OnConnect() {
   }
 
   m_bConnected = 1;
+  m_bDeviceGone = false;
+  ++m_nConnections;
   m_view.SetPaneText(0, m_strPort + u"に接続しました");
   m_view.SetPaneText(1, m_strPort);
   // Before the receiver and the ticks start, so that none of their records is dropped.

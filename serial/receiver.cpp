@@ -8,8 +8,8 @@
 namespace vor {
 
 namespace {
-// A vanished device fails every read at once; this pause keeps the loop from spinning while the
-// stop signal is still tested well within a read time-out.
+// A port whose reads fail at once for another reason than a vanished device would spin without
+// this pause; the stop signal is still tested well within a read time-out.
 constexpr auto kPauseAfterFailedRead = std::chrono::milliseconds(100);
 }  // namespace
 
@@ -17,11 +17,16 @@ void DlgCore::RecvThreadProc(DlgCore* dlg) {
   // An answer to each tick wakes this thread on the tick's processor; waiting there behind a
   // busy program, it would let that program keep the processor when the next tick is due.
   RequestShortTimeSlice();
-  while (!dlg->m_hStopEvent.load(std::memory_order_acquire)) {
+  while (!dlg->m_hStopEvent.load(std::memory_order_acquire) && !dlg->m_bDeviceGone.load()) {
     const long got = dlg->m_hComm.Read(dlg->m_byRxRead.data(), dlg->m_byRxRead.size());
     if (got > 0) {
       dlg->TakeReceivedBytes(dlg->m_byRxRead.data(), static_cast<std::size_t>(got));
       continue;
+    }
+    // A device that went away answers no more: nothing is read for the rest of the connection.
+    if (got < 0 && dlg->m_hComm.IsDeviceGone(static_cast<int>(-got))) {
+      dlg->DeviceWentAway(static_cast<int>(-got));
+      return;
     }
     if (got < 0) {
       if (!dlg->m_bRxFailureShown) {

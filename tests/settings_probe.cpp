@@ -13,7 +13,7 @@ class SilentView : public vor::DlgView {
   void SetControlText(int, std::u16string) override {}
   void SetControlTextSource(int, const vor::TextSource&) override {}
   void SetControlTip(int, std::u16string) override {}
-  void PostMessageBox(std::u16string, vor::MessageIcon) override {}
+  void Post(std::function<void()>) override {}
   void ShowMessageBox(const std::u16string&, vor::MessageIcon) override {}
   void UpdateData(bool) override {}
   std::optional<std::string> ChooseCommandFile() override { return std::nullopt; }

@@ -9,7 +9,9 @@ namespace vor {
 
 void DlgCore::OnSend() {
   m_view.UpdateData(true);
-  if (!m_bConnected) return;
+  // A command staged for a device that went away would be logged but never go out; pane 0
+  // keeps telling why.
+  if (!m_bConnected || m_bDeviceGone) return;
 
   std::u16string command;
   {

@@ -49,6 +49,8 @@ std::string_view BytesOf(const void* data, std::size_t n) {
 // From the wake-up to the hand-over the tick takes only m_lock, which others hold for short
 // copies alone (and which inherits priority), writes, and allocates nothing.
 void DlgCore::OnTimerTick() {
+  // A device that went away gets nothing more: no write, record, count or interval.
+  if (m_bDeviceGone.load()) return;
   // The bound members are kept current by the window, so the tick reads them without waiting.
   m_liNow = ReadMonotonicCounter();
   m_liFreq = MonotonicCounterFrequency();
@@ -87,9 +89,13 @@ void DlgCore::OnTimerTick() {
 
   WriteResult result;
   if (job.kind != TxJob::Kind::kNone) result = m_hComm.Write(job.bytes.data(), job.count);
-  // A tick that came between the teardown's abort and the timer's stop sent nothing: its
-  // command is neither logged nor counted, and waits for the next connection.
-  if (job.kind != TxJob::Kind::kNone && result.written == 0 && m_hComm.WritesAborted()) {
+  const bool device_gone = result.error != 0 && m_hComm.IsDeviceGone(result.error);
+  if (device_gone) DeviceWentAway(result.error);
+  // A command that did not go out at all, because the teardown aborted the write between its
+  // abort and the timer's stop or because the device went away, is neither logged nor counted:
+  // it waits for the next connection.
+  if (job.kind != TxJob::Kind::kNone && result.written == 0 &&
+      (device_gone || m_hComm.WritesAborted())) {
     std::lock_guard<std::mutex> hold(m_lock);
     if (job.kind == TxJob::Kind::kAuto && job.list_generation == m_nListGeneration &&
         m_nCmdIndex == job.line + 1) {
@@ -134,7 +140,8 @@ void DlgCore::ReportTick(std::string_view payload, LogTaskOutput& out) {
   }
   const std::u16string failure = DescribeFailedWrite({report.written, report.error}, report.count);
   if (report.kind == TxJob::Kind::kManual) {
-    if (!failure.empty()) m_view.SetPaneText(0, failure);
+    std::lock_guard<std::mutex> hold(m_listTextsLock);
+    if (!failure.empty() && !m_bDeviceGone) m_view.SetPaneText(0, failure);
     return;
   }
   if (report.kind != TxJob::Kind::kAuto) return;
@@ -159,7 +166,7 @@ void DlgCore::ReportTick(std::string_view payload, LogTaskOutput& out) {
   // never overwrites what the loading of a newer list showed.
   std::lock_guard<std::mutex> hold(m_listTextsLock);
   if (report.list_generation != m_nListGeneration) return;
-  m_view.SetPaneText(0, std::move(pane));
+  if (!m_bDeviceGone) m_view.SetPaneText(0, std::move(pane));
   m_view.SetControlText(kIdCmdLine, std::move(line));
 }
 

@@ -5,7 +5,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "app/dlg_core.h"
 #include "app/text.h"
@@ -18,14 +21,26 @@ class SilentView : public vor::DlgView {
   void SetControlText(int, std::u16string) override {}
   void SetControlTextSource(int, const vor::TextSource&) override {}
   void SetControlTip(int, std::u16string) override {}
-  void PostMessageBox(std::u16string text, vor::MessageIcon icon) override {
-    ShowMessageBox(text, icon);
+  // No window thread: what the workers post runs once the run is over (a posted action may stop
+  // the timer, which a tick must not do itself).
+  void Post(std::function<void()> action) override {
+    std::lock_guard<std::mutex> hold(lock_);
+    posted_.push_back(std::move(action));
+  }
+  void RunPosted() {
+    std::lock_guard<std::mutex> hold(lock_);
+    for (auto& action : posted_) action();
+    posted_.clear();
   }
   void ShowMessageBox(const std::u16string& text, vor::MessageIcon) override {
     std::fprintf(stderr, "message: %s\n", vor::ToUtf8(text).c_str());
   }
   void UpdateData(bool) override {}
   std::optional<std::string> ChooseCommandFile() override { return std::nullopt; }
+
+ private:
+  std::mutex lock_;
+  std::vector<std::function<void()>> posted_;
 };
 
 }  // namespace
@@ -63,5 +78,6 @@ int main(int argc, char** argv) {
   if (!dlg.m_bConnected) return 1;
   Sleep(static_cast<DWORD>(std::atoi(argv[3])) * 1000);
   dlg.OnDisconnect();
+  view.RunPosted();
   return 0;
 }

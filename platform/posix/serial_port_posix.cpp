@@ -38,15 +38,22 @@ bool ReadLine(int fd, struct termios2& t) {
 
 }  // namespace
 
-SerialPort::SerialPort() : abort_fd_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
+struct SerialPort::Handles {
+  int fd = -1;
+  int abort_fd = -1;  // readable once writes are aborted, so a waiting write wakes
+};
+
+SerialPort::SerialPort() : handles_(std::make_unique<Handles>()) {
+  handles_->abort_fd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+}
 
 SerialPort::~SerialPort() {
   Close();
-  if (abort_fd_ >= 0) ::close(abort_fd_);
+  if (handles_->abort_fd >= 0) ::close(handles_->abort_fd);
 }
 
 int SerialPort::Open(const std::string& device_path) {
-  if (fd_ >= 0) return EBUSY;
+  if (handles_->fd >= 0) return EBUSY;
   const int fd = ::open(device_path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return errno;
   // TIOCEXCL alone does not stop a privileged second opener; the lock stops everyone who
@@ -58,51 +65,51 @@ int SerialPort::Open(const std::string& device_path) {
   }
   // O_NONBLOCK keeps a FIFO or a modem line without carrier from blocking the open.
   ::ioctl(fd, TIOCEXCL);  // fails on a device that is no terminal; GetState tells that later
-  fd_ = fd;
+  handles_->fd = fd;
   timeouts_ = {};
   std::uint64_t count = 0;
-  while (::read(abort_fd_, &count, sizeof count) > 0) {
+  while (::read(handles_->abort_fd, &count, sizeof count) > 0) {
   }
   writes_aborted_.store(false);
   return 0;
 }
 
-bool SerialPort::IsOpen() const { return fd_ >= 0; }
+bool SerialPort::IsOpen() const { return handles_->fd >= 0; }
 
 // Without the flush, closing a real port waits until the driver has sent what it holds, up to
 // the driver's closing wait (30 s by default) when the device holds the line.
 void SerialPort::Close() {
-  if (fd_ < 0) return;
-  ::ioctl(fd_, TCFLSH, TCIOFLUSH);
-  ::ioctl(fd_, TIOCNXCL);
-  ::close(fd_);  // also releases the lock
-  fd_ = -1;
+  if (handles_->fd < 0) return;
+  ::ioctl(handles_->fd, TCFLSH, TCIOFLUSH);
+  ::ioctl(handles_->fd, TIOCNXCL);
+  ::close(handles_->fd);  // also releases the lock
+  handles_->fd = -1;
 }
 
 bool SerialPort::GetState(LineSettings& settings) const {
   struct termios2 t {};
-  if (!ReadLine(fd_, t)) return false;
+  if (!ReadLine(handles_->fd, t)) return false;
   settings = DecodeLineSettings(t);
   return true;
 }
 
 bool SerialPort::SetState(const LineSettings& settings) {
   struct termios2 t {};
-  if (!ReadLine(fd_, t)) return false;
+  if (!ReadLine(handles_->fd, t)) return false;
   const bool all_taken = ApplyLineSettings(settings, t);
-  return ::ioctl(fd_, TCSETS2, &t) == 0 && all_taken;
+  return ::ioctl(handles_->fd, TCSETS2, &t) == 0 && all_taken;
 }
 
 bool SerialPort::SetTimeouts(const CommTimeouts& timeouts) {
   struct termios2 t {};
-  if (!ReadLine(fd_, t)) return false;
+  if (!ReadLine(handles_->fd, t)) return false;
   timeouts_ = timeouts;
   return true;
 }
 
 // A terminal has no time-outs of its own: Read and Write apply these.
 bool SerialPort::GetTimeouts(CommTimeouts& timeouts) const {
-  if (fd_ < 0) return false;
+  if (handles_->fd < 0) return false;
   timeouts = timeouts_;
   return true;
 }
@@ -110,7 +117,7 @@ bool SerialPort::GetTimeouts(CommTimeouts& timeouts) const {
 // ReadIntervalTimeout is not needed: the read takes only bytes that are already waiting once
 // the first one has come.
 long SerialPort::Read(std::uint8_t* buffer, std::size_t max) {
-  if (fd_ < 0) return -EBADF;
+  if (handles_->fd < 0) return -EBADF;
   if (max == 0) return 0;
   const auto deadline = DeadlineAfter(std::uint64_t{timeouts_.ReadTotalTimeoutMultiplier} +
                                       timeouts_.ReadTotalTimeoutConstant);
@@ -118,14 +125,14 @@ long SerialPort::Read(std::uint8_t* buffer, std::size_t max) {
   // the poll would double the system calls per read.
   bool hung_up = false;
   for (;;) {
-    const ssize_t got = ::read(fd_, buffer, max);
+    const ssize_t got = ::read(handles_->fd, buffer, max);
     if (got > 0) return static_cast<long>(got);
     if (got == 0) return -EIO;  // the terminal was hung up
     if (errno == EINTR) continue;
     if (errno != EAGAIN) return -errno;
     if (hung_up) return -EIO;
     if (Clock::now() >= deadline) return 0;
-    pollfd p{fd_, POLLIN, 0};
+    pollfd p{handles_->fd, POLLIN, 0};
     const int ready = ::poll(&p, 1, MillisecondsLeft(deadline));
     if (ready < 0) {
       if (errno == EINTR) continue;
@@ -139,13 +146,13 @@ long SerialPort::Read(std::uint8_t* buffer, std::size_t max) {
 void SerialPort::AbortWrites() {
   writes_aborted_.store(true);
   const std::uint64_t one = 1;
-  [[maybe_unused]] const ssize_t ignored = ::write(abort_fd_, &one, sizeof one);
+  [[maybe_unused]] const ssize_t ignored = ::write(handles_->abort_fd, &one, sizeof one);
 }
 
 WriteResult SerialPort::Write(const std::uint8_t* bytes, std::size_t n) {
   WriteResult result;
   if (n == 0) return result;
-  if (fd_ < 0) {
+  if (handles_->fd < 0) {
     result.error = EBADF;
     return result;
   }
@@ -157,7 +164,7 @@ WriteResult SerialPort::Write(const std::uint8_t* bytes, std::size_t n) {
       DeadlineAfter(std::uint64_t{timeouts_.WriteTotalTimeoutMultiplier} * n +
                     timeouts_.WriteTotalTimeoutConstant);
   while (result.written < n) {
-    const ssize_t put = ::write(fd_, bytes + result.written, n - result.written);
+    const ssize_t put = ::write(handles_->fd, bytes + result.written, n - result.written);
     if (put > 0) {
       result.written += static_cast<std::size_t>(put);
       continue;
@@ -171,7 +178,7 @@ WriteResult SerialPort::Write(const std::uint8_t* bytes, std::size_t n) {
       result.error = ETIMEDOUT;
       return result;
     }
-    pollfd p[2] = {{fd_, POLLOUT, 0}, {abort_fd_, POLLIN, 0}};
+    pollfd p[2] = {{handles_->fd, POLLOUT, 0}, {handles_->abort_fd, POLLIN, 0}};
     const int ready = ::poll(p, 2, left);
     if (ready < 0 && errno != EINTR) {
       result.error = errno;

@@ -91,47 +91,59 @@ long ReadSome(HANDLE port, void* event, std::uint8_t* buffer, DWORD n, DWORD lim
 
 }  // namespace
 
-SerialPort::SerialPort()
-    : abort_event_(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
-      read_event_(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
-      write_event_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
+struct SerialPort::Handles {
+  void* handle = nullptr;       // opened for overlapped reads and writes
+  void* abort_event = nullptr;  // manual-reset, set once writes are aborted, so a waiting write wakes
+  // Manual-reset, made once so that no read or write makes one.
+  void* read_event = nullptr;
+  void* write_event = nullptr;
+};
+
+SerialPort::SerialPort() : handles_(std::make_unique<Handles>()) {
+  handles_->abort_event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  handles_->read_event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  handles_->write_event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+}
 
 SerialPort::~SerialPort() {
   Close();
-  for (void* event : {abort_event_, read_event_, write_event_}) {
+  for (void* event : {handles_->abort_event, handles_->read_event, handles_->write_event}) {
     if (event) CloseHandle(AsHandle(event));
   }
 }
 
 int SerialPort::Open(const std::string& device_path) {
-  if (handle_) return ERROR_BUSY;
-  if (!abort_event_ || !read_event_ || !write_event_) return ERROR_NOT_ENOUGH_MEMORY;
+  if (handles_->handle) return ERROR_BUSY;
+  if (!handles_->abort_event || !handles_->read_event || !handles_->write_event) {
+    return ERROR_NOT_ENOUGH_MEMORY;
+  }
   const std::wstring path = WideFromUtf8(device_path);
   const HANDLE handle = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OVERLAPPED,
                                     nullptr);
   if (handle == INVALID_HANDLE_VALUE) return static_cast<int>(GetLastError());
   writes_aborted_ = false;
-  ResetEvent(AsHandle(abort_event_));
-  handle_ = handle;
+  ResetEvent(AsHandle(handles_->abort_event));
+  handles_->handle = handle;
   timeouts_ = {};
   return 0;
 }
 
-bool SerialPort::IsOpen() const { return handle_ != nullptr; }
+bool SerialPort::IsOpen() const { return handles_->handle != nullptr; }
 
 // Closing a port with output still queued would wait for the device to take it.
 void SerialPort::Close() {
-  if (!handle_) return;
-  PurgeComm(AsHandle(handle_), PURGE_TXABORT | PURGE_RXABORT | PURGE_TXCLEAR | PURGE_RXCLEAR);
-  CloseHandle(AsHandle(handle_));
-  handle_ = nullptr;
+  if (!handles_->handle) return;
+  PurgeComm(AsHandle(handles_->handle),
+            PURGE_TXABORT | PURGE_RXABORT | PURGE_TXCLEAR | PURGE_RXCLEAR);
+  CloseHandle(AsHandle(handles_->handle));
+  handles_->handle = nullptr;
 }
 
 bool SerialPort::GetState(LineSettings& settings) const {
   DCB dcb{};
   dcb.DCBlength = sizeof dcb;
-  if (!handle_ || !GetCommState(AsHandle(handle_), &dcb)) return false;
+  if (!handles_->handle || !GetCommState(AsHandle(handles_->handle), &dcb)) return false;
   settings = FromDcb(dcb);
   return true;
 }
@@ -139,7 +151,7 @@ bool SerialPort::GetState(LineSettings& settings) const {
 // Should the port refuse the whole record, each field is tried on its own, so that one value it
 // cannot take leaves only that setting as the port had it.
 bool SerialPort::SetState(const LineSettings& settings) {
-  const HANDLE port = AsHandle(handle_);
+  const HANDLE port = AsHandle(handles_->handle);
   DCB dcb{};
   dcb.DCBlength = sizeof dcb;
   if (!port || !GetCommState(port, &dcb)) return false;
@@ -170,14 +182,14 @@ bool SerialPort::SetTimeouts(const CommTimeouts& timeouts) {
   t.ReadTotalTimeoutConstant = timeouts.ReadTotalTimeoutConstant;
   t.WriteTotalTimeoutMultiplier = timeouts.WriteTotalTimeoutMultiplier;
   t.WriteTotalTimeoutConstant = timeouts.WriteTotalTimeoutConstant;
-  if (!handle_ || !SetCommTimeouts(AsHandle(handle_), &t)) return false;
+  if (!handles_->handle || !SetCommTimeouts(AsHandle(handles_->handle), &t)) return false;
   timeouts_ = timeouts;
   return true;
 }
 
 bool SerialPort::GetTimeouts(CommTimeouts& timeouts) const {
   COMMTIMEOUTS t{};
-  if (!handle_ || !GetCommTimeouts(AsHandle(handle_), &t)) return false;
+  if (!handles_->handle || !GetCommTimeouts(AsHandle(handles_->handle), &t)) return false;
   timeouts = {t.ReadIntervalTimeout, t.ReadTotalTimeoutMultiplier, t.ReadTotalTimeoutConstant,
               t.WriteTotalTimeoutMultiplier, t.WriteTotalTimeoutConstant};
   return true;
@@ -186,7 +198,7 @@ bool SerialPort::GetTimeouts(CommTimeouts& timeouts) const {
 // The first byte is read alone, as the time-outs intend; what has come meanwhile is then taken
 // in the same call from the driver's queue, which never waits.
 long SerialPort::Read(std::uint8_t* buffer, std::size_t max) {
-  const HANDLE port = AsHandle(handle_);
+  const HANDLE port = AsHandle(handles_->handle);
   if (!port) return -ERROR_INVALID_HANDLE;
   if (max == 0) return 0;
   const DWORD room = static_cast<DWORD>(std::min<std::size_t>(max, MAXDWORD));
@@ -195,21 +207,22 @@ long SerialPort::Read(std::uint8_t* buffer, std::size_t max) {
   if (waiting == 0) {
     const DWORD limit = timeouts_.ReadTotalTimeoutMultiplier + timeouts_.ReadTotalTimeoutConstant;
     if (limit == 0) return 0;
-    const long first = ReadSome(port, read_event_, buffer, 1, limit);
+    const long first = ReadSome(port, handles_->read_event, buffer, 1, limit);
     if (first <= 0 || room == 1) return first;
     waiting = BytesWaiting(port);
     if (waiting <= 0) return first;
     const DWORD more = std::min<DWORD>(static_cast<DWORD>(waiting), room - 1);
-    const long rest = ReadSome(port, read_event_, buffer + 1, more, 0);
+    const long rest = ReadSome(port, handles_->read_event, buffer + 1, more, 0);
     return rest > 0 ? 1 + rest : 1;
   }
-  return ReadSome(port, read_event_, buffer, std::min<DWORD>(static_cast<DWORD>(waiting), room), 0);
+  return ReadSome(port, handles_->read_event, buffer,
+                  std::min<DWORD>(static_cast<DWORD>(waiting), room), 0);
 }
 
 WriteResult SerialPort::Write(const std::uint8_t* bytes, std::size_t n) {
   WriteResult result;
   if (n == 0) return result;
-  const HANDLE port = AsHandle(handle_);
+  const HANDLE port = AsHandle(handles_->handle);
   if (!port) {
     result.error = ERROR_INVALID_HANDLE;
     return result;
@@ -218,7 +231,7 @@ WriteResult SerialPort::Write(const std::uint8_t* bytes, std::size_t n) {
     result.error = ERROR_OPERATION_ABORTED;
     return result;
   }
-  Transfer transfer(write_event_);
+  Transfer transfer(handles_->write_event);
   const DWORD count = static_cast<DWORD>(std::min<std::size_t>(n, MAXDWORD));
   const std::uint64_t limit = std::uint64_t{timeouts_.WriteTotalTimeoutMultiplier} * count +
                               timeouts_.WriteTotalTimeoutConstant;
@@ -228,7 +241,7 @@ WriteResult SerialPort::Write(const std::uint8_t* bytes, std::size_t n) {
     GetOverlappedResult(port, transfer.overlapped(), &put, FALSE);
   } else if ((error = GetLastError()) == ERROR_IO_PENDING) {
     error = transfer.Finish(port, static_cast<DWORD>(std::min<std::uint64_t>(limit, INFINITE - 1)),
-                            AsHandle(abort_event_), put);
+                            AsHandle(handles_->abort_event), put);
   }
   result.written = put;
   // The driver ends a write whose time ran out with fewer bytes and no error.
@@ -240,7 +253,7 @@ WriteResult SerialPort::Write(const std::uint8_t* bytes, std::size_t n) {
 // The flag refuses later writes, the event wakes one that waits.
 void SerialPort::AbortWrites() {
   writes_aborted_ = true;
-  if (abort_event_) SetEvent(AsHandle(abort_event_));
+  if (handles_->abort_event) SetEvent(AsHandle(handles_->abort_event));
 }
 
 }  // namespace vor

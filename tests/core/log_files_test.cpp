@@ -91,6 +91,7 @@ TEST_F(LogFilesTest, WorkedExampleGivesBothFilesByteForByte) {
   EXPECT_EQ(ToUtf8(dlg_.m_strBinFile), BinPath());
   EXPECT_EQ(view_.PaneHistory(0),
             std::vector<std::u16string>{FromUtf8("ログファイルを生成しました．" + BinPath())});
+  EXPECT_EQ(view_.RunPosted(), 0u) << "no box when both logs were made";
 
   // Send pressed at 14:05:11 with 31,32,33; the last tick computed 2003.5 ms.
   SetTxTime(u"14:05:11", 2003.5);
@@ -214,6 +215,17 @@ TEST_F(LogFilesTest, NamesComeFromTwoReadingsOfTheClock) {
 
 std::string Reason(int error) { return FileErrorText(error); }
 
+// A run without its logs is told in one warning box too, as pane 0 has it: the first tick's
+// text replaces pane 0's within a period.
+void ExpectOneWarningBoxAsPane0(test::FakeView& view) {
+  EXPECT_TRUE(view.Messages().empty()) << "posted, not shown while connecting";
+  view.RunPosted();
+  const auto boxes = view.Messages();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, view.Pane(0));
+  EXPECT_EQ(boxes[0].icon, MessageIcon::Warning);
+}
+
 TEST_F(LogFilesTest, MissingFolderIsReportedForBothLogsAndTheirRecordsAreDropped) {
   const std::string missing = folder_.path() + "/no such folder";
   dlg_.m_strLogPath = FromUtf8(missing);
@@ -226,7 +238,7 @@ TEST_F(LogFilesTest, MissingFolderIsReportedForBothLogsAndTheirRecordsAreDropped
             std::vector<std::u16string>{FromUtf8("ログファイルを生成できませんでした．" + raw + " (" +
                                                  Reason(test::kErrorNoSuchFolder) + ")，" + bin +
                                                  " (" + Reason(test::kErrorNoSuchFolder) + ")")});
-  EXPECT_TRUE(view_.Messages().empty());
+  ExpectOneWarningBoxAsPane0(view_);
   // Writing and closing go on as usual, with nothing to write to.
   SetTxTime(u"14:05:11", 1000.0);
   dlg_.WriteLogRecord(1, u"x");
@@ -246,6 +258,7 @@ TEST_F(LogFilesTest, OnlyTheLogThatFailedIsReported) {
   EXPECT_EQ(view_.PaneHistory(0),
             std::vector<std::u16string>{FromUtf8("ログファイルを生成できませんでした．" + RawPath() +
                                                  " (" + Reason(kErrorNotRegularFile) + ")")});
+  ExpectOneWarningBoxAsPane0(view_);
   dlg_.WriteTransmissionRecords(ComposeTransmissionRecords(u"x", 0.0, u"t"));
   Receive("OK");
   dlg_.CloseLogFiles();
@@ -266,6 +279,7 @@ TEST_F(LogFilesTest, PlantedLinkOrFifoIsALogThatCannotBeOpened) {
                 "ログファイルを生成できませんでした．" + RawPath() + " (" +
                 Reason(kErrorNotRegularFile) + ")，" + BinPath() + " (" +
                 Reason(kErrorNotRegularFile) + ")")});
+  ExpectOneWarningBoxAsPane0(view_);
   dlg_.WriteTransmissionRecords(ComposeTransmissionRecords(u"x", 0.0, u"t"));
   Receive("OK");
   dlg_.CloseLogFiles();
@@ -292,6 +306,7 @@ TEST_F(LogFilesTest, TwoLogsInOneFileAreRefused) {
     dlg.OpenLogFiles();
     EXPECT_EQ(view.Pane(0),
               u"RAWログとBINログが同じファイルになるため，ログを記録しません．" + dlg.m_strBinFile);
+    ExpectOneWarningBoxAsPane0(view);
     dlg.WriteTransmissionRecords(ComposeTransmissionRecords(u"x", 0.0, u"t"));
     dlg.CloseLogFiles();
     EXPECT_EQ(ReadFileBytes(folder_.path() + "/LOG_20240301140509.csv"), "");

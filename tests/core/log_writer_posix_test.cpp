@@ -10,7 +10,9 @@
 #include <cerrno>
 #include <filesystem>
 #include <limits>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 #include "core/connected_fixture.h"
 #include "log/log_writer.h"
@@ -166,7 +168,8 @@ TEST_F(LogWriterTest, FullFileSystemIsReportedAtOnceAndTheLossCountedExactly) {
       u"ログファイルに書き込めませんでした．" + dlg.m_strBinFile + FromUtf8(" (" + FileErrorText(ENOSPC) + ")");
   ASSERT_TRUE(WaitFor([&] { return PaneShowed(failure); }));
   dlg.OnDisconnect();
-  const auto posted = view.PostedMessages();
+  view.RunPosted();
+  const auto posted = view.Messages();
   ASSERT_EQ(posted.size(), 1u);
   EXPECT_EQ(posted[0].text, failure);
   EXPECT_EQ(posted[0].icon, MessageIcon::Warning);
@@ -185,7 +188,8 @@ TEST_F(LogWriterTest, RemovedLogFolderIsReportedAndItsBytesCountedAsLost) {
                                  FromUtf8(" (" + FileErrorText(kErrorRemoved) + ")");
   ASSERT_TRUE(WaitFor([&] { return PaneShowed(failure); }));
   dlg.OnDisconnect();
-  ASSERT_EQ(view.PostedMessages().size(), 2u);  // the RAW log's header was lost as well
+  view.RunPosted();
+  ASSERT_EQ(view.Messages().size(), 2u);  // the RAW log's header was lost as well
   EXPECT_EQ(view.Pane(0), dlg.m_strPort + u"を切断しました．" + dlg.m_strRawFile +
                               u"に書き込めなかったデータ: 3Byte．" + dlg.m_strBinFile +
                               u"に書き込めなかったデータ: 2Byte");
@@ -194,8 +198,14 @@ TEST_F(LogWriterTest, RemovedLogFolderIsReportedAndItsBytesCountedAsLost) {
 // The writer alone, with room too small for what is handed over while the storage stalls.
 TEST(LogWriterQueue, WhatDoesNotFitIsCountedNotWaitedFor) {
   TempFolder folder;
-  FakeView view;
-  LogWriter writer(view, 16384);
+  std::mutex warnings_lock;
+  std::vector<std::u16string> warnings;
+  LogWriter writer(
+      [&](const std::u16string& text) {
+        std::lock_guard<std::mutex> hold(warnings_lock);
+        warnings.push_back(text);
+      },
+      16384);
   auto bin = std::make_unique<LogStream>();
   const std::string bin_path = folder.path() + "/bin.csv";
   ASSERT_EQ(bin->Open(bin_path), 0);
@@ -243,9 +253,9 @@ TEST(LogWriterQueue, WhatDoesNotFitIsCountedNotWaitedFor) {
   EXPECT_EQ(unwritten.lost[1] + stored.size(), sent.size());
   EXPECT_EQ(unwritten.lost[0], 0u);
   EXPECT_EQ(unwritten.in_stalled_write[1], 0u);
-  const auto posted = view.PostedMessages();
-  ASSERT_FALSE(posted.empty());
-  EXPECT_EQ(posted[0].text, u"ログファイルへの書き込みが追いつかず，記録できなかったデータがあります．" +
+  std::lock_guard<std::mutex> hold(warnings_lock);
+  ASSERT_FALSE(warnings.empty());
+  EXPECT_EQ(warnings[0], u"ログファイルへの書き込みが追いつかず，記録できなかったデータがあります．" +
                                 FromUtf8(bin_path));
 }
 

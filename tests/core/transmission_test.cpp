@@ -215,19 +215,22 @@ TEST_F(TransmissionTest, EmptyListSendsNothing) {
   ExpectSilence(milliseconds(50));
 }
 
-TEST_F(TransmissionTest, FailedWriteIsReportedNotAsSentAndLoggedAsWhatWentOut) {
-  SetList({{0x01}}, true, false);
+// A write that finds the device gone is no transmission: no failure text, no record.
+TEST_F(TransmissionTest, WriteToAVanishedDeviceIsNeitherReportedAsSentNorLogged) {
+  SetList({{0x01}, {0x02}}, true, false);
   Connect(20);
   EXPECT_EQ(pty.ReadExactly(1, milliseconds(3000)), Bytes{0x01});
   pty.CloseMaster();
   ASSERT_TRUE(WaitFor([&] {
-    return PaneShowed(FormatText("送信に失敗しました．1Byte中0Byteを送信しました (Error code: %d)", kErrorDeviceGone));
+    return view.Pane(0).find(u"応答しなくなりました") != std::u16string::npos;
   })) << ToUtf8(view.Pane(0));
+  std::this_thread::sleep_for(milliseconds(200));
   dlg.OnDisconnect();
-  // Nothing went out: the command record's text is empty.
+  EXPECT_FALSE(PaneShowed(FormatText("送信に失敗しました．1Byte中0Byteを送信しました (Error code: %d)",
+                                     kErrorDeviceGone)));
   EXPECT_NE(RawLog().find(",14:05:09,CMD,\x01"), std::string::npos);
   const std::regex empty_record(R"(\d+\.\d{6},14:05:09,CMD,(\d|$))");
-  EXPECT_TRUE(std::regex_search(RawLog(), empty_record)) << RawLog();
+  EXPECT_FALSE(std::regex_search(RawLog(), empty_record)) << RawLog();
 }
 
 // Bytes the command records of the RAW log say went out (all lines without 00 bytes).

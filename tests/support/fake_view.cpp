@@ -28,9 +28,23 @@ std::u16string FakeView::Tip(int control_id) const {
   return it == tips_.end() ? std::u16string() : it->second;
 }
 
-void FakeView::PostMessageBox(std::u16string text, MessageIcon icon) {
+void FakeView::Post(std::function<void()> action) {
   std::lock_guard<std::mutex> hold(mutex_);
-  posted_.push_back({std::move(text), icon});
+  posted_.push_back(std::move(action));
+}
+
+std::size_t FakeView::RunPosted() {
+  std::size_t ran = 0;
+  for (;;) {
+    std::vector<std::function<void()>> taken;
+    {
+      std::lock_guard<std::mutex> hold(mutex_);
+      taken.swap(posted_);
+    }
+    if (taken.empty()) return ran;
+    for (auto& action : taken) action();
+    ran += taken.size();
+  }
 }
 
 void FakeView::ShowMessageBox(const std::u16string& text, MessageIcon icon) {
@@ -75,11 +89,6 @@ std::vector<std::u16string> FakeView::ControlHistory(int control_id) const {
 std::vector<ShownMessage> FakeView::Messages() const {
   std::lock_guard<std::mutex> hold(mutex_);
   return messages_;
-}
-
-std::vector<ShownMessage> FakeView::PostedMessages() const {
-  std::lock_guard<std::mutex> hold(mutex_);
-  return posted_;
 }
 
 int FakeView::UpdateDataCalls(bool save_and_validate) const {

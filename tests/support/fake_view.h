@@ -1,5 +1,6 @@
 #pragma once
 // A DlgView that records what the handlers show, for tests without a window.
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -21,7 +22,7 @@ class FakeView : public DlgView {
   void SetControlText(int control_id, std::u16string text) override;
   void SetControlTextSource(int control_id, const TextSource& source) override;
   void SetControlTip(int control_id, std::u16string text) override;
-  void PostMessageBox(std::u16string text, MessageIcon icon) override;
+  void Post(std::function<void()> action) override;
   void ShowMessageBox(const std::u16string& text, MessageIcon icon) override;
   void UpdateData(bool save_and_validate) override;
   std::optional<std::string> ChooseCommandFile() override;
@@ -33,8 +34,9 @@ class FakeView : public DlgView {
   std::vector<std::u16string> ControlHistory(int control_id) const;
   std::u16string Tip(int control_id) const;
   std::vector<ShownMessage> Messages() const;
-  // The boxes posted from any thread, oldest first.
-  std::vector<ShownMessage> PostedMessages() const;
+  // Runs what was posted, oldest first, on the calling thread as the window's thread would;
+  // what the actions post meanwhile runs too. Returns how many ran.
+  std::size_t RunPosted();
   int UpdateDataCalls(bool save_and_validate) const;
 
   // What the next ChooseCommandFile returns (nothing: the operator cancels).
@@ -46,7 +48,7 @@ class FakeView : public DlgView {
   std::map<int, std::vector<std::u16string>> controls_;
   std::map<int, std::u16string> tips_;
   std::vector<ShownMessage> messages_;
-  std::vector<ShownMessage> posted_;
+  std::vector<std::function<void()>> posted_;
   int update_save_ = 0;
   int update_load_ = 0;
   std::optional<std::string> next_choice_;

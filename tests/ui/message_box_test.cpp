@@ -39,7 +39,7 @@ TEST_F(MessageBoxTest, ShowsTheTextWithTheProgramsNameAndTheAskedIcon) {
 // A box posted by a worker that must not wait: the worker goes on at once, the box comes up on
 // the window's thread.
 TEST_F(MessageBoxTest, BoxPostedFromAWorkerIsShownOnTheWindowThread) {
-  std::thread worker([this] { Dlg().PostMessageBox(u"ログファイルに書き込めませんでした．x (y)", MessageIcon::Warning); });
+  std::thread worker([this] { Dlg().PostWarningBox(u"ログファイルに書き込めませんでした．x (y)"); });
   worker.join();  // returned without this thread handling anything
   bool inspected = false;
   QTimer::singleShot(0, [&] {

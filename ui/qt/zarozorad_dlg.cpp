@@ -59,11 +59,10 @@ void CZarozoradDlg::ShowMessageBox(const std::u16string& text, MessageIcon icon)
   box.exec();
 }
 
-// Queued behind what the user-interface thread is doing, so the worker that reports goes on.
-void CZarozoradDlg::PostMessageBox(std::u16string text, MessageIcon icon) {
-  QMetaObject::invokeMethod(
-      this, [this, text = std::move(text), icon] { ShowMessageBox(text, icon); },
-      Qt::QueuedConnection);
+// Queued behind what the user-interface thread is doing, so the worker that posts goes on; the
+// window as the context drops what is still queued when it goes.
+void CZarozoradDlg::Post(std::function<void()> action) {
+  QMetaObject::invokeMethod(this, std::move(action), Qt::QueuedConnection);
 }
 
 std::optional<std::string> CZarozoradDlg::ChooseCommandFile() {

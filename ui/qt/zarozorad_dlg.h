@@ -35,7 +35,7 @@ class CZarozoradDlg : public QDialog, public DlgView, public DlgCore {
   void SetControlText(int control_id, std::u16string text) override;
   void SetControlTextSource(int control_id, const TextSource& source) override;
   void SetControlTip(int control_id, std::u16string text) override;
-  void PostMessageBox(std::u16string text, MessageIcon icon) override;
+  void Post(std::function<void()> action) override;
   void ShowMessageBox(const std::u16string& text, MessageIcon icon) override;
   void UpdateData(bool save_and_validate) override;
   std::optional<std::string> ChooseCommandFile() override;

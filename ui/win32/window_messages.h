@@ -5,8 +5,8 @@ namespace vor {
 
 // Posted to the window when worker texts wait to be shown.
 constexpr UINT kWmPostedTexts = WM_APP + 1;
-// Posted to the window when a worker's message box waits to be shown.
-constexpr UINT kWmPostedMessageBox = WM_APP + 2;
+// Posted to the window when an action of a worker waits to be run on its thread.
+constexpr UINT kWmPostedAction = WM_APP + 2;
 // Ends the interval in which newly posted texts wait for the next showing.
 constexpr UINT_PTR kShowIntervalTimer = 1;
 

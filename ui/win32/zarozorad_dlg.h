@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -32,7 +33,7 @@ class CZarozoradDlg : public DlgView, public DlgCore {
   void SetControlText(int control_id, std::u16string text) override;
   void SetControlTextSource(int control_id, const TextSource& source) override;
   void SetControlTip(int control_id, std::u16string text) override;
-  void PostMessageBox(std::u16string text, MessageIcon icon) override;
+  void Post(std::function<void()> action) override;
   void ShowMessageBox(const std::u16string& text, MessageIcon icon) override;
   void UpdateData(bool save_and_validate) override;
   std::optional<std::string> ChooseCommandFile() override;
@@ -70,15 +71,15 @@ class CZarozoradDlg : public DlgView, public DlgCore {
   void ShowTip(int control_id, const std::u16string& text);
   void OnPostedTexts();
   void OnShowIntervalOver();
-  void OnPostedMessageBox();
+  void OnPostedAction();
 
   HWND m_hWnd = nullptr;
   DWORD m_uiThread = 0;
   PendingTexts m_postedTexts;
   // The tooltips of the controls that have one; made with the first.
   HWND m_hTips = nullptr;
-  std::mutex m_postedBoxesLock;
-  std::deque<std::pair<std::u16string, MessageIcon>> m_postedBoxes;
+  std::mutex m_postedActionsLock;
+  std::deque<std::function<void()>> m_postedActions;
   // Set while UpdateData fills the controls: their change notices carry nothing new.
   bool m_bFillingControls = false;
 };

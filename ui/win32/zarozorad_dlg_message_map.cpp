@@ -41,8 +41,8 @@ INT_PTR CZarozoradDlg::OnMessage(UINT message, WPARAM wparam) {
     case kWmPostedTexts:
       OnPostedTexts();
       return TRUE;
-    case kWmPostedMessageBox:
-      OnPostedMessageBox();
+    case kWmPostedAction:
+      OnPostedAction();
       return TRUE;
     case WM_TIMER:
       if (wparam != kShowIntervalTimer) return FALSE;

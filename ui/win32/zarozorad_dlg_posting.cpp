@@ -76,24 +76,25 @@ void CZarozoradDlg::ShowTip(int control_id, const std::u16string& text) {
                reinterpret_cast<LPARAM>(&tool));
 }
 
-// Each box waits in its turn; the worker that posted it goes on at once.
-void CZarozoradDlg::PostMessageBox(std::u16string text, MessageIcon icon) {
+// Each action waits in its turn, one window message each; the worker that posted it goes on at
+// once. An action that shows a box runs the next ones from the box's own message loop.
+void CZarozoradDlg::Post(std::function<void()> action) {
   {
-    std::lock_guard<std::mutex> hold(m_postedBoxesLock);
-    m_postedBoxes.emplace_back(std::move(text), icon);
+    std::lock_guard<std::mutex> hold(m_postedActionsLock);
+    m_postedActions.push_back(std::move(action));
   }
-  PostMessageW(m_hWnd, kWmPostedMessageBox, 0, 0);
+  PostMessageW(m_hWnd, kWmPostedAction, 0, 0);
 }
 
-void CZarozoradDlg::OnPostedMessageBox() {
-  std::pair<std::u16string, MessageIcon> box;
+void CZarozoradDlg::OnPostedAction() {
+  std::function<void()> action;
   {
-    std::lock_guard<std::mutex> hold(m_postedBoxesLock);
-    if (m_postedBoxes.empty()) return;
-    box = std::move(m_postedBoxes.front());
-    m_postedBoxes.pop_front();
+    std::lock_guard<std::mutex> hold(m_postedActionsLock);
+    if (m_postedActions.empty()) return;
+    action = std::move(m_postedActions.front());
+    m_postedActions.pop_front();
   }
-  ShowMessageBox(box.first, box.second);
+  action();
 }
 
 }  // namespace vor
