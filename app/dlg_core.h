@@ -45,7 +45,8 @@ class DlgCore {
   void OnConnect();
   void OnDisconnect();
   void StopRecvThread();
-  // The first steps of disconnecting, as the close operations need them.
+  // The first steps of disconnecting, as the close operations need them; clears m_bConnected.
+  // Safe to run again and after a connection that failed half-way.
   void TearDownConnection();
   static void TimerProc(DlgCore* dlg);
   // Pane 0's text at disconnect: the port's, followed by what the connection lost.
@@ -165,6 +166,9 @@ class DlgCore {
 
   // Beyond the state table.
   PeriodicTimer m_timer;
+  // The period whose timer resolution connecting began and the teardown has not yet ended; 0
+  // when none.
+  std::uint32_t m_uResolutionBegun = 0;
   // Counts list loads, so that a tick whose list was replaced during its write shows nothing.
   // Changed under both m_lock and m_listTextsLock; read under either.
   std::uint64_t m_nListGeneration = 0;

@@ -16,6 +16,11 @@ TimeCaps GetTimerCaps();
 void BeginTimerResolution(std::uint32_t period_ms);
 void EndTimerResolution(std::uint32_t period_ms);
 
+// Tests: every Start fails with this error code, until called with 0.
+void RefuseTimerStartsForTesting(int error);
+// The error code set above, 0 when Start is not refused.
+int TimerStartRefusedForTesting();
+
 class PeriodicTimer {
  public:
   PeriodicTimer();
@@ -23,8 +28,9 @@ class PeriodicTimer {
   PeriodicTimer(const PeriodicTimer&) = delete;
   PeriodicTimer& operator=(const PeriodicTimer&) = delete;
 
-  // First call after one period. Ticks never overlap; missed deadlines are skipped.
-  bool Start(std::uint32_t period_ms, std::function<void()> tick);
+  // First call after one period. Ticks never overlap; missed deadlines are skipped. Returns 0,
+  // or the system's error code when the timer could not be started.
+  int Start(std::uint32_t period_ms, std::function<void()> tick);
   // Waits for a tick in progress; no tick starts afterwards. Never call from a tick.
   void Stop();
   bool IsRunning() const;

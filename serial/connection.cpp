@@ -2,6 +2,7 @@
 
 #include "app/dlg_core.h"
 #include "app/text.h"
+#include "platform/file_system.h"
 #include "platform/monotonic_counter.h"
 #include "serial/line_settings_check.h"
 #include "tx/write_report.h"
@@ -84,9 +85,19 @@ void DlgCore::OnConnect() {
   m_tc = GetTimerCaps();
   const std::u16string period_notice = ValidateTickPeriod(m_uStep, m_tc);
   BeginTimerResolution(m_uStep);
+  m_uResolutionBegun = m_uStep;
   m_dPrevElapsedMs = 0.0;
   m_nSkippedShown = ~std::uint64_t{0};  // the first tick shows the count
-  m_uTimerID = m_timer.Start(m_uStep, [this] { TimerProc(this); }) ? 1 : 0;
+  // A connection whose ticks never come would say connected and send nothing.
+  if (const int timer_error = m_timer.Start(m_uStep, [this] { TimerProc(this); })) {
+    TearDownConnection();
+    m_view.SetPaneText(0, FormatText("タイマーを開始できませんでした．%s (Error code: %d)",
+                                     SystemErrorText(timer_error).c_str(), timer_error));
+    m_view.SetPaneText(1, u"未接続");
+    m_view.UpdateData(false);
+    return;
+  }
+  m_uTimerID = 1;
   {
     std::lock_guard<std::mutex> hold(m_lock);
     m_liStart = ReadMonotonicCounter();
@@ -100,15 +111,19 @@ void DlgCore::OnConnect() {
   if (!period_notice.empty()) m_view.ShowMessageBox(period_notice, MessageIcon::Warning);
 }
 
+// Each step undoes only what was started, so running it again, or after a connection that
+// failed half-way, undoes nothing twice.
 void DlgCore::TearDownConnection() {
   // A tick blocked in a write to a device that reads nothing would hold up the timer's stop.
   m_hComm.AbortWrites();
   m_timer.Stop();
   m_uTimerID = 0;
-  EndTimerResolution(m_uStep);
+  if (m_uResolutionBegun != 0) EndTimerResolution(m_uResolutionBegun);
+  m_uResolutionBegun = 0;
   StopRecvThread();
   m_hComm.Close();
   CloseLogFiles();
+  m_bConnected = 0;
 }
 
 void DlgCore::OnDisconnect() {
@@ -116,7 +131,6 @@ void DlgCore::OnDisconnect() {
   TearDownConnection();
   m_view.SetPaneText(0, DisconnectedText());
   m_view.SetPaneText(1, u"未接続");
-  m_bConnected = 0;
   m_view.UpdateData(false);
 }
 

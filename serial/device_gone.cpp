@@ -21,6 +21,7 @@ void DlgCore::DeviceWentAway(int error) {
 void DlgCore::OnDeviceGone(std::uint64_t connection, const std::u16string& text) {
   if (!m_bConnected || connection != m_nConnections.load()) return;
   m_timer.Stop();
+  m_uTimerID = 0;
   m_view.ShowMessageBox(text + u"\n機器が戻ったら，切断してから接続し直してください．",
                         MessageIcon::Warning);
 }

@@ -2,9 +2,11 @@
 #include <sys/prctl.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #include "platform/periodic_timer.h"
@@ -70,14 +72,20 @@ PeriodicTimer::PeriodicTimer() : impl_(std::make_unique<Impl>()) {}
 
 PeriodicTimer::~PeriodicTimer() { Stop(); }
 
-bool PeriodicTimer::Start(std::uint32_t period_ms, std::function<void()> tick) {
-  if (period_ms < kPeriodMin || period_ms > kPeriodMax || !tick || IsRunning()) return false;
+int PeriodicTimer::Start(std::uint32_t period_ms, std::function<void()> tick) {
+  if (period_ms < kPeriodMin || period_ms > kPeriodMax || !tick) return EINVAL;
+  if (IsRunning()) return EBUSY;
+  if (const int refused = TimerStartRefusedForTesting()) return refused;
   impl_->stop_requested = false;
   impl_->skipped.store(0);
-  impl_->thread = std::thread([impl = impl_.get(), period_ms, tick = std::move(tick)] {
-    impl->Run(std::chrono::milliseconds(period_ms), tick);
-  });
-  return true;
+  try {
+    impl_->thread = std::thread([impl = impl_.get(), period_ms, tick = std::move(tick)] {
+      impl->Run(std::chrono::milliseconds(period_ms), tick);
+    });
+  } catch (const std::system_error& e) {  // no thread to be had
+    return e.code().value();
+  }
+  return 0;
 }
 
 void PeriodicTimer::Stop() {

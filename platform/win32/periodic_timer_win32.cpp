@@ -4,6 +4,7 @@
 #include <timeapi.h>
 
 #include <atomic>
+#include <system_error>
 #include <thread>
 
 #include "platform/monotonic_counter.h"
@@ -99,15 +100,23 @@ PeriodicTimer::PeriodicTimer() : impl_(std::make_unique<Impl>()) {}
 
 PeriodicTimer::~PeriodicTimer() { Stop(); }
 
-bool PeriodicTimer::Start(std::uint32_t period_ms, std::function<void()> tick) {
-  if (period_ms < kPeriodMin || period_ms > kPeriodMax || !tick || IsRunning()) return false;
-  if (impl_->stop_event == nullptr || !impl_->CreateTimer()) return false;
+int PeriodicTimer::Start(std::uint32_t period_ms, std::function<void()> tick) {
+  if (period_ms < kPeriodMin || period_ms > kPeriodMax || !tick) return ERROR_INVALID_PARAMETER;
+  if (IsRunning()) return ERROR_BUSY;
+  if (const int refused = TimerStartRefusedForTesting()) return refused;
+  if (impl_->stop_event == nullptr) return ERROR_NOT_ENOUGH_MEMORY;
+  if (!impl_->CreateTimer()) return static_cast<int>(GetLastError());
   ResetEvent(impl_->stop_event);
   impl_->skipped.store(0);
-  impl_->thread = std::thread([impl = impl_.get(), period_ms, tick = std::move(tick)] {
-    impl->Run(period_ms, tick);
-  });
-  return true;
+  try {
+    impl_->thread = std::thread([impl = impl_.get(), period_ms, tick = std::move(tick)] {
+      impl->Run(period_ms, tick);
+    });
+  } catch (const std::system_error&) {  // no thread to be had
+    impl_->ReleaseTimer();
+    return ERROR_NOT_ENOUGH_MEMORY;
+  }
+  return 0;
 }
 
 void PeriodicTimer::Stop() {

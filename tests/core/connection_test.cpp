@@ -2,6 +2,8 @@
 #include <chrono>
 
 #include "core/connected_fixture.h"
+#include "platform/file_system.h"
+#include "platform/periodic_timer.h"
 #include "support/os_expectations.h"
 #include "support/process_cpu.h"
 
@@ -114,6 +116,43 @@ TEST_F(ConnectionTest, TickPeriodOutsideTheTimerRangeIsClampedAndShown) {
     d.OnDisconnect();
     EXPECT_EQ(d.m_uStep, c.clamped);  // kept for the next connection
   }
+}
+
+// A connection whose ticks never come is no connection: the reason is told and everything that
+// was started is undone, once.
+TEST_F(ConnectionTest, TimerThatRefusesToStartIsToldAndTheConnectionIsNotMade) {
+  RefuseTimerStartsForTesting(kErrorNoResources);
+  dlg.m_uStep = 10;
+  dlg.OnConnect();
+  RefuseTimerStartsForTesting(0);
+  EXPECT_EQ(dlg.m_bConnected, 0);
+  EXPECT_EQ(view.Pane(0), FromUtf8("タイマーを開始できませんでした．" + SystemErrorText(kErrorNoResources)) +
+                              FormatText(" (Error code: %d)", kErrorNoResources));
+  EXPECT_EQ(view.Pane(1), u"未接続");
+  EXPECT_EQ(dlg.m_pRecvThread, nullptr);
+  EXPECT_FALSE(dlg.m_hComm.IsOpen());
+  EXPECT_FALSE(dlg.m_logWriter.IsRunning());
+  EXPECT_EQ(dlg.m_uTimerID, 0u);
+  EXPECT_EQ(dlg.m_uResolutionBegun, 0u);
+  // The port was given back: connecting works at once.
+  Connect(10);
+  EXPECT_EQ(dlg.m_uTimerID, 1u);
+  EXPECT_EQ(dlg.m_uResolutionBegun, 10u);
+}
+
+// The close operations and the destructors all tear down; whatever runs second undoes nothing
+// twice and the object no longer says connected.
+TEST_F(ConnectionTest, TeardownRunsOnceWhateverCallsItAgain) {
+  Connect(10);
+  dlg.TearDownConnection();
+  EXPECT_EQ(dlg.m_bConnected, 0);
+  EXPECT_EQ(dlg.m_uResolutionBegun, 0u);
+  EXPECT_FALSE(dlg.m_hComm.IsOpen());
+  const auto panes = view.PaneHistory(0).size();
+  dlg.TearDownConnection();
+  dlg.OnDisconnect();
+  EXPECT_EQ(view.PaneHistory(0).size(), panes);
+  Connect(10);  // and the port can be had again
 }
 
 TEST_F(ConnectionTest, VanishedDeviceIsReportedOnceWithoutSpinning) {

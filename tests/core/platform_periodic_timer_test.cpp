@@ -46,17 +46,17 @@ TEST(PeriodicTimer, CapsAreOneToOneMillionMilliseconds) {
 
 TEST(PeriodicTimer, StartRejectsPeriodsOutsideTheCaps) {
   PeriodicTimer timer;
-  EXPECT_FALSE(timer.Start(0, [] {}));
-  EXPECT_FALSE(timer.Start(1000001, [] {}));
+  EXPECT_NE(timer.Start(0, [] {}), 0);
+  EXPECT_NE(timer.Start(1000001, [] {}), 0);
   EXPECT_FALSE(timer.IsRunning());
 }
 
 TEST(PeriodicTimer, TicksUntilStopped) {
   TickCounter ticks;
   PeriodicTimer timer;
-  ASSERT_TRUE(timer.Start(5, [&] { ticks.Tick(); }));
+  ASSERT_EQ(timer.Start(5, [&] { ticks.Tick(); }), 0);
   EXPECT_TRUE(timer.IsRunning());
-  EXPECT_FALSE(timer.Start(5, [] {})) << "one timer runs at a time";
+  EXPECT_NE(timer.Start(5, [] {}), 0) << "one timer runs at a time";
   EXPECT_TRUE(ticks.WaitFor(3));
   timer.Stop();
   EXPECT_FALSE(timer.IsRunning());
@@ -70,11 +70,11 @@ TEST(PeriodicTimer, StopWaitsForTheTickInProgress) {
   std::atomic<bool> in_tick{false};
   std::atomic<bool> tick_finished{false};
   PeriodicTimer timer;
-  ASSERT_TRUE(timer.Start(1, [&] {
+  ASSERT_EQ(timer.Start(1, [&] {
     in_tick = true;
     std::this_thread::sleep_for(milliseconds(100));
     tick_finished = true;
-  }));
+  }), 0);
   while (!in_tick) std::this_thread::sleep_for(milliseconds(1));
   timer.Stop();
   EXPECT_TRUE(tick_finished);
@@ -82,7 +82,7 @@ TEST(PeriodicTimer, StopWaitsForTheTickInProgress) {
 
 TEST(PeriodicTimer, StopWakesALongWaitAtOnce) {
   PeriodicTimer timer;
-  ASSERT_TRUE(timer.Start(1000000, [] {}));
+  ASSERT_EQ(timer.Start(1000000, [] {}), 0);
   const auto before = Clock::now();
   timer.Stop();
   EXPECT_LT(Clock::now() - before, std::chrono::seconds(2));
@@ -100,7 +100,7 @@ TEST(PeriodicTimer, OverrunDeadlinesAreSkipped) {
   std::condition_variable changed;
 
   PeriodicTimer timer;
-  ASSERT_TRUE(timer.Start(kPeriodMs, [&] {
+  ASSERT_EQ(timer.Start(kPeriodMs, [&] {
     std::unique_lock lock(mutex);
     if (first) {
       first = false;
@@ -112,7 +112,7 @@ TEST(PeriodicTimer, OverrunDeadlinesAreSkipped) {
     }
     ++ticks_after;
     changed.notify_all();
-  }));
+  }), 0);
   {
     std::unique_lock lock(mutex);
     changed.wait_for(lock, std::chrono::seconds(2), [&] { return ticks_after >= 3; });
@@ -135,15 +135,15 @@ TEST(PeriodicTimer, SkippedDeadlinesAreCountedUntilTheNextStart) {
   TickCounter ticks;
   std::atomic<bool> first{true};
   PeriodicTimer timer;
-  ASSERT_TRUE(timer.Start(kPeriodMs, [&] {
+  ASSERT_EQ(timer.Start(kPeriodMs, [&] {
     // One tick runs past the next ten deadlines.
     if (first.exchange(false)) std::this_thread::sleep_for(milliseconds(10 * kPeriodMs + 2));
     ticks.Tick();
-  }));
+  }), 0);
   ASSERT_TRUE(ticks.WaitFor(3));
   timer.Stop();
   EXPECT_GE(timer.SkippedDeadlines(), 10u) << "kept after Stop";
-  ASSERT_TRUE(timer.Start(1000, [] {}));
+  ASSERT_EQ(timer.Start(1000, [] {}), 0);
   EXPECT_EQ(timer.SkippedDeadlines(), 0u);
   timer.Stop();
 }

@@ -19,6 +19,8 @@ constexpr int kErrorWritesAborted = ERROR_OPERATION_ABORTED;
 // A write to a port whose device has gone: what Wine gives for a hung-up terminal (a real
 // driver may give another code).
 constexpr int kErrorDeviceGone = ERROR_NOT_READY;
+// What a timer that cannot get its thread or its timer object gives.
+constexpr int kErrorNoResources = ERROR_NOT_ENOUGH_MEMORY;
 // A port that cannot be found.
 constexpr const char16_t* kMissingPortName = u"COM251";
 // "時刻" in a log's header: code page 932, which the Windows test run gives the program.
@@ -33,6 +35,7 @@ constexpr int kErrorClosedPort = EBADF;
 constexpr int kErrorWriteTimedOut = ETIMEDOUT;
 constexpr int kErrorWritesAborted = ECANCELED;
 constexpr int kErrorDeviceGone = EIO;
+constexpr int kErrorNoResources = EAGAIN;
 constexpr const char16_t* kMissingPortName = u"/dev/vororuder-no-such-port";
 constexpr const char* kJikokuLogBytes = "\xE6\x99\x82\xE5\x88\xBB";
 constexpr const char* kProbeProgramName = "a.b.probe";
