@@ -1,12 +1,9 @@
 #include "app/dlg_core.h"
 
-#include "platform/pi_mutex.h"
 
 namespace vor {
 
-// The tick takes m_lock for its hand-over, so it must not wait long behind a holder of normal
-// priority.
-DlgCore::DlgCore(DlgView& view) : m_view(view) { UsePriorityInheritance(m_lock); }
+DlgCore::DlgCore(DlgView& view) : m_view(view) {}
 
 // The process normally ends without destroying the window; an object that goes while connected
 // must still not leave its threads running.
@@ -15,7 +12,7 @@ DlgCore::~DlgCore() {
 }
 
 void DlgCore::SetStartValues() {
-  std::lock_guard<std::mutex> hold(m_lock);
+  PiLock hold(m_lock);
   m_dPrevElapsedMs = 0.0;
   m_dElapsedMs = 0.0;
   m_bConnected = 0;

@@ -16,6 +16,7 @@
 #include "log/log_record.h"
 #include "log/log_writer.h"
 #include "platform/periodic_timer.h"
+#include "platform/pi_mutex.h"
 #include "platform/serial_port.h"
 #include "serial/rx_view.h"
 
@@ -97,10 +98,9 @@ class DlgCore {
   // What the logs lost, for the disconnect text: empty when nothing.
   std::u16string LogLossText() const;
 
-  // Guards the members that the user-interface thread shares with the tick: the bound members,
-  // the staging, the list and mode, m_strTxTime and m_dElapsedMs. Held only for short copies,
-  // never while waiting; priority-inheriting, as the real-time tick takes it.
-  std::mutex m_lock;
+  // Guards the members that the user-interface thread shares with the tick. Held only for short
+  // copies, never while waiting; priority-inheriting, as the real-time tick takes it.
+  PiMutex m_lock;
   // Orders the texts of a list load against those of the ticks of the list before it, so that
   // none of the old list's shows after the new one's, and the workers' pane texts against the
   // message that the device went away, so that none replaces it. The tick takes it only once,
@@ -109,31 +109,30 @@ class DlgCore {
 
   DlgView& m_view;
 
-  // Members in declaration order; see the window's state table.
-  std::unique_ptr<std::thread> m_pRecvThread;
-  std::atomic<bool> m_hStopEvent{false};
-  // (m_wndStatusBar lives in the window)
-  TimeCaps m_tc{};
-  std::u16string m_strPort;
+  // ---- Any thread ----------------------------------------------------------------------------
+  // Set, under m_listTextsLock, once this connection's device went away.
+  std::atomic<bool> m_bDeviceGone{false};
+  // Counts connections, so that an action posted for one does nothing in the next.
+  std::atomic<std::uint64_t> m_nConnections{0};
+  // Opened and closed by the user-interface thread while no worker runs; meanwhile read by the
+  // receiver and written by the tick at the same time, as the port allows.
+  SerialPort m_hComm;
+  // Writes the records of both logs on a thread of its own; any thread hands records over.
+  LogWriter m_logWriter{[this](const std::u16string& text) { ReportWarning(text); }};
+
+  // ---- User-interface thread ------------------------------------------------------------------
+  // Written by start-up and the connect and disconnect handlers. The workers read those marked
+  // "read by workers" only while they run, during which nothing writes them.
+  std::u16string m_strPort;  // read by workers, for their messages
   std::uint32_t m_dwBaudRate = 0;
   std::uint8_t m_byParity = 0;
   std::int32_t m_nStopBit = 0;
   std::uint8_t m_byFPar = 0;
   std::uint8_t m_byByteSize = 0;
-  SerialPort m_hComm;
   LineSettings m_dcb{};
-  std::array<std::uint8_t, 256> m_byRxRead{};
-  std::uint8_t m_byRxChar = 0;
-  std::int32_t m_nLogLim = 0;
-  std::uint32_t m_nRxCount = 0;
+  TimeCaps m_tc{};
   BOOL32 m_bConnected = 0;
-  BOOL32 m_bTxPending = 0;
-  std::int64_t m_liFreq = 0;
-  std::int64_t m_liStart = 0;
-  std::int64_t m_liNow = 0;
-  double m_dElapsedMs = 0.0;
-  double m_dIntervalMs = 0.0;
-  double m_dPrevElapsedMs = 0.0;
+  std::unique_ptr<std::thread> m_pRecvThread;
   std::u16string m_strLogPath;
   std::u16string m_strLogHeader;
   std::u16string m_strRawName;
@@ -141,52 +140,70 @@ class DlgCore {
   // (m_fpRaw, m_fpBin: the two logs belong to m_logWriter while it runs)
   std::u16string m_strRawFile;
   std::u16string m_strBinFile;
-  std::u16string m_strTxTime;
   std::uint32_t m_uTimerID = 0;  // non-zero while the periodic timer runs
-  std::uint32_t m_uStep = 0;
-  // Received characters since the last clear, shared with the window that builds the view from
-  // them (m_strRxView: made where it is shown); m_nRxCount counts all of them.
-  RxRunningText m_strRxText;
-  std::int32_t m_nLinefeed = 0;
-  std::array<std::uint8_t, 512> m_byTxBuf{};
-  std::vector<CmdRow> m_byCmdList = std::vector<CmdRow>(kMaxCmdLines);
-  std::uint32_t m_nCmdCount = 0;
-  std::vector<std::uint8_t> m_byCmdLen = std::vector<std::uint8_t>(kMaxCmdLines);
-  // (m_fileCmd: the command list is read by a reader local to the loader)
-  std::u16string m_strCmdFile;
-  BOOL32 m_bLoop = 1;
-  BOOL32 m_bAddCrc = 0;
-  std::uint32_t m_nCmdIndex = 0;
-  std::int32_t m_nTxLen = 0;
-  std::int32_t m_nMode = 0;
-  BOOL32 m_bAutoMode = 0;
-  // (m_hIcon lives in the window)
-  std::u16string m_strCmd;
-  std::array<std::u16string, 8> m_strAux;
-
-  // Beyond the state table.
-  PeriodicTimer m_timer;
+  std::uint32_t m_uStep = 0;     // read by the tick's timer
   // The period whose timer resolution connecting began and the teardown has not yet ended; 0
   // when none.
   std::uint32_t m_uResolutionBegun = 0;
+  PeriodicTimer m_timer;  // its SkippedDeadlines from any thread
+  // Bytes of each log that the last connection did not write.
+  LogUnwritten m_logUnwritten{};
+  // (m_wndStatusBar and m_hIcon live in the window)
+
+  // ---- Shared by the user-interface thread and the tick, under m_lock --------------------------
+  // The bound members, kept current by the window as the operator changes the controls.
+  std::int32_t m_nMode VOR_GUARDED_BY(m_lock) = 0;
+  BOOL32 m_bLoop VOR_GUARDED_BY(m_lock) = 1;
+  BOOL32 m_bAddCrc VOR_GUARDED_BY(m_lock) = 0;
+  std::u16string m_strCmd VOR_GUARDED_BY(m_lock);
+  std::array<std::u16string, 8> m_strAux VOR_GUARDED_BY(m_lock);
+  // The manual send's staging.
+  BOOL32 m_bTxPending VOR_GUARDED_BY(m_lock) = 0;
+  std::int32_t m_nTxLen VOR_GUARDED_BY(m_lock) = 0;
+  std::array<std::uint8_t, 512> m_byTxBuf VOR_GUARDED_BY(m_lock){};
+  // Counts stagings, so that a tick clears m_bTxPending only for the staging it wrote.
+  std::uint64_t m_nTxStagings VOR_GUARDED_BY(m_lock) = 0;
+  // The list and the mode.
+  BOOL32 m_bAutoMode VOR_GUARDED_BY(m_lock) = 0;
+  std::vector<CmdRow> m_byCmdList VOR_GUARDED_BY(m_lock) = std::vector<CmdRow>(kMaxCmdLines);
+  std::uint32_t m_nCmdCount VOR_GUARDED_BY(m_lock) = 0;
+  std::vector<std::uint8_t> m_byCmdLen VOR_GUARDED_BY(m_lock) =
+      std::vector<std::uint8_t>(kMaxCmdLines);
+  std::uint32_t m_nCmdIndex VOR_GUARDED_BY(m_lock) = 0;
+  std::u16string m_strCmdFile VOR_GUARDED_BY(m_lock);
+  // (m_fileCmd: the command list is read by a reader local to the loader)
   // Counts list loads, so that a tick whose list was replaced during its write shows nothing.
   // Changed under both m_lock and m_listTextsLock; read under either.
   std::uint64_t m_nListGeneration = 0;
-  // Counts stagings, so that a tick clears m_bTxPending only for the staging it wrote.
-  std::uint64_t m_nTxStagings = 0;
-  // The count of skipped deadlines that the interval's tooltip shows: reset at connect before
-  // the ticks start, then the log writer's thread's only.
-  std::uint64_t m_nSkippedShown = 0;
+  // The time of the most recent tick since the connection's start, which the records of the
+  // manual send carry.
+  std::int64_t m_liStart VOR_GUARDED_BY(m_lock) = 0;
+  double m_dElapsedMs VOR_GUARDED_BY(m_lock) = 0.0;
+  // Clock text of a transmission, for the record kinds written one at a time.
+  std::u16string m_strTxTime VOR_GUARDED_BY(m_lock);
+
+  // ---- The tick's (reset by connecting before the timer starts) ------------------------------
+  std::int64_t m_liFreq = 0;
+  std::int64_t m_liNow = 0;
+  double m_dIntervalMs = 0.0;
+  double m_dPrevElapsedMs = 0.0;
+
+  // ---- The receiver's (set by start-up and connecting before the receiver starts) ------------
+  std::atomic<bool> m_hStopEvent{false};  // set by the user-interface thread
+  std::array<std::uint8_t, 256> m_byRxRead{};
+  std::uint8_t m_byRxChar = 0;
+  std::int32_t m_nLogLim = 0;
+  std::int32_t m_nLinefeed = 0;
+  std::uint32_t m_nRxCount = 0;
+  // Received characters since the last clear, which the window builds the view from (it is its
+  // own text source, safe from any thread; m_strRxView is made where it is shown).
+  RxRunningText m_strRxText;
   // Set once the receiver has told the operator that the port stopped answering.
   bool m_bRxFailureShown = false;
-  // Set, under m_listTextsLock, once this connection's device went away.
-  std::atomic<bool> m_bDeviceGone{false};
-  // Counts connections, so that an action posted for one does nothing in the next.
-  std::atomic<std::uint64_t> m_nConnections{0};
-  // Writes the records of both logs on a thread of its own.
-  LogWriter m_logWriter{[this](const std::u16string& text) { ReportWarning(text); }};
-  // Bytes of each log that the last connection did not write.
-  LogUnwritten m_logUnwritten{};
+
+  // ---- The log writer's thread's (reset by connecting before the ticks start) ----------------
+  // The count of skipped deadlines that the interval's tooltip shows.
+  std::uint64_t m_nSkippedShown = 0;
 };
 
 }  // namespace vor

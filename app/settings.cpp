@@ -66,7 +66,7 @@ std::u16string LoadSettingsFile(DlgCore& dlg, const std::string& ini_path) {
   dlg.m_strLogHeader = ini.ReadText(u"Main", u"Logheader", u"#");
   dlg.m_nLinefeed = static_cast<std::int32_t>(ini.ReadInt(u"Main", u"Linefeed", 20));
   std::u16string command = ini.ReadText(u"Cmd", u"CID", u"12,34,56,78,90");
-  std::lock_guard<std::mutex> hold(dlg.m_lock);
+  PiLock hold(dlg.m_lock);
   dlg.m_strCmd = std::move(command);
   return notice;
 }

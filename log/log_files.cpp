@@ -70,7 +70,7 @@ void DlgCore::WriteLogRecord(int kind, const std::u16string& text) {
   if (kind == 2) {
     values.rx_char = m_byRxChar;  // kind 2 comes from the receiver thread, which owns it
   } else {
-    std::lock_guard<std::mutex> hold(m_lock);
+    PiLock hold(m_lock);
     tx_time = m_strTxTime;
     values.elapsed_ms = m_dElapsedMs;
   }

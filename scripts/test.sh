@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds and runs the whole test suite: a plain build with its installation
-# and package, then the suite under AddressSanitizer with UndefinedBehaviorSanitizer, then the
+# and package, a Clang build of the program with its thread-safety analysis, then the suite
+# under AddressSanitizer with UndefinedBehaviorSanitizer, then the
 # Qt-free suite under ThreadSanitizer, then each fuzz target for 15 s, then the Qt-free suite built
 # for Windows and run under Wine.
 set -euo pipefail
@@ -11,6 +12,11 @@ jobs=$(nproc)
 scripts/build.sh build
 ctest --test-dir build --output-on-failure -j "$jobs"
 scripts/test-install.sh build
+
+# Clang's thread-safety analysis of the program: a member that a lock guards, touched without it,
+# fails the build.
+cmake -S . -B build-tsa -DCMAKE_CXX_COMPILER=clang++-14 -DVOR_THREAD_SAFETY=ON > /dev/null
+cmake --build build-tsa -j "$jobs" --target vororuder
 
 scripts/build.sh build-asan -DVOR_SANITIZE=address,undefined -DCMAKE_BUILD_TYPE=Debug
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \

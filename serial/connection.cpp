@@ -99,7 +99,7 @@ void DlgCore::OnConnect() {
   }
   m_uTimerID = 1;
   {
-    std::lock_guard<std::mutex> hold(m_lock);
+    PiLock hold(m_lock);
     m_liStart = ReadMonotonicCounter();
   }
 

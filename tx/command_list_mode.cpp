@@ -47,7 +47,7 @@ void LoadChosenFile(DlgCore& dlg, const std::string& path) {
           : std::u16string();
   std::unique_lock<std::mutex> texts(dlg.m_listTextsLock);
   {
-    std::lock_guard<std::mutex> hold(dlg.m_lock);
+    PiLock hold(dlg.m_lock);
     dlg.m_byCmdList.swap(load.list.rows);
     dlg.m_byCmdLen.swap(load.list.lengths);
     dlg.m_nCmdCount = load.list.count;
@@ -79,7 +79,7 @@ void DlgCore::OnBrowseCmdFile() {
 }
 
 void DlgCore::OnManualMode() {
-  std::lock_guard<std::mutex> hold(m_lock);
+  PiLock hold(m_lock);
   m_nMode = 0;
   m_bAutoMode = 0;
 }
@@ -88,7 +88,7 @@ void DlgCore::OnManualMode() {
 void DlgCore::OnAutoMode() {
   bool have_file = false;
   {
-    std::lock_guard<std::mutex> hold(m_lock);
+    PiLock hold(m_lock);
     have_file = !m_strCmdFile.empty();
     m_nMode = have_file ? 1 : 0;
     m_bAutoMode = have_file ? 1 : 0;

@@ -1,5 +1,4 @@
 #include <cstdint>
-#include <mutex>
 
 #include "app/dlg_core.h"
 #include "app/text.h"
@@ -10,19 +9,22 @@ namespace vor {
 void DlgCore::OnCalcCrc() {
   m_view.UpdateData(true);
   std::uint8_t scratch[kMaxHexItems];
-  std::unique_lock<std::mutex> hold(m_lock);
-  const int count = ParseHexList(m_strCmd, scratch);
+  int count = 0;
+  {
+    PiLock hold(m_lock);
+    count = ParseHexList(m_strCmd, scratch);
+    if (count != kMaxHexItems) {
+      const std::uint16_t crc = CalcCrc16(scratch, count);
+      m_strAux[6] = FormatText("%02X", crc & 0xFF);
+      m_strAux[7] = FormatText("%02X", crc >> 8);
+      m_strCmd += u"," + m_strAux[6] + u"," + m_strAux[7];
+    }
+  }
   if (count == kMaxHexItems) {
-    hold.unlock();
     m_view.ShowMessageBox(u"最大コマンドByte数を超えました．コマンドByte数を減らしてください.",
                           MessageIcon::None);
     return;
   }
-  const std::uint16_t crc = CalcCrc16(scratch, count);
-  m_strAux[6] = FormatText("%02X", crc & 0xFF);
-  m_strAux[7] = FormatText("%02X", crc >> 8);
-  m_strCmd += u"," + m_strAux[6] + u"," + m_strAux[7];
-  hold.unlock();
   m_view.SetPaneText(0, FormatText("%dByteにCRC(2Byte)を付加しました", count));
   m_view.UpdateData(false);
 }

@@ -15,7 +15,7 @@ void DlgCore::OnSend() {
 
   std::u16string command;
   {
-    std::lock_guard<std::mutex> hold(m_lock);
+    PiLock hold(m_lock);
     command = m_strCmd;
   }
   // Parsed aside first: a refused command must not touch a staging still waiting for its tick.
@@ -30,13 +30,13 @@ void DlgCore::OnSend() {
   const std::u16string tx_time = FormatNowText(0);
   double elapsed_ms = 0.0;
   {
-    std::lock_guard<std::mutex> hold(m_lock);
+    PiLock hold(m_lock);
     elapsed_ms = m_dElapsedMs;
   }
   const std::u16string sent_text = FormatSentBytes(bytes.data(), static_cast<std::size_t>(count));
   const TransmissionRecords records = ComposeTransmissionRecords(sent_text, elapsed_ms, tx_time);
   {
-    std::lock_guard<std::mutex> hold(m_lock);
+    PiLock hold(m_lock);
     std::memcpy(m_byTxBuf.data(), bytes.data(), static_cast<std::size_t>(count));
     m_nTxLen = count;
     m_bTxPending = 1;

@@ -58,7 +58,7 @@ void DlgCore::OnTimerTick() {
   TxJob job;
   double elapsed_ms = 0.0;
   {
-    std::lock_guard<std::mutex> hold(m_lock);
+    PiLock hold(m_lock);
     m_dElapsedMs = static_cast<double>(m_liNow - m_liStart) * 1000.0 / static_cast<double>(m_liFreq);
     elapsed_ms = m_dElapsedMs;
     if (m_bTxPending != 0) {
@@ -96,7 +96,7 @@ void DlgCore::OnTimerTick() {
   // it waits for the next connection.
   if (job.kind != TxJob::Kind::kNone && result.written == 0 &&
       (device_gone || m_hComm.WritesAborted())) {
-    std::lock_guard<std::mutex> hold(m_lock);
+    PiLock hold(m_lock);
     if (job.kind == TxJob::Kind::kAuto && job.list_generation == m_nListGeneration &&
         m_nCmdIndex == job.line + 1) {
       m_nCmdIndex = job.line;
@@ -104,7 +104,7 @@ void DlgCore::OnTimerTick() {
     return;
   }
   if (job.kind == TxJob::Kind::kManual) {
-    std::lock_guard<std::mutex> hold(m_lock);
+    PiLock hold(m_lock);
     // A staging made during the write stays pending for the next tick.
     if (m_nTxStagings == job.staging) m_bTxPending = 0;
   }
@@ -157,7 +157,7 @@ void DlgCore::ReportTick(std::string_view payload, LogTaskOutput& out) {
   // m_lock only for this copy (into the capacity it already has): the tick may be waiting for
   // it, and without real-time priority a preempted holder would keep it for a time slice.
   {
-    std::lock_guard<std::mutex> hold(m_lock);
+    PiLock hold(m_lock);
     m_strTxTime = tx_time;
   }
   std::u16string pane = failure.empty() ? sent_text + u"を送信[AUTO]しました" : failure;

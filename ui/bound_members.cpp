@@ -21,7 +21,7 @@ std::u16string* BoundText(DlgCore& dlg, int control_id) {
 
 BoundValues TakeBoundValues(DlgCore& dlg) {
   BoundValues values;
-  std::lock_guard<std::mutex> hold(dlg.m_lock);
+  PiLock hold(dlg.m_lock);
   values.mode = dlg.m_nMode;
   for (std::size_t i = 0; i < kBoundCheckBoxes.size(); ++i)
     values.checks[i] = *BoundCheck(dlg, kBoundCheckBoxes[i]);
@@ -31,7 +31,7 @@ BoundValues TakeBoundValues(DlgCore& dlg) {
 }
 
 void StoreBoundValues(DlgCore& dlg, BoundValues values) {
-  std::lock_guard<std::mutex> hold(dlg.m_lock);
+  PiLock hold(dlg.m_lock);
   dlg.m_nMode = values.mode;
   for (std::size_t i = 0; i < kBoundCheckBoxes.size(); ++i)
     *BoundCheck(dlg, kBoundCheckBoxes[i]) = values.checks[i];

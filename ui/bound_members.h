@@ -7,13 +7,19 @@
 #include <string>
 
 #include "app/bool32.h"
+#include "app/dlg_core.h"
 
 namespace vor {
 
-class DlgCore;
-
 constexpr std::array<int, 2> kBoundCheckBoxes{1005, 1006};
 constexpr std::array<int, 9> kBoundTextEdits{1010, 1011, 1012, 1013, 1014, 1015, 1016, 1017, 1018};
+
+constexpr bool IsBoundCheckBox(int id) {
+  return id == kBoundCheckBoxes[0] || id == kBoundCheckBoxes[1];
+}
+constexpr bool IsBoundTextEdit(int id) {
+  return id >= kBoundTextEdits.front() && id <= kBoundTextEdits.back();
+}
 
 struct BoundValues {
   std::int32_t mode = 0;  // index of the selected radio, -1 when none is
@@ -28,7 +34,7 @@ void StoreBoundValues(DlgCore& dlg, BoundValues values);
 
 // The member bound to one check box or edit, for a change the operator makes there; the caller
 // holds the state lock. Null for a control that is not bound.
-BOOL32* BoundCheck(DlgCore& dlg, int control_id);
-std::u16string* BoundText(DlgCore& dlg, int control_id);
+BOOL32* BoundCheck(DlgCore& dlg, int control_id) VOR_REQUIRES(dlg.m_lock);
+std::u16string* BoundText(DlgCore& dlg, int control_id) VOR_REQUIRES(dlg.m_lock);
 
 }  // namespace vor

@@ -97,7 +97,7 @@ TEST_F(AllAtOnceTest, LogsHoldEveryByteAndEveryTransmissionInOrder) {
   view.SetNextChoice(list_a);
   dlg.OnBrowseCmdFile();
   {
-    std::lock_guard<std::mutex> hold(dlg.m_lock);
+    PiLock hold(dlg.m_lock);
     dlg.m_bAddCrc = 1;
     dlg.m_bLoop = 1;
   }
@@ -146,7 +146,7 @@ TEST_F(AllAtOnceTest, LogsHoldEveryByteAndEveryTransmissionInOrder) {
     return !shown.empty() && shown[0] == static_cast<char16_t>(flood.back());
   }));
   {
-    std::lock_guard<std::mutex> hold(dlg.m_lock);
+    PiLock hold(dlg.m_lock);
     dlg.m_bAutoMode = 0;
   }
   for (Bytes got; !(got = pty.ReadExactly(1 << 20, milliseconds(300))).empty();) {

@@ -82,7 +82,7 @@ struct Window {
     dlg.OnBrowseCmdFile();
   }
   std::vector<Command> List() {
-    std::lock_guard<std::mutex> hold(dlg.m_lock);
+    PiLock hold(dlg.m_lock);
     std::vector<Command> list;
     for (std::uint32_t i = 0; i < dlg.m_nCmdCount; ++i) {
       list.emplace_back(dlg.m_byCmdList[i].begin(), dlg.m_byCmdList[i].begin() + dlg.m_byCmdLen[i]);
@@ -172,7 +172,7 @@ TEST(CommandList, LoadsEachFileAsANewList) {
     Window w;
     {
       // Auto transmission running from another list.
-      std::lock_guard<std::mutex> hold(w.dlg.m_lock);
+      PiLock hold(w.dlg.m_lock);
       w.dlg.m_nMode = 1;
       w.dlg.m_bAutoMode = 1;
       w.dlg.m_nCmdIndex = 7;
@@ -312,7 +312,7 @@ TEST(CommandList, RefusedOrCancelledLoadLeavesEverythingAsItWas) {
     Window w;
     w.Browse(previous);
     {
-      std::lock_guard<std::mutex> hold(w.dlg.m_lock);
+      PiLock hold(w.dlg.m_lock);
       w.dlg.m_nMode = 1;
       w.dlg.m_bAutoMode = 1;
       w.dlg.m_nCmdIndex = 1;
@@ -365,7 +365,7 @@ TEST(CommandList, TickNeverSeesAPartlyReadList) {
     // What a tick would look at, under the same lock.
     for (bool last = false; !last;) {
       last = loaded.load();
-      std::lock_guard<std::mutex> hold(w.dlg.m_lock);
+      PiLock hold(w.dlg.m_lock);
       const auto& rows = w.dlg.m_byCmdList;
       const auto& lens = w.dlg.m_byCmdLen;
       const bool old_list = w.dlg.m_nCmdCount == 2 && lens[0] == 2 && rows[0][0] == 0x12 &&

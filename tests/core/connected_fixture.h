@@ -56,13 +56,13 @@ class ConnectedFixture : public testing::Test {
   }
 
   void SetCommandText(const std::u16string& text) {
-    std::lock_guard<std::mutex> hold(dlg.m_lock);
+    PiLock hold(dlg.m_lock);
     dlg.m_strCmd = text;
   }
 
   // Puts a list in place as the loader does.
   void SetList(const std::vector<std::vector<std::uint8_t>>& lines, bool loop, bool crc) {
-    std::lock_guard<std::mutex> hold(dlg.m_lock);
+    PiLock hold(dlg.m_lock);
     for (std::size_t i = 0; i < lines.size(); ++i) {
       std::copy(lines[i].begin(), lines[i].end(), dlg.m_byCmdList[i].begin());
       dlg.m_byCmdLen[i] = static_cast<std::uint8_t>(lines[i].size());
@@ -80,7 +80,7 @@ class ConnectedFixture : public testing::Test {
   // count of bytes read. Bytes left unread at disconnecting would be discarded with the port.
   std::size_t StopListAndDrain() {
     {
-      std::lock_guard<std::mutex> hold(dlg.m_lock);
+      PiLock hold(dlg.m_lock);
       dlg.m_bAutoMode = 0;
     }
     std::size_t read = 0;
@@ -93,7 +93,7 @@ class ConnectedFixture : public testing::Test {
   // A member the tick shares, read under the lock.
   template <typename T>
   T Shared(const T& member) {
-    std::lock_guard<std::mutex> hold(dlg.m_lock);
+    PiLock hold(dlg.m_lock);
     return member;
   }
 

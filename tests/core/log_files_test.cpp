@@ -72,7 +72,7 @@ class LogFilesTest : public testing::Test {
   std::string Bin() const { return ReadFileBytes(BinPath()); }
 
   void SetTxTime(const std::u16string& time, double elapsed_ms) {
-    std::lock_guard<std::mutex> hold(dlg_.m_lock);
+    PiLock hold(dlg_.m_lock);
     dlg_.m_strTxTime = time;
     dlg_.m_dElapsedMs = elapsed_ms;
   }

@@ -54,7 +54,7 @@ TEST_F(TickAllocationTest, TicksAllocateNothingWhileSendingLoggingAndShowing) {
   CountingDlg counted(counting_view);
   CopySettingsTo(counted);
   {
-    std::lock_guard<std::mutex> hold(counted.m_lock);
+    PiLock hold(counted.m_lock);
     counted.m_byCmdList[0][0] = 0x12;
     counted.m_byCmdList[0][1] = 0x0A;
     counted.m_byCmdLen[0] = 2;

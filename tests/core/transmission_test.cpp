@@ -200,7 +200,7 @@ TEST_F(TransmissionTest, UntickingCrcChangesTheNextLineWithoutAHandler) {
   Connect(20);
   EXPECT_EQ(pty.ReadExactly(4, milliseconds(3000)), (Bytes{0x12, 0x34, 0x3E, 0x21}));
   {
-    std::lock_guard<std::mutex> hold(dlg.m_lock);
+    PiLock hold(dlg.m_lock);
     dlg.m_bAddCrc = 0;
   }
   WaitTicks(2);

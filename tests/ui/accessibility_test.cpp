@@ -30,14 +30,14 @@ class AccessibilityTest : public WindowTest {
   bool AutoModeBecomes(BOOL32 on) {
     return QTest::qWaitFor(
         [&] {
-          std::lock_guard<std::mutex> hold(Dlg().m_lock);
+          PiLock hold(Dlg().m_lock);
           return Dlg().m_bAutoMode == on && Dlg().m_nMode == on;
         },
         kWaitLimitMs);
   }
 
   void GiveAListPath() {
-    std::lock_guard<std::mutex> hold(Dlg().m_lock);
+    PiLock hold(Dlg().m_lock);
     Dlg().m_strCmdFile = u"/tmp/list.cmd";
   }
 

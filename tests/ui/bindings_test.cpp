@@ -22,24 +22,24 @@ TEST_F(BindingsTest, MembersFollowTheOperatorsClicksAndTyping) {
   static_cast<QLineEdit*>(Dlg().Control(1010))->selectAll();
   QTest::keyClicks(Dlg().Control(1010), "AA,BB");
   {
-    std::lock_guard<std::mutex> hold(Dlg().m_lock);
+    PiLock hold(Dlg().m_lock);
     EXPECT_EQ(Dlg().m_bAddCrc, 1);
     EXPECT_EQ(Dlg().m_bLoop, 0);
     EXPECT_EQ(Dlg().m_strCmd, u"AA,BB");
   }
   QTest::mouseClick(Button(Dlg(), 1006), Qt::LeftButton);
-  std::lock_guard<std::mutex> hold(Dlg().m_lock);
+  PiLock hold(Dlg().m_lock);
   EXPECT_EQ(Dlg().m_bAddCrc, 0);
 }
 
 TEST_F(BindingsTest, ModeFollowsTheRadios) {
   Button(Dlg(), 1002)->setChecked(true);
   {
-    std::lock_guard<std::mutex> hold(Dlg().m_lock);
+    PiLock hold(Dlg().m_lock);
     EXPECT_EQ(Dlg().m_nMode, 1);
   }
   Button(Dlg(), 1001)->setChecked(true);
-  std::lock_guard<std::mutex> hold(Dlg().m_lock);
+  PiLock hold(Dlg().m_lock);
   EXPECT_EQ(Dlg().m_nMode, 0);
 }
 
@@ -48,13 +48,13 @@ TEST_F(BindingsTest, ShowingTheMembersKeepsTheOperatorsChange) {
   QTest::mouseClick(Button(Dlg(), 1006), Qt::LeftButton);
   Dlg().UpdateData(false);
   EXPECT_TRUE(Button(Dlg(), 1006)->isChecked());
-  std::lock_guard<std::mutex> hold(Dlg().m_lock);
+  PiLock hold(Dlg().m_lock);
   EXPECT_EQ(Dlg().m_bAddCrc, 1);
 }
 
 TEST_F(BindingsTest, UpdateDataFalseShowsTheMembers) {
   {
-    std::lock_guard<std::mutex> hold(Dlg().m_lock);
+    PiLock hold(Dlg().m_lock);
     Dlg().m_nMode = 1;
     Dlg().m_bLoop = 0;
     Dlg().m_bAddCrc = 1;
@@ -83,7 +83,7 @@ TEST_F(BindingsTest, UpdateDataTrueTakesTheControls) {
     Button(Dlg(), 1005)->setChecked(false);
   }
   Dlg().UpdateData(true);
-  std::lock_guard<std::mutex> hold(Dlg().m_lock);
+  PiLock hold(Dlg().m_lock);
   EXPECT_EQ(Dlg().m_strCmd, u"7F");
   EXPECT_EQ(Dlg().m_strAux[0], u"7F");
   EXPECT_EQ(Dlg().m_bLoop, 0);
@@ -92,14 +92,14 @@ TEST_F(BindingsTest, UpdateDataTrueTakesTheControls) {
 
 TEST_F(BindingsTest, ModeThatNamesNoRadioSelectsNone) {
   {
-    std::lock_guard<std::mutex> hold(Dlg().m_lock);
+    PiLock hold(Dlg().m_lock);
     Dlg().m_nMode = -1;
   }
   Dlg().UpdateData(false);
   EXPECT_FALSE(Button(Dlg(), 1001)->isChecked());
   EXPECT_FALSE(Button(Dlg(), 1002)->isChecked());
   Dlg().UpdateData(true);
-  std::lock_guard<std::mutex> hold(Dlg().m_lock);
+  PiLock hold(Dlg().m_lock);
   EXPECT_EQ(Dlg().m_nMode, -1);
 }
 

@@ -71,7 +71,7 @@ class ConnectedWindowTest : public WindowTest {
   // A member the tick shares, read under the lock.
   template <typename T>
   T Shared(const T& member) {
-    std::lock_guard<std::mutex> hold(Dlg().m_lock);
+    PiLock hold(Dlg().m_lock);
     return member;
   }
 

@@ -23,7 +23,7 @@ struct Snapshot {
 Snapshot Take(CZarozoradDlg& dlg) {
   Snapshot s;
   {
-    std::lock_guard<std::mutex> hold(dlg.m_lock);
+    PiLock hold(dlg.m_lock);
     s.mode = dlg.m_nMode;
     s.loop = dlg.m_bLoop;
     s.add_crc = dlg.m_bAddCrc;

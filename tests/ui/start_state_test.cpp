@@ -15,7 +15,7 @@ using StartStateTest = WindowTest;
 
 TEST_F(StartStateTest, MembersHoldTheirStartValues) {
   CZarozoradDlg& dlg = Dlg();
-  std::lock_guard<std::mutex> hold(dlg.m_lock);
+  PiLock hold(dlg.m_lock);
   EXPECT_EQ(dlg.m_bConnected, 0);
   EXPECT_EQ(dlg.m_bTxPending, 0);
   EXPECT_EQ(dlg.m_bAutoMode, 0);

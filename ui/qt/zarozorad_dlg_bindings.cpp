@@ -15,20 +15,20 @@ void CZarozoradDlg::BindMembers() {
   // without waiting for this thread, and showing the members never undoes a change.
   connect(m_modeRadios, &QButtonGroup::idToggled, this, [this](int index, bool checked) {
     if (!checked) return;
-    std::lock_guard<std::mutex> hold(m_lock);
+    PiLock hold(m_lock);
     m_nMode = index;
   });
   for (int id : kBoundCheckBoxes) {
     connect(static_cast<QCheckBox*>(Control(id)), &QCheckBox::toggled, this,
             [this, id](bool checked) {
-              std::lock_guard<std::mutex> hold(m_lock);
+              PiLock hold(m_lock);
               *BoundCheck(*this, id) = checked ? 1 : 0;
             });
   }
   for (int id : kBoundTextEdits) {
     connect(static_cast<QLineEdit*>(Control(id)), &QLineEdit::textChanged, this,
             [this, id](const QString& text) {
-              std::lock_guard<std::mutex> hold(m_lock);
+              PiLock hold(m_lock);
               *BoundText(*this, id) = text.toStdU16String();
             });
   }

@@ -31,15 +31,15 @@ void CZarozoradDlg::TakeBoundControl(int id, int notification) {
   if (notification == BN_CLICKED && (id == IDC_MANUAL_MODE || id == IDC_AUTO_MODE)) {
     KeepModeRadiosOutOfTabOrder();
     const std::int32_t mode = SelectedMode();
-    std::lock_guard<std::mutex> hold(m_lock);
+    PiLock hold(m_lock);
     m_nMode = mode;
-  } else if (notification == BN_CLICKED && BoundCheck(*this, id) != nullptr) {
+  } else if (notification == BN_CLICKED && IsBoundCheckBox(id)) {
     const BOOL32 checked = IsChecked(id) ? 1 : 0;
-    std::lock_guard<std::mutex> hold(m_lock);
+    PiLock hold(m_lock);
     *BoundCheck(*this, id) = checked;
-  } else if (notification == EN_CHANGE && BoundText(*this, id) != nullptr) {
+  } else if (notification == EN_CHANGE && IsBoundTextEdit(id)) {
     std::u16string text = ControlText(id);
-    std::lock_guard<std::mutex> hold(m_lock);
+    PiLock hold(m_lock);
     *BoundText(*this, id) = std::move(text);
   }
 }
