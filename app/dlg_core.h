@@ -19,12 +19,9 @@
 #include "platform/pi_mutex.h"
 #include "platform/serial_port.h"
 #include "serial/rx_view.h"
+#include "tx/command_rows.h"
 
 namespace vor {
-
-constexpr std::size_t kMaxCmdLines = 2000;
-constexpr std::size_t kCmdRowBytes = 256;
-using CmdRow = std::array<std::uint8_t, kCmdRowBytes>;
 
 class DlgCore {
  public:
@@ -65,7 +62,8 @@ class DlgCore {
 
   // serial/receiver.cpp
   static void RecvThreadProc(DlgCore* dlg);
-  // Steps 5 to 11 for each byte of one read, the view's source handed over once per read.
+  // Takes the bytes of one read into the running text and the BIN log; the view's source is
+  // handed over once per read.
   void TakeReceivedBytes(const std::uint8_t* bytes, std::size_t n);
 
   // tx/tick.cpp
@@ -179,7 +177,8 @@ class DlgCore {
   // manual send carry.
   std::int64_t m_liStart VOR_GUARDED_BY(m_lock) = 0;
   double m_dElapsedMs VOR_GUARDED_BY(m_lock) = 0.0;
-  // Clock text of a transmission, for the record kinds written one at a time.
+  // Clock text of a transmission, for records written one kind at a time (WriteLogRecord); the
+  // program's own transmissions compose both records at once with their own clock text.
   std::u16string m_strTxTime VOR_GUARDED_BY(m_lock);
 
   // ---- The tick's (reset by connecting before the timer starts) ------------------------------
@@ -191,7 +190,7 @@ class DlgCore {
   // ---- The receiver's (set by start-up and connecting before the receiver starts) ------------
   std::atomic<bool> m_hStopEvent{false};  // set by the user-interface thread
   std::array<std::uint8_t, 256> m_byRxRead{};
-  std::uint8_t m_byRxChar = 0;
+  std::uint8_t m_byRxChar = 0;  // the byte of a byte record written on its own (WriteLogRecord)
   std::int32_t m_nLogLim = 0;
   std::int32_t m_nLinefeed = 0;
   std::uint32_t m_nRxCount = 0;

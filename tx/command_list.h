@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/dlg_core.h"
+#include "tx/command_rows.h"
 
 namespace vor {
 

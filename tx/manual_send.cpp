@@ -41,7 +41,6 @@ void DlgCore::OnSend() {
     m_nTxLen = count;
     m_bTxPending = 1;
     ++m_nTxStagings;
-    m_strTxTime = tx_time;
     // Handed over in the hold that stages it: otherwise a tick could send it and the next tick
     // log its own line first.
     WriteTransmissionRecords(records);

@@ -154,12 +154,6 @@ void DlgCore::ReportTick(std::string_view payload, LogTaskOutput& out) {
       ComposeTransmissionRecords(sent_text, report.elapsed_ms, tx_time);
   out.Write(LogId::Raw, records.raw);
   out.Write(LogId::Bin, records.bin);
-  // m_lock only for this copy (into the capacity it already has): the tick may be waiting for
-  // it, and without real-time priority a preempted holder would keep it for a time slice.
-  {
-    PiLock hold(m_lock);
-    m_strTxTime = tx_time;
-  }
   std::u16string pane = failure.empty() ? sent_text + u"を送信[AUTO]しました" : failure;
   std::u16string line = FormatText("%ld", static_cast<long>(report.line) + 1);
   // Shown only while its list is still the current one, in the same hold as the check, so it
