@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/bool32.h"
+#include "app/bound_values.h"
 #include "app/dlg_view.h"
 #include "log/log_record.h"
 #include "log/log_writer.h"
@@ -38,6 +39,19 @@ class DlgCore {
   std::u16string LoadSettings();
   // The panes' texts at start, once the status bar exists; a settings notice replaces pane 0's.
   void ShowStartTexts(const std::u16string& settings_notice);
+
+  // app/bound_values.cpp: the data exchange's side of the members, each under m_lock. The
+  // windows keep the members current as the operator changes a control, so the tick reads
+  // them without waiting for the window's thread.
+  BoundValues TakeBoundValues();
+  void StoreBoundValues(BoundValues values);
+  void StoreBoundMode(std::int32_t mode);
+  // A control that is not bound is passed by.
+  void StoreBoundCheck(int control_id, BOOL32 checked);
+  void StoreBoundText(int control_id, std::u16string text);
+  // The member bound to one check box or edit; null for a control that is not bound.
+  BOOL32* BoundCheck(int control_id) VOR_REQUIRES(m_lock);
+  std::u16string* BoundText(int control_id) VOR_REQUIRES(m_lock);
 
   // serial/connection.cpp
   void OnConnect();

@@ -4,15 +4,11 @@
 #include <optional>
 #include <string>
 
+#include "res/resource_ids.h"
+
 namespace vor {
 
 enum class MessageIcon { None, Warning };
-
-// Control identifiers whose text is set directly.
-constexpr int kIdRxView = 1000;
-constexpr int kIdCmdFile = 1003;
-constexpr int kIdInterval = 1007;
-constexpr int kIdCmdLine = 1019;
 
 // A text that is made only when it is shown: a worker that changes a control often hands over
 // its source, and the window asks the source for the text when it next shows the control.

@@ -43,7 +43,7 @@ void DlgCore::TakeReceivedBytes(const std::uint8_t* bytes, std::size_t n) {
   if (n == 0) return;
   m_strRxText.Take(bytes, n, static_cast<std::uint32_t>(m_nLogLim), m_nLinefeed, m_nRxCount);
   // Only the newest view is ever seen: the window builds it when it shows it.
-  m_view.SetControlTextSource(kIdRxView, m_strRxText);
+  m_view.SetControlTextSource(IDC_RX_VIEW, m_strRxText);
   WriteByteRecords(bytes, n);
 }
 

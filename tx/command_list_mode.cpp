@@ -56,10 +56,10 @@ void LoadChosenFile(DlgCore& dlg, const std::string& path) {
     dlg.m_strCmdFile.swap(member_file);
     ++dlg.m_nListGeneration;
   }
-  dlg.m_view.SetControlText(kIdCmdLine, line_text);
+  dlg.m_view.SetControlText(IDC_CMD_LINE, line_text);
   dlg.m_view.SetPaneText(0, loaded_text);
   texts.unlock();
-  dlg.m_view.SetControlText(kIdCmdFile, file);
+  dlg.m_view.SetControlText(IDC_CMD_FILE, file);
   if (!truncated_text.empty()) dlg.m_view.ShowMessageBox(truncated_text, MessageIcon::None);
 }
 

@@ -133,10 +133,10 @@ void DlgCore::ReportTick(std::string_view payload, LogTaskOutput& out) {
   TickReport report;
   std::memcpy(&report, payload.data(), sizeof report);
   const auto* sent = reinterpret_cast<const std::uint8_t*>(payload.data() + sizeof report);
-  m_view.SetControlText(kIdInterval, FormatText("%2.1f", report.interval_ms));
+  m_view.SetControlText(IDC_INTERVAL, FormatText("%2.1f", report.interval_ms));
   if (report.skipped_deadlines != m_nSkippedShown) {
     m_nSkippedShown = report.skipped_deadlines;
-    m_view.SetControlTip(kIdInterval, SkippedDeadlinesText(m_nSkippedShown));
+    m_view.SetControlTip(IDC_INTERVAL, SkippedDeadlinesText(m_nSkippedShown));
   }
   const std::u16string failure = DescribeFailedWrite({report.written, report.error}, report.count);
   if (report.kind == TxJob::Kind::kManual) {
@@ -161,7 +161,7 @@ void DlgCore::ReportTick(std::string_view payload, LogTaskOutput& out) {
   std::lock_guard<std::mutex> hold(m_listTextsLock);
   if (report.list_generation != m_nListGeneration) return;
   if (!m_bDeviceGone) m_view.SetPaneText(0, std::move(pane));
-  m_view.SetControlText(kIdCmdLine, std::move(line));
+  m_view.SetControlText(IDC_CMD_LINE, std::move(line));
 }
 
 }  // namespace vor

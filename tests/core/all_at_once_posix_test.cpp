@@ -142,7 +142,7 @@ TEST_F(AllAtOnceTest, LogsHoldEveryByteAndEveryTransmissionInOrder) {
   // Every byte of the flood has been read before the receiver stops, and every byte sent has
   // reached the device before the port closes.
   ASSERT_TRUE(WaitFor([&] {
-    const std::u16string shown = view.Control(kIdRxView);
+    const std::u16string shown = view.Control(IDC_RX_VIEW);
     return !shown.empty() && shown[0] == static_cast<char16_t>(flood.back());
   }));
   {

@@ -184,8 +184,8 @@ TEST(CommandList, LoadsEachFileAsANewList) {
     EXPECT_EQ(w.dlg.m_bAutoMode, 0);
     EXPECT_EQ(w.dlg.m_nMode, 1);
     EXPECT_EQ(w.dlg.m_strCmdFile, FromUtf8(path));
-    EXPECT_EQ(w.view.Control(kIdCmdFile), FromUtf8(path));
-    EXPECT_EQ(w.view.Control(kIdCmdLine), u"1");
+    EXPECT_EQ(w.view.Control(IDC_CMD_FILE), FromUtf8(path));
+    EXPECT_EQ(w.view.Control(IDC_CMD_LINE), u"1");
     EXPECT_EQ(w.view.Pane(0), FormatText("コマンドリストを読み込みました  行数:%zu",
                                          c.commands.size()));
     const std::vector<test::ShownMessage> messages = w.view.Messages();
@@ -326,8 +326,8 @@ TEST(CommandList, RefusedOrCancelledLoadLeavesEverythingAsItWas) {
     EXPECT_EQ(w.dlg.m_bAutoMode, 1);
     EXPECT_EQ(w.dlg.m_nMode, 1);
     EXPECT_EQ(w.dlg.m_strCmdFile, FromUtf8(previous));
-    EXPECT_EQ(w.view.ControlHistory(kIdCmdFile), std::vector<std::u16string>{FromUtf8(previous)});
-    EXPECT_EQ(w.view.ControlHistory(kIdCmdLine).size(), 1u);
+    EXPECT_EQ(w.view.ControlHistory(IDC_CMD_FILE), std::vector<std::u16string>{FromUtf8(previous)});
+    EXPECT_EQ(w.view.ControlHistory(IDC_CMD_LINE).size(), 1u);
     EXPECT_EQ(w.view.PaneHistory(0).size(), 1u);
     EXPECT_EQ(w.view.UpdateDataCalls(false), updates + 1);
 

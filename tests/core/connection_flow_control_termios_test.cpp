@@ -20,7 +20,7 @@ TEST_F(ConnectionFlowControlTest, XoffFromTheDeviceIsShownAndStopsNoSend) {
   Connect(20);
 
   ASSERT_TRUE(pty.Write({0x13}));
-  EXPECT_TRUE(WaitFor([&] { return view.Control(kIdRxView) == std::u16string(u"\u0013 "); }));
+  EXPECT_TRUE(WaitFor([&] { return view.Control(IDC_RX_VIEW) == std::u16string(u"\u0013 "); }));
   dlg.OnSend();
   EXPECT_EQ(pty.ReadExactly(5, std::chrono::seconds(3)), (Bytes{0x12, 0x34, 0x56, 0x78, 0x90}));
 

@@ -22,7 +22,7 @@ TEST_F(ConnectionTest, ConnectShowsPortAndLogMessageAndReceives) {
   EXPECT_TRUE(view.Messages().empty());
 
   ASSERT_TRUE(pty.Write({'O', 'K', 0x00, 'Z'}));
-  EXPECT_TRUE(WaitFor([&] { return view.Control(kIdRxView) == u"Z "; }));
+  EXPECT_TRUE(WaitFor([&] { return view.Control(IDC_RX_VIEW) == u"Z "; }));
 }
 
 TEST_F(ConnectionTest, ConnectingTwiceKeepsOneConnection) {
@@ -57,12 +57,12 @@ TEST_F(ConnectionTest, DisconnectShowsTextsAndDisconnectedDoesNothing) {
 TEST_F(ConnectionTest, ReconnectingStartsANewReceiverThatContinuesTheView) {
   Connect(1000);
   ASSERT_TRUE(pty.Write({'A'}));
-  ASSERT_TRUE(WaitFor([&] { return view.Control(kIdRxView) == u"A "; }));
+  ASSERT_TRUE(WaitFor([&] { return view.Control(IDC_RX_VIEW) == u"A "; }));
   dlg.OnDisconnect();
   Connect(1000);
   ASSERT_NE(dlg.m_pRecvThread, nullptr);
   ASSERT_TRUE(pty.Write({'B'}));
-  EXPECT_TRUE(WaitFor([&] { return view.Control(kIdRxView) == u"BA "; }));
+  EXPECT_TRUE(WaitFor([&] { return view.Control(IDC_RX_VIEW) == u"BA "; }));
 }
 
 TEST_F(ConnectionTest, SecondOpenerFailsWithTheSystemErrorCode) {
@@ -190,7 +190,7 @@ TEST_F(ConnectionTest, LogsHoldEverythingFromTheFirstInstant) {
   std::vector<std::uint8_t> rest(flood.begin() + 2000, flood.end());
   rest.push_back('Z');
   ASSERT_TRUE(pty.Write(rest));
-  ASSERT_TRUE(WaitFor([&] { return view.Control(kIdRxView).rfind(u"Z", 0) == 0; }));
+  ASSERT_TRUE(WaitFor([&] { return view.Control(IDC_RX_VIEW).rfind(u"Z", 0) == 0; }));
   const std::size_t sent = StopListAndDrain();
   dlg.OnDisconnect();
   ASSERT_GT(sent, 0u);

@@ -49,7 +49,7 @@ TEST_F(DeviceGoneReconnectTest, SameNameConnectsAgainAndAutoGoesOnFromItsLine) {
   ASSERT_EQ(dlg.m_bConnected, 1);
   EXPECT_EQ(back.ReadExactly(1, milliseconds(3000)), Bytes{static_cast<std::uint8_t>(0x10 + line % 16)});
   ASSERT_TRUE(back.Write({'O', 'K'}));
-  ASSERT_TRUE(WaitFor([&] { return view.Control(kIdRxView).rfind(u"KO", 0) == 0; }));
+  ASSERT_TRUE(WaitFor([&] { return view.Control(IDC_RX_VIEW).rfind(u"KO", 0) == 0; }));
   dlg.OnDisconnect();
   EXPECT_NE(dlg.m_strRawFile, first_raw);
   EXPECT_NE(ReadFileBytes(ToUtf8(dlg.m_strBinFile)).find("OK"), std::string::npos);

@@ -99,10 +99,10 @@ TEST_F(LogWriterTest, StalledStorageHoldsUpNeitherTheTickNorTheReceiverNorTheDis
     flood_done = true;
   });
   // The ticks go on sending while the storage stalls, and their intervals go on being shown.
-  const std::size_t shown_before = view.ControlHistory(kIdInterval).size();
+  const std::size_t shown_before = view.ControlHistory(IDC_INTERVAL).size();
   std::size_t ticks = DeviceBytesWithin(milliseconds(1500));
   EXPECT_GT(ticks, 20u);
-  EXPECT_GT(view.ControlHistory(kIdInterval).size(), shown_before + 20);
+  EXPECT_GT(view.ControlHistory(IDC_INTERVAL).size(), shown_before + 20);
   EXPECT_TRUE(WaitFor([&] { return flood_done.load(); }, std::chrono::seconds(20)));
   device.join();
 
@@ -163,7 +163,7 @@ TEST_F(LogWriterTest, FullFileSystemIsReportedAtOnceAndTheLossCountedExactly) {
   Bytes flood(kFlood, 'A');
   flood.back() = 'Z';
   ASSERT_TRUE(pty.Write(flood));
-  ASSERT_TRUE(WaitFor([&] { return view.Control(kIdRxView).rfind(u"Z", 0) == 0; }));
+  ASSERT_TRUE(WaitFor([&] { return view.Control(IDC_RX_VIEW).rfind(u"Z", 0) == 0; }));
   const std::u16string failure =
       u"ログファイルに書き込めませんでした．" + dlg.m_strBinFile + FromUtf8(" (" + FileErrorText(ENOSPC) + ")");
   ASSERT_TRUE(WaitFor([&] { return PaneShowed(failure); }));

@@ -33,7 +33,7 @@ TEST_P(RxViewTest, ShowsNewestFirst) {
     const auto byte = static_cast<std::uint8_t>(ch);
     dlg.TakeReceivedBytes(&byte, 1);
   }
-  EXPECT_EQ(view.Control(kIdRxView), c.view);
+  EXPECT_EQ(view.Control(IDC_RX_VIEW), c.view);
   EXPECT_EQ(dlg.m_nRxCount, c.count_after);
 }
 
@@ -75,11 +75,11 @@ TEST(RxView, OneReadOfManyBytesGivesTheSameScreenAsSingleBytes) {
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(stream.data());
   chunked.TakeReceivedBytes(bytes, 13);
   chunked.TakeReceivedBytes(bytes + 13, stream.size() - 13);
-  EXPECT_EQ(chunk_view.Control(kIdRxView), single_view.Control(kIdRxView));
+  EXPECT_EQ(chunk_view.Control(IDC_RX_VIEW), single_view.Control(IDC_RX_VIEW));
   EXPECT_EQ(chunked.m_nRxCount, single.m_nRxCount);
   EXPECT_EQ(chunked.m_strRxText.Kept(), single.m_strRxText.Kept());
   // One hand-over per read, not per byte.
-  EXPECT_EQ(chunk_view.ControlHistory(kIdRxView).size(), 2u);
+  EXPECT_EQ(chunk_view.ControlHistory(IDC_RX_VIEW).size(), 2u);
 }
 
 TEST(RxView, HugeLoglimKeepsTheCountExactAndTheViewBounded) {
@@ -94,7 +94,7 @@ TEST(RxView, HugeLoglimKeepsTheCountExactAndTheViewBounded) {
     dlg.TakeReceivedBytes(bytes.data() + at, std::min<std::size_t>(256, bytes.size() - at));
   }
   EXPECT_EQ(dlg.m_nRxCount, bytes.size());
-  const std::u16string shown = view.Control(kIdRxView);
+  const std::u16string shown = view.Control(IDC_RX_VIEW);
   ASSERT_EQ(shown.size(), kRxTextBound + 1);
   EXPECT_EQ(shown.front(), u'B');
   EXPECT_EQ(shown.back(), u' ');

@@ -84,8 +84,8 @@ TEST_F(CommaLocaleTest, NumbersAreFormattedWithADecimalPoint) {
 
 TEST_F(CommaLocaleConnectedTest, TickShowsTheIntervalWithADecimalPoint) {
   Connect(10);
-  ASSERT_TRUE(WaitFor([&] { return !view.Control(kIdInterval).empty(); }));
-  const std::string shown = ToUtf8(view.Control(kIdInterval));
+  ASSERT_TRUE(WaitFor([&] { return !view.Control(IDC_INTERVAL).empty(); }));
+  const std::string shown = ToUtf8(view.Control(IDC_INTERVAL));
   EXPECT_TRUE(std::regex_match(shown, std::regex(R"(\d+\.\d)"))) << shown;
 }
 

@@ -77,8 +77,8 @@ TEST_F(TickAllocationTest, TicksAllocateNothingWhileSendingLoggingAndShowing) {
   EXPECT_GT(counted.ticks.load(), 50);
   EXPECT_EQ(g_tick_allocations.load(), 0);
   // The texts were made elsewhere all the same.
-  EXPECT_FALSE(counting_view.Control(kIdInterval).empty());
-  EXPECT_EQ(counting_view.Control(kIdCmdLine), u"1");
+  EXPECT_FALSE(counting_view.Control(IDC_INTERVAL).empty());
+  EXPECT_EQ(counting_view.Control(IDC_CMD_LINE), u"1");
 }
 
 }  // namespace

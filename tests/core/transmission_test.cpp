@@ -45,7 +45,7 @@ class TransmissionTest : public ConnectedFixture {
     return std::find(history.begin(), history.end(), text) != history.end();
   }
 
-  std::size_t TicksShown() const { return view.ControlHistory(kIdInterval).size(); }
+  std::size_t TicksShown() const { return view.ControlHistory(IDC_INTERVAL).size(); }
   void WaitTicks(std::size_t n) {
     const std::size_t until = TicksShown() + n;
     ASSERT_TRUE(WaitFor([&] { return TicksShown() >= until; }));
@@ -129,7 +129,7 @@ TEST_F(TransmissionTest, TickAfterTheAbortOfDisconnectingSendsLogsAndCountsNothi
   // Only the manual send's own records, made when it was staged.
   EXPECT_TRUE(std::regex_match(RawLog(), std::regex(R"(#\r\n\d+\.\d{6},14:05:09,CMD,~)")))
       << RawLog();
-  EXPECT_EQ(view.Control(kIdCmdLine), u"");
+  EXPECT_EQ(view.Control(IDC_CMD_LINE), u"");
 }
 
 TEST_F(TransmissionTest, EmptyCommandStagesAWriteOfNothing) {
@@ -148,7 +148,7 @@ TEST_F(TransmissionTest, AutoModeWithLoopRepeatsTheListAndCountsLines) {
   EXPECT_EQ(pty.ReadExactly(12, milliseconds(3000)),
             (Bytes{1, 2, 2, 3, 3, 3, 1, 2, 2, 3, 3, 3}));
   dlg.OnDisconnect();
-  const auto lines = view.ControlHistory(kIdCmdLine);
+  const auto lines = view.ControlHistory(IDC_CMD_LINE);
   ASSERT_GE(lines.size(), 6u);
   const std::vector<std::u16string> first(lines.begin(), lines.begin() + 6);
   EXPECT_EQ(first, (std::vector<std::u16string>{u"1", u"2", u"3", u"1", u"2", u"3"}));
@@ -161,10 +161,10 @@ TEST_F(TransmissionTest, AutoModeWithoutLoopStopsAtTheEnd) {
   EXPECT_EQ(pty.ReadExactly(3, milliseconds(3000)), (Bytes{1, 2, 3}));
   WaitTicks(5);
   ExpectSilence(milliseconds(100));
-  EXPECT_EQ(view.Control(kIdCmdLine), u"3");
+  EXPECT_EQ(view.Control(IDC_CMD_LINE), u"3");
   EXPECT_EQ(Shared(dlg.m_nCmdIndex), 3u);
   // The interval display goes on while nothing is sent.
-  EXPECT_TRUE(std::regex_match(ToUtf8(view.Control(kIdInterval)), std::regex(R"(\d+\.\d)")));
+  EXPECT_TRUE(std::regex_match(ToUtf8(view.Control(IDC_INTERVAL)), std::regex(R"(\d+\.\d)")));
   dlg.OnDisconnect();
   // Three command records, each followed by its stamp in the BIN log.
   const std::regex raw(R"(#\r\n(\d+\.\d{6},14:05:09,CMD,.){3})");
@@ -286,7 +286,7 @@ TEST_F(TransmissionTest, TickWhoseListWasReplacedDuringItsWriteShowsNothingOfIt)
   }
   WaitTicks(3);
   EXPECT_EQ(view.Pane(0), loaded);
-  EXPECT_EQ(view.Control(kIdCmdLine), u"1");
+  EXPECT_EQ(view.Control(IDC_CMD_LINE), u"1");
 }
 
 }  // namespace
@@ -302,7 +302,7 @@ TEST_F(TransmissionTest, SkippedDeadlinesAreShownOnTheIntervalAndAtDisconnect) {
   std::this_thread::sleep_for(milliseconds(1000));
   StopListAndDrain();
   WaitTicks(2);
-  const std::string tip = ToUtf8(view.Tip(kIdInterval));
+  const std::string tip = ToUtf8(view.Tip(IDC_INTERVAL));
   ASSERT_EQ(tip.rfind("スキップした周期: ", 0), 0u) << tip;
   EXPECT_GT(std::stoull(tip.substr(std::string("スキップした周期: ").size())), 100u);
   dlg.OnDisconnect();
@@ -314,7 +314,7 @@ TEST_F(TransmissionTest, SkippedDeadlinesAreShownOnTheIntervalAndAtDisconnect) {
 TEST_F(TransmissionTest, NoSkippedDeadlinesNoLineAtDisconnect) {
   Connect(100);
   WaitTicks(2);
-  EXPECT_EQ(view.Tip(kIdInterval), u"スキップした周期: 0");
+  EXPECT_EQ(view.Tip(IDC_INTERVAL), u"スキップした周期: 0");
   dlg.OnDisconnect();
   EXPECT_EQ(view.Pane(0), dlg.m_strPort + u"を切断しました");
 }

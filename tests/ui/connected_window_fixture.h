@@ -23,15 +23,6 @@ namespace vor::test {
 
 using Bytes = std::vector<std::uint8_t>;
 
-constexpr int kIdManualRadio = 1001;
-constexpr int kIdAutoRadio = 1002;
-constexpr int kIdBrowse = 1004;
-constexpr int kIdLoopCheck = 1005;
-constexpr int kIdCrcCheck = 1006;
-constexpr int kIdSend = 1009;
-constexpr int kIdCmdEdit = 1010;
-constexpr int kMenuConnect = 32771;
-constexpr int kMenuDisconnect = 32772;
 constexpr int kWaitLimitMs = 5000;
 
 class ConnectedWindowTest : public WindowTest {
@@ -45,13 +36,13 @@ class ConnectedWindowTest : public WindowTest {
   }
 
   // The window must let go of the device before the pseudo-terminal goes.
-  void TearDown() override { Dlg().MenuCommand(kMenuDisconnect)->trigger(); }
+  void TearDown() override { Dlg().MenuCommand(ID_DISCONNECT)->trigger(); }
 
   void Connect() {
-    Dlg().MenuCommand(kMenuConnect)->trigger();
+    Dlg().MenuCommand(ID_CONNECT)->trigger();
     ASSERT_EQ(Dlg().m_bConnected, 1) << Pane(0).toStdString();
   }
-  void Disconnect() { Dlg().MenuCommand(kMenuDisconnect)->trigger(); }
+  void Disconnect() { Dlg().MenuCommand(ID_DISCONNECT)->trigger(); }
 
   // The pane's text as the program set it (its label shows control characters as symbols).
   QString Pane(int pane) { return Dlg().m_wndStatusBar.PaneText(pane); }
@@ -61,11 +52,11 @@ class ConnectedWindowTest : public WindowTest {
 
   // Replaces the command edit's text by typing, as the operator does.
   void TypeCommand(const QString& text) {
-    QWidget* edit = Dlg().Control(kIdCmdEdit);
+    QWidget* edit = Dlg().Control(IDC_CMD);
     edit->setFocus();
     QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(edit, text);
-    ASSERT_EQ(Text(kIdCmdEdit), text);
+    ASSERT_EQ(Text(IDC_CMD), text);
   }
 
   // A member the tick shares, read under the lock.
@@ -133,7 +124,7 @@ class ConnectedWindowTest : public WindowTest {
       QTest::mouseClick(open, Qt::LeftButton);
       chosen = !dialog->isVisible();
     });
-    Click(kIdBrowse);
+    Click(IDC_BROWSE);
     EXPECT_TRUE(chosen);
   }
 
@@ -143,7 +134,7 @@ class ConnectedWindowTest : public WindowTest {
       ASSERT_NE(qobject_cast<QFileDialog*>(modal), nullptr);
       static_cast<QDialog*>(modal)->reject();
     });
-    Click(kIdBrowse);
+    Click(IDC_BROWSE);
   }
 
   PtyPair pty_;

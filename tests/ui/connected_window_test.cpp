@@ -35,12 +35,12 @@ TEST_F(ConnectedWindowTest, MenuConnectShowsTheLogFileAndPortAndDisconnectShowsT
 TEST_F(ConnectedWindowTest, SendPutsTheTypedCommandOnTheLineAndEnterSendsNothing) {
   Connect();
   TypeCommand(QStringLiteral("48,49"));
-  Click(kIdSend);
+  Click(IDC_SEND);
   EXPECT_EQ(Pane(0), QStringLiteral(u"H Iを送信しました"));
   EXPECT_EQ(DeviceReceives(2), (Bytes{0x48, 0x49}));
 
-  QTest::keyClick(Dlg().Control(kIdCmdEdit), Qt::Key_Return);
-  QTest::keyClick(Dlg().Control(kIdCmdEdit), Qt::Key_Enter);
+  QTest::keyClick(Dlg().Control(IDC_CMD), Qt::Key_Return);
+  QTest::keyClick(Dlg().Control(IDC_CMD), Qt::Key_Enter);
   WaitTicks(3);
   EXPECT_EQ(pty_.ReadExactly(1, milliseconds(50)), Bytes{});
   EXPECT_EQ(Pane(0), QStringLiteral(u"H Iを送信しました"));
@@ -51,15 +51,15 @@ TEST_F(ConnectedWindowTest, ViewShowsTheAnswerNewestFirstInLinesOfItems) {
   Dlg().m_nLinefeed = 1;  // two items a line
   Connect();
   ASSERT_TRUE(pty_.Write({'O', 'K'}));
-  EXPECT_TRUE(WaitUntil([&] { return Text(kIdRxView) == QStringLiteral("KO "); }))
-      << Text(kIdRxView).toStdString();
+  EXPECT_TRUE(WaitUntil([&] { return Text(IDC_RX_VIEW) == QStringLiteral("KO "); }))
+      << Text(IDC_RX_VIEW).toStdString();
   ASSERT_TRUE(pty_.Write({' ', 'A', ' ', 'B'}));
   const QString items = QStringLiteral("B A \nKO ");
-  EXPECT_TRUE(WaitUntil([&] { return Text(kIdRxView) == items; }))
-      << Text(kIdRxView).toStdString();
+  EXPECT_TRUE(WaitUntil([&] { return Text(IDC_RX_VIEW) == items; }))
+      << Text(IDC_RX_VIEW).toStdString();
   // The view keeps its text across the disconnection.
   Disconnect();
-  EXPECT_EQ(Text(kIdRxView), items);
+  EXPECT_EQ(Text(IDC_RX_VIEW), items);
 }
 
 // Received CR and LF bytes come newest first as LF CR: no CR LF pair, so no line break.
@@ -67,43 +67,43 @@ TEST_F(ConnectedWindowTest, ReceivedLineEndsDoNotBreakTheViewsLine) {
   Connect();
   ASSERT_TRUE(pty_.Write({'O', 'K', '\r', '\n'}));
   ASSERT_TRUE(pty_.Write({'A', 'B'}));
-  auto* view = static_cast<QPlainTextEdit*>(Dlg().Control(kIdRxView));
-  ASSERT_TRUE(WaitUntil([&] { return Text(kIdRxView).startsWith(QStringLiteral("BA")); }))
-      << Text(kIdRxView).toStdString();
-  EXPECT_EQ(view->blockCount(), 1) << Text(kIdRxView).toStdString();
-  EXPECT_TRUE(Text(kIdRxView).endsWith(QStringLiteral("KO "))) << Text(kIdRxView).toStdString();
-  EXPECT_EQ(Text(kIdRxView).size(), 7) << "one character for each byte and the trailing space";
+  auto* view = static_cast<QPlainTextEdit*>(Dlg().Control(IDC_RX_VIEW));
+  ASSERT_TRUE(WaitUntil([&] { return Text(IDC_RX_VIEW).startsWith(QStringLiteral("BA")); }))
+      << Text(IDC_RX_VIEW).toStdString();
+  EXPECT_EQ(view->blockCount(), 1) << Text(IDC_RX_VIEW).toStdString();
+  EXPECT_TRUE(Text(IDC_RX_VIEW).endsWith(QStringLiteral("KO "))) << Text(IDC_RX_VIEW).toStdString();
+  EXPECT_EQ(Text(IDC_RX_VIEW).size(), 7) << "one character for each byte and the trailing space";
 }
 
 TEST_F(ConnectedWindowTest, ListLoadedThroughTheDialogGoesOutInAutoModeUntilLoopIsUnticked) {
   const std::string path = WriteListFile("two.cmd", "# two lines\r\n12,34\r\n;note\r\n56\r\n");
-  QSignalSpy line_numbers(static_cast<QLineEdit*>(Dlg().Control(kIdCmdLine)),
+  QSignalSpy line_numbers(static_cast<QLineEdit*>(Dlg().Control(IDC_CMD_LINE)),
                           &QLineEdit::textChanged);
   Connect();
   LoadThroughDialog(path);
-  EXPECT_EQ(Text(kIdCmdFile), QString::fromStdString(path));
-  EXPECT_EQ(Text(kIdCmdLine), QStringLiteral("1"));
+  EXPECT_EQ(Text(IDC_CMD_FILE), QString::fromStdString(path));
+  EXPECT_EQ(Text(IDC_CMD_LINE), QStringLiteral("1"));
   EXPECT_EQ(Pane(0), QStringLiteral(u"コマンドリストを読み込みました  行数:2"));
   EXPECT_EQ(pty_.ReadExactly(1, milliseconds(100)), Bytes{}) << "sent before Auto";
 
-  Click(kIdAutoRadio);
-  EXPECT_TRUE(Button(kIdAutoRadio)->isChecked());
+  Click(IDC_AUTO_MODE);
+  EXPECT_TRUE(Button(IDC_AUTO_MODE)->isChecked());
   EXPECT_EQ(DeviceReceives(6), (Bytes{0x12, 0x34, 0x56, 0x12, 0x34, 0x56}));
   const QRegularExpression interval(QStringLiteral(R"(^\d+\.\d$)"));
-  EXPECT_TRUE(WaitUntil([&] { return interval.match(Text(kIdInterval)).hasMatch(); }))
-      << Text(kIdInterval).toStdString();
+  EXPECT_TRUE(WaitUntil([&] { return interval.match(Text(IDC_INTERVAL)).hasMatch(); }))
+      << Text(IDC_INTERVAL).toStdString();
 
   // Unticked, the list ends after its last line; the interval display goes on.
-  Click(kIdLoopCheck);
+  Click(IDC_LOOP);
   ASSERT_TRUE(WaitUntil([&] { return Shared(Dlg().m_nCmdIndex) == 2u; }));
   DrainDevice();
   WaitTicks(3);
   EXPECT_EQ(pty_.ReadExactly(1, milliseconds(50)), Bytes{});
   EXPECT_TRUE(WaitUntil([&] {
-    return Text(kIdCmdLine) == QStringLiteral("2") &&
+    return Text(IDC_CMD_LINE) == QStringLiteral("2") &&
            Pane(0) == QStringLiteral(u"Vを送信[AUTO]しました");
-  })) << Text(kIdCmdLine).toStdString() << " " << Pane(0).toStdString();
-  EXPECT_TRUE(interval.match(Text(kIdInterval)).hasMatch()) << Text(kIdInterval).toStdString();
+  })) << Text(IDC_CMD_LINE).toStdString() << " " << Pane(0).toStdString();
+  EXPECT_TRUE(interval.match(Text(IDC_INTERVAL)).hasMatch()) << Text(IDC_INTERVAL).toStdString();
 
   // 1 from the load, then the number of each line as it went out (a text that repeats the one
   // shown is no change).
@@ -125,14 +125,14 @@ TEST_F(ConnectedWindowTest, ListLoadedThroughTheDialogGoesOutInAutoModeUntilLoop
 // The boxes are the operator's: loading, choosing Auto, connecting and disconnecting show the
 // members, which already hold what was clicked.
 TEST_F(ConnectedWindowTest, OperatorsBoxesSurviveLoadAutoConnectAndDisconnectAndCrcGoesOut) {
-  Click(kIdCrcCheck);
-  Click(kIdLoopCheck);
+  Click(IDC_ADD_CRC);
+  Click(IDC_LOOP);
   LoadThroughDialog(WriteListFile("one.cmds", "12,34\n"));
-  Click(kIdAutoRadio);
+  Click(IDC_AUTO_MODE);
   const auto expect_operators_boxes = [&](const char* when) {
-    EXPECT_TRUE(Button(kIdCrcCheck)->isChecked()) << when;
-    EXPECT_FALSE(Button(kIdLoopCheck)->isChecked()) << when;
-    EXPECT_TRUE(Button(kIdAutoRadio)->isChecked()) << when;
+    EXPECT_TRUE(Button(IDC_ADD_CRC)->isChecked()) << when;
+    EXPECT_FALSE(Button(IDC_LOOP)->isChecked()) << when;
+    EXPECT_TRUE(Button(IDC_AUTO_MODE)->isChecked()) << when;
     EXPECT_EQ(Shared(Dlg().m_bAddCrc), 1) << when;
     EXPECT_EQ(Shared(Dlg().m_bLoop), 0) << when;
     EXPECT_EQ(Shared(Dlg().m_bAutoMode), 1) << when;
@@ -163,10 +163,10 @@ TEST_F(ConnectedWindowTest, AutoWithoutAFileWarnsAndGoesBackToManual) {
     EXPECT_EQ(box->standardButtons(), QMessageBox::Ok);
     box->button(QMessageBox::Ok)->click();
   });
-  Click(kIdAutoRadio);
+  Click(IDC_AUTO_MODE);
   EXPECT_TRUE(inspected);
-  EXPECT_TRUE(Button(kIdManualRadio)->isChecked());
-  EXPECT_FALSE(Button(kIdAutoRadio)->isChecked());
+  EXPECT_TRUE(Button(IDC_MANUAL_MODE)->isChecked());
+  EXPECT_FALSE(Button(IDC_AUTO_MODE)->isChecked());
   EXPECT_EQ(Shared(Dlg().m_nMode), 0);
   EXPECT_EQ(Shared(Dlg().m_bAutoMode), 0);
 }
@@ -174,15 +174,15 @@ TEST_F(ConnectedWindowTest, AutoWithoutAFileWarnsAndGoesBackToManual) {
 TEST_F(ConnectedWindowTest, CancelledDialogKeepsTheListAndAutoModeGoing) {
   const std::string path = WriteListFile("alternate.cmd", "01\n02\n");
   LoadThroughDialog(path);
-  Click(kIdAutoRadio);
+  Click(IDC_AUTO_MODE);
   Connect();
   EXPECT_EQ(DeviceReceives(2), (Bytes{0x01, 0x02}));
 
   CancelDialog();
-  EXPECT_EQ(Text(kIdCmdFile), QString::fromStdString(path));
+  EXPECT_EQ(Text(IDC_CMD_FILE), QString::fromStdString(path));
   EXPECT_EQ(Shared(Dlg().m_nCmdCount), 2u);
   EXPECT_EQ(Shared(Dlg().m_bAutoMode), 1);
-  EXPECT_TRUE(Button(kIdAutoRadio)->isChecked());
+  EXPECT_TRUE(Button(IDC_AUTO_MODE)->isChecked());
   // The list goes on alternating from wherever it stood.
   DrainDevice();
   const Bytes next = DeviceReceives(4);
@@ -209,7 +209,7 @@ TEST_F(ConnectedWindowTest, SecondWindowOnTheSamePortIsRefusedUntilTheFirstLetsG
     EXPECT_EQ(box->standardButtons(), QMessageBox::Ok);
     box->button(QMessageBox::Ok)->click();
   });
-  second.MenuCommand(kMenuConnect)->trigger();
+  second.MenuCommand(ID_CONNECT)->trigger();
   EXPECT_TRUE(inspected);
   EXPECT_EQ(second.m_bConnected, 0);
   EXPECT_EQ(second.m_wndStatusBar.Pane(1)->text(), QStringLiteral(u"未接続"));
@@ -217,10 +217,10 @@ TEST_F(ConnectedWindowTest, SecondWindowOnTheSamePortIsRefusedUntilTheFirstLetsG
 
   // The operator may try again once the first window has let go.
   Disconnect();
-  second.MenuCommand(kMenuConnect)->trigger();
+  second.MenuCommand(ID_CONNECT)->trigger();
   EXPECT_EQ(second.m_bConnected, 1);
   EXPECT_EQ(second.m_wndStatusBar.Pane(1)->text(), QString::fromStdString(pty_.SlavePath()));
-  second.MenuCommand(kMenuDisconnect)->trigger();
+  second.MenuCommand(ID_DISCONNECT)->trigger();
 }
 
 // Counts the queued calls that reach one object, seen by the application.
@@ -263,7 +263,7 @@ class DeviceByteCounter {
 // pane: a tick of 1 ms offers three texts a millisecond, which reach the window a few at a time.
 TEST_F(ConnectedWindowTest, FastTicksDoNotFloodTheWindowsEventQueue) {
   LoadThroughDialog(WriteListFile("one_byte.cmd", "7E\n7E\n"));
-  Click(kIdAutoRadio);
+  Click(IDC_AUTO_MODE);
   Dlg().m_uStep = 1;
   DeviceByteCounter sent(pty_);  // one byte for each tick
   Connect();
@@ -274,7 +274,7 @@ TEST_F(ConnectedWindowTest, FastTicksDoNotFloodTheWindowsEventQueue) {
   constexpr int kLooks = 50;
   QueuedCallsTo calls(&Dlg());
   // The line number alternates, so most texts that reach the window change it.
-  QSignalSpy shown(static_cast<QLineEdit*>(Dlg().Control(kIdCmdLine)), &QLineEdit::textChanged);
+  QSignalSpy shown(static_cast<QLineEdit*>(Dlg().Control(IDC_CMD_LINE)), &QLineEdit::textChanged);
   const std::size_t sent_before = sent.count;
   for (int look = 0; look < kLooks; ++look) {
     std::this_thread::sleep_for(milliseconds(20));

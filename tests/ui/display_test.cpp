@@ -57,8 +57,8 @@ using DisplayTest = WindowTest;
 
 TEST_F(DisplayTest, FontsOfTheViewPanesAndMessageBoxesDrawEverySymbolTheyMayShow) {
   ShowActive();
-  EXPECT_EQ(CharactersWithoutGlyph(Dlg().Control(kIdRxView)->font(), ControlPictures()), QString())
-      << Dlg().Control(kIdRxView)->font().families().join(',').toStdString();
+  EXPECT_EQ(CharactersWithoutGlyph(Dlg().Control(IDC_RX_VIEW)->font(), ControlPictures()), QString())
+      << Dlg().Control(IDC_RX_VIEW)->font().families().join(',').toStdString();
   EXPECT_EQ(CharactersWithoutGlyph(Dlg().m_wndStatusBar.Pane(0)->font(), ControlPictures()),
             QString());
   QMessageBox box(QMessageBox::NoIcon, QString(), QString(), QMessageBox::Ok, &Dlg());

@@ -34,16 +34,16 @@ TEST_F(LatestWinsTest, FloodFromAWorkerQueuesOneHandOverAndShowsTheLastText) {
   constexpr int kPosts = 100000;
   std::thread worker([this] {
     for (int i = 1; i <= kPosts; ++i) {
-      Dlg().SetControlText(kIdInterval, FormatText("%d", i));
+      Dlg().SetControlText(IDC_INTERVAL, FormatText("%d", i));
       Dlg().SetPaneText(0, FormatText("pane %d", i));
     }
   });
   worker.join();  // this thread handles no event meanwhile
-  EXPECT_EQ(Text(kIdInterval), QString()) << "shown before this thread applied it";
+  EXPECT_EQ(Text(IDC_INTERVAL), QString()) << "shown before this thread applied it";
 
   QCoreApplication::processEvents();
   EXPECT_EQ(queued_calls_.count, 1);
-  EXPECT_EQ(Text(kIdInterval), QString::number(kPosts));
+  EXPECT_EQ(Text(IDC_INTERVAL), QString::number(kPosts));
   EXPECT_EQ(Dlg().m_wndStatusBar.PaneText(0), QStringLiteral("pane %1").arg(kPosts));
 }
 
@@ -51,14 +51,14 @@ TEST_F(LatestWinsTest, WorkerAndUserInterfaceThreadRunTogether) {
   constexpr int kPosts = 100000;
   std::atomic<bool> done{false};
   std::thread worker([&] {
-    for (int i = 1; i <= kPosts; ++i) Dlg().SetControlText(kIdRxView, FormatText("%d ", i));
+    for (int i = 1; i <= kPosts; ++i) Dlg().SetControlText(IDC_RX_VIEW, FormatText("%d ", i));
     done = true;
   });
   while (!done) QCoreApplication::processEvents();
   worker.join();
   // The last text follows within the shortest interval between two shows.
-  EXPECT_TRUE(QTest::qWaitFor([&] { return Text(kIdRxView) == QStringLiteral("%1 ").arg(kPosts); }))
-      << Text(kIdRxView).toStdString();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Text(IDC_RX_VIEW) == QStringLiteral("%1 ").arg(kPosts); }))
+      << Text(IDC_RX_VIEW).toStdString();
   EXPECT_LE(queued_calls_.count, kPosts);
 }
 
@@ -80,28 +80,28 @@ TEST_F(LatestWinsTest, TextFromASourceIsMadeOnlyWhenShown) {
   std::thread worker([&] {
     for (int i = 1; i <= kPosts; ++i) {
       source.value = i;
-      Dlg().SetControlTextSource(kIdRxView, source);
+      Dlg().SetControlTextSource(IDC_RX_VIEW, source);
     }
     done = true;
   });
   while (!done) QCoreApplication::processEvents();
   worker.join();
-  EXPECT_TRUE(QTest::qWaitFor([&] { return Text(kIdRxView) == QStringLiteral("%1 ").arg(kPosts); }))
-      << Text(kIdRxView).toStdString();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Text(IDC_RX_VIEW) == QStringLiteral("%1 ").arg(kPosts); }))
+      << Text(IDC_RX_VIEW).toStdString();
   // Made once per hand-over at most, not once per post.
   EXPECT_LT(source.builds.load(), kPosts / 10);
 }
 
 TEST_F(LatestWinsTest, TooltipFromAWorkerReachesTheControlAndLeavesItsText) {
-  Dlg().SetControlText(kIdInterval, u"10.0");
+  Dlg().SetControlText(IDC_INTERVAL, u"10.0");
   std::thread worker([this] {
-    for (int i = 0; i <= 1000; ++i) Dlg().SetControlTip(kIdInterval, FormatText("スキップした周期: %d", i));
+    for (int i = 0; i <= 1000; ++i) Dlg().SetControlTip(IDC_INTERVAL, FormatText("スキップした周期: %d", i));
   });
   worker.join();
   EXPECT_TRUE(QTest::qWaitFor([&] {
-    return Dlg().Control(kIdInterval)->toolTip() == QStringLiteral(u"スキップした周期: 1000");
+    return Dlg().Control(IDC_INTERVAL)->toolTip() == QStringLiteral(u"スキップした周期: 1000");
   }));
-  EXPECT_EQ(Text(kIdInterval), QStringLiteral("10.0"));
+  EXPECT_EQ(Text(IDC_INTERVAL), QStringLiteral("10.0"));
 }
 
 TEST_F(LatestWinsTest, TextSetOnTheWindowThreadShowsAtOnceAndBeatsAnOlderWaitingOne) {
@@ -115,22 +115,22 @@ TEST_F(LatestWinsTest, TextSetOnTheWindowThreadShowsAtOnceAndBeatsAnOlderWaiting
 
 TEST_F(LatestWinsTest, TargetsKeepTheirOwnNewestTexts) {
   std::thread worker([this] {
-    Dlg().SetControlText(kIdCmdFile, u"/tmp/list.cmd");
-    Dlg().SetControlText(kIdCmdLine, u"1");
+    Dlg().SetControlText(IDC_CMD_FILE, u"/tmp/list.cmd");
+    Dlg().SetControlText(IDC_CMD_LINE, u"1");
     Dlg().SetPaneText(1, u"COM1");
-    Dlg().SetControlText(kIdCmdLine, u"2");
+    Dlg().SetControlText(IDC_CMD_LINE, u"2");
   });
   worker.join();
   QCoreApplication::processEvents();
-  EXPECT_EQ(Text(kIdCmdFile), QStringLiteral("/tmp/list.cmd"));
-  EXPECT_EQ(Text(kIdCmdLine), QStringLiteral("2"));
+  EXPECT_EQ(Text(IDC_CMD_FILE), QStringLiteral("/tmp/list.cmd"));
+  EXPECT_EQ(Text(IDC_CMD_LINE), QStringLiteral("2"));
   EXPECT_EQ(Dlg().m_wndStatusBar.PaneText(1), QStringLiteral("COM1"));
   EXPECT_EQ(Dlg().m_wndStatusBar.PaneText(0), QStringLiteral(u"COMに接続してください"));
 }
 
 TEST_F(LatestWinsTest, ViewShowsCrLfAsALineBreak) {
-  Dlg().SetControlText(kIdRxView, u"5 4 \r\n3 2 \r\n1 ");
-  EXPECT_EQ(Text(kIdRxView), QStringLiteral("5 4 \n3 2 \n1 "));
+  Dlg().SetControlText(IDC_RX_VIEW, u"5 4 \r\n3 2 \r\n1 ");
+  EXPECT_EQ(Text(IDC_RX_VIEW), QStringLiteral("5 4 \n3 2 \n1 "));
 }
 
 }  // namespace

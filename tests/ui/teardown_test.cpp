@@ -33,7 +33,7 @@ class TeardownTest : public ConnectedWindowTest,
 
 TEST_P(TeardownTest, CutsAWriteTheDeviceDoesNotTakeAndTheLoopGoesOn) {
   LoadThroughDialog(WriteListFile("long.cmd", LongLine() + "\n"));
-  Click(kIdAutoRadio);
+  Click(IDC_AUTO_MODE);
   Dlg().m_uStep = 1;
   Connect();
 

@@ -3,6 +3,7 @@
 #include <QGroupBox>
 #include <QLabel>
 
+#include "res/resource_ids.h"
 #include "ui/qt/control_factory.h"
 
 namespace vor {
@@ -16,8 +17,8 @@ struct AccessibleText {
 };
 
 const AccessibleText kUnlabelled[] = {
-    {1000, u"受信データ", nullptr},
-    {1004, nullptr, u"コマンドファイルを開く"},
+    {IDC_RX_VIEW, u"受信データ", nullptr},
+    {IDC_BROWSE, nullptr, u"コマンドファイルを開く"},
 };
 
 }  // namespace

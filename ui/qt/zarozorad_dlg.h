@@ -14,6 +14,7 @@
 
 #include "app/dlg_core.h"
 #include "app/dlg_view.h"
+#include "ui/command_table.h"
 #include "ui/qt/enter_escape_filter.h"
 #include "ui/qt/latest_wins_texts.h"
 #include "ui/qt/pane_status_bar.h"
@@ -21,7 +22,7 @@
 namespace vor {
 
 // DlgView comes before DlgCore, so the view that DlgCore keeps a reference to is built first.
-class CZarozoradDlg : public QDialog, public DlgView, public DlgCore {
+class CZarozoradDlg : public QDialog, public DlgView, public DlgCore, public WindowHandlers {
   Q_OBJECT
 
  public:
@@ -50,8 +51,8 @@ class CZarozoradDlg : public QDialog, public DlgView, public DlgCore {
 
   // Window handlers (message map in zarozorad_dlg_message_map.cpp).
   void OnClose();
-  void OnExit();
-  void OnAbout();
+  void OnExit() override;
+  void OnAbout() override;
 
   PaneStatusBar m_wndStatusBar;
   QIcon m_hIcon;

@@ -1,10 +1,9 @@
-// The data exchange between the bound members and their controls (ui/bound_members.h).
+// The data exchange between the bound members and their controls (app/bound_values.h).
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QSignalBlocker>
 
-#include "ui/bound_members.h"
 #include "ui/qt/widget_text.h"
 #include "ui/qt/zarozorad_dlg.h"
 
@@ -14,23 +13,15 @@ void CZarozoradDlg::BindMembers() {
   // The members follow the controls as the operator changes them, so the tick reads them
   // without waiting for this thread, and showing the members never undoes a change.
   connect(m_modeRadios, &QButtonGroup::idToggled, this, [this](int index, bool checked) {
-    if (!checked) return;
-    PiLock hold(m_lock);
-    m_nMode = index;
+    if (checked) StoreBoundMode(index);
   });
   for (int id : kBoundCheckBoxes) {
     connect(static_cast<QCheckBox*>(Control(id)), &QCheckBox::toggled, this,
-            [this, id](bool checked) {
-              PiLock hold(m_lock);
-              *BoundCheck(*this, id) = checked ? 1 : 0;
-            });
+            [this, id](bool checked) { StoreBoundCheck(id, checked ? 1 : 0); });
   }
   for (int id : kBoundTextEdits) {
     connect(static_cast<QLineEdit*>(Control(id)), &QLineEdit::textChanged, this,
-            [this, id](const QString& text) {
-              PiLock hold(m_lock);
-              *BoundText(*this, id) = text.toStdU16String();
-            });
+            [this, id](const QString& text) { StoreBoundText(id, text.toStdU16String()); });
   }
 }
 
@@ -42,13 +33,13 @@ void CZarozoradDlg::UpdateData(bool save_and_validate) {
       values.checks[i] = static_cast<QCheckBox*>(Control(kBoundCheckBoxes[i]))->isChecked() ? 1 : 0;
     for (std::size_t i = 0; i < kBoundTextEdits.size(); ++i)
       values.texts[i] = WidgetText(Control(kBoundTextEdits[i])).toStdU16String();
-    StoreBoundValues(*this, std::move(values));
+    StoreBoundValues(std::move(values));
     return;
   }
 
   // The controls' signals are held back meanwhile: the members already hold what the controls
   // are given.
-  const BoundValues values = TakeBoundValues(*this);
+  const BoundValues values = TakeBoundValues();
   {
     const QSignalBlocker block(m_modeRadios);
     SelectMode(values.mode);

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QVBoxLayout>
 
+#include "res/resource_ids.h"
 #include "ui/qt/accessible_names.h"
 #include "ui/qt/control_factory.h"
 #include "ui/qt/dialog_font.h"
@@ -31,8 +32,8 @@ struct MenuPopup {
 // Menu 129. No accelerator table; every item is always enabled.
 const MenuPopup kMenu[] = {
     {u"ファイル(&F)",
-     {{u"接続(&C)", 32771}, {u"切断(&D)", 32772}, {nullptr, 0}, {u"終了(&Q)", 32773}}},
-    {u"ヘルプ(&H)", {{u"バージョン情報(&V)", 32774}}},
+     {{u"接続(&C)", ID_CONNECT}, {u"切断(&D)", ID_DISCONNECT}, {nullptr, 0}, {u"終了(&Q)", ID_EXIT}}},
+    {u"ヘルプ(&H)", {{u"バージョン情報(&V)", ID_ABOUT}}},
 };
 
 // A radio button goes into the group box that surrounds it, so that assistive tools announce the

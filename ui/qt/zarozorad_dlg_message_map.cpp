@@ -3,39 +3,15 @@
 #include <QAbstractButton>
 #include <QCloseEvent>
 
+#include "ui/command_table.h"
 #include "ui/qt/about_dlg.h"
 #include "ui/qt/zarozorad_dlg.h"
 
 namespace vor {
 
-namespace {
-
-// Plain functions rather than member pointers: a pointer to a member of one base class called
-// through the window trips the undefined-behaviour checker of some compilers.
-using Handler = void (*)(CZarozoradDlg&);
-
-struct MessageMapEntry {
-  int id;  // menu command or button identifier
-  Handler handler;
-};
-
-const MessageMapEntry kMessageMap[] = {
-    {32773, [](CZarozoradDlg& dlg) { dlg.OnExit(); }},
-    {32774, [](CZarozoradDlg& dlg) { dlg.OnAbout(); }},
-    {32771, [](CZarozoradDlg& dlg) { dlg.OnConnect(); }},
-    {32772, [](CZarozoradDlg& dlg) { dlg.OnDisconnect(); }},
-    {1001, [](CZarozoradDlg& dlg) { dlg.OnManualMode(); }},
-    {1002, [](CZarozoradDlg& dlg) { dlg.OnAutoMode(); }},
-    {1004, [](CZarozoradDlg& dlg) { dlg.OnBrowseCmdFile(); }},
-    {1008, [](CZarozoradDlg& dlg) { dlg.OnCalcCrc(); }},
-    {1009, [](CZarozoradDlg& dlg) { dlg.OnSend(); }},
-};
-
-}  // namespace
-
 void CZarozoradDlg::ConnectMessageMap() {
-  for (const MessageMapEntry& entry : kMessageMap) {
-    const auto run = [this, handler = entry.handler] { handler(*this); };
+  for (const CommandEntry& entry : kCommands) {
+    const auto run = [this, id = entry.id] { RunCommand(id, *this, *this); };
     if (QAction* item = MenuCommand(entry.id)) {
       connect(item, &QAction::triggered, this, run);
     } else {

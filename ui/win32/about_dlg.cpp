@@ -1,7 +1,7 @@
 #include "ui/win32/about_dlg.h"
 
 #include "ui/win32/centre_window.h"
-#include "ui/win32/resource_ids.h"
+#include "res/resource_ids.h"
 
 namespace vor {
 

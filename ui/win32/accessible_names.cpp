@@ -3,7 +3,7 @@
 #include <initguid.h>
 #include <oleacc.h>
 
-#include "ui/win32/resource_ids.h"
+#include "res/resource_ids.h"
 
 namespace vor {
 

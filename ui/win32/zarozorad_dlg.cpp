@@ -6,7 +6,7 @@
 
 #include "app/text.h"
 #include "ui/win32/application_name.h"
-#include "ui/win32/resource_ids.h"
+#include "res/resource_ids.h"
 #include "ui/win32/wide_text.h"
 
 namespace vor {

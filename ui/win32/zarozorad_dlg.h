@@ -13,13 +13,14 @@
 
 #include "app/dlg_core.h"
 #include "app/dlg_view.h"
+#include "ui/command_table.h"
 #include "ui/pending_texts.h"
 #include "ui/win32/status_bar.h"
 
 namespace vor {
 
 // DlgView comes before DlgCore, so the view that DlgCore keeps a reference to is built first.
-class CZarozoradDlg : public DlgView, public DlgCore {
+class CZarozoradDlg : public DlgView, public DlgCore, public WindowHandlers {
  public:
   CZarozoradDlg();
   ~CZarozoradDlg() override;
@@ -53,8 +54,8 @@ class CZarozoradDlg : public DlgView, public DlgCore {
   bool OnSysCommand(UINT id);
   bool OnPaint();
   void OnClose();
-  void OnExit();
-  void OnAbout();
+  void OnExit() override;
+  void OnAbout() override;
   void TearDownAndExit();
 
   // zarozorad_dlg_bindings.cpp

@@ -1,8 +1,7 @@
-// The data exchange between the bound members and their controls (ui/bound_members.h).
+// The data exchange between the bound members and their controls (app/bound_values.h).
 #include <vector>
 
-#include "ui/bound_members.h"
-#include "ui/win32/resource_ids.h"
+#include "res/resource_ids.h"
 #include "ui/win32/wide_text.h"
 #include "ui/win32/zarozorad_dlg.h"
 
@@ -30,17 +29,11 @@ void CZarozoradDlg::TakeBoundControl(int id, int notification) {
   if (m_bFillingControls) return;
   if (notification == BN_CLICKED && (id == IDC_MANUAL_MODE || id == IDC_AUTO_MODE)) {
     KeepModeRadiosOutOfTabOrder();
-    const std::int32_t mode = SelectedMode();
-    PiLock hold(m_lock);
-    m_nMode = mode;
+    StoreBoundMode(SelectedMode());
   } else if (notification == BN_CLICKED && IsBoundCheckBox(id)) {
-    const BOOL32 checked = IsChecked(id) ? 1 : 0;
-    PiLock hold(m_lock);
-    *BoundCheck(*this, id) = checked;
+    StoreBoundCheck(id, IsChecked(id) ? 1 : 0);
   } else if (notification == EN_CHANGE && IsBoundTextEdit(id)) {
-    std::u16string text = ControlText(id);
-    PiLock hold(m_lock);
-    *BoundText(*this, id) = std::move(text);
+    StoreBoundText(id, ControlText(id));
   }
 }
 
@@ -52,10 +45,10 @@ void CZarozoradDlg::UpdateData(bool save_and_validate) {
       values.checks[i] = IsChecked(kBoundCheckBoxes[i]) ? 1 : 0;
     for (std::size_t i = 0; i < kBoundTextEdits.size(); ++i)
       values.texts[i] = ControlText(kBoundTextEdits[i]);
-    StoreBoundValues(*this, std::move(values));
+    StoreBoundValues(std::move(values));
     return;
   }
-  const BoundValues values = TakeBoundValues(*this);
+  const BoundValues values = TakeBoundValues();
   m_bFillingControls = true;
   // A value that names no radio of the group selects none of them.
   CheckDlgButton(m_hWnd, IDC_MANUAL_MODE, values.mode == 0 ? BST_CHECKED : BST_UNCHECKED);

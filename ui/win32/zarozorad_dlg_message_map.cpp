@@ -1,27 +1,17 @@
 // Which handler each message, menu command and button runs, and the window's own handlers:
 // initialisation, the system menu's About entry, the minimised icon, the close operations.
 #include "platform/processor_affinity.h"
+#include "ui/command_table.h"
 #include "ui/process_exit.h"
 #include "ui/win32/about_dlg.h"
 #include "ui/win32/accessible_names.h"
 #include "ui/win32/centre_window.h"
-#include "ui/win32/resource_ids.h"
+#include "res/resource_ids.h"
 #include "ui/win32/window_messages.h"
 #include "ui/win32/zarozorad_dlg.h"
 #include "ui/window_rules.h"
 
 namespace vor {
-
-namespace {
-
-using Handler = void (*)(CZarozoradDlg&);
-
-struct CommandEntry {
-  int id;  // menu command or button identifier
-  Handler handler;
-};
-
-}  // namespace
 
 INT_PTR CZarozoradDlg::OnMessage(UINT message, WPARAM wparam) {
   switch (message) {
@@ -57,24 +47,7 @@ bool CZarozoradDlg::OnCommand(int id, int notification) {
   TakeBoundControl(id, notification);
   // Menu commands come with notification 0, as do button clicks (BN_CLICKED).
   if (notification != BN_CLICKED) return false;
-  static const CommandEntry kCommands[] = {
-      {ID_EXIT, [](CZarozoradDlg& dlg) { dlg.OnExit(); }},
-      {ID_ABOUT, [](CZarozoradDlg& dlg) { dlg.OnAbout(); }},
-      {ID_CONNECT, [](CZarozoradDlg& dlg) { dlg.OnConnect(); }},
-      {ID_DISCONNECT, [](CZarozoradDlg& dlg) { dlg.OnDisconnect(); }},
-      {IDC_MANUAL_MODE, [](CZarozoradDlg& dlg) { dlg.OnManualMode(); }},
-      {IDC_AUTO_MODE, [](CZarozoradDlg& dlg) { dlg.OnAutoMode(); }},
-      {IDC_BROWSE, [](CZarozoradDlg& dlg) { dlg.OnBrowseCmdFile(); }},
-      {IDC_CALC_CRC, [](CZarozoradDlg& dlg) { dlg.OnCalcCrc(); }},
-      {IDC_SEND, [](CZarozoradDlg& dlg) { dlg.OnSend(); }},
-  };
-  for (const CommandEntry& entry : kCommands) {
-    if (entry.id == id) {
-      entry.handler(*this);
-      return true;
-    }
-  }
-  return false;
+  return RunCommand(id, *this, *this);
 }
 
 // Enter and Escape reach neither the focused control nor the dialog's default-button and cancel

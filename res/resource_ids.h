@@ -1,6 +1,6 @@
 #pragma once
-// Identifiers of the resources in res/vororuder.rc; included by the resource script, so only
-// #define lines here.
+// Identifiers of the resources and controls of both windows (res/vororuder.rc, the Qt window's
+// template) and of the menu commands; included by the resource script, so only #define lines.
 
 #define IDD_ABOUTBOX 100
 #define IDS_ABOUTBOX 101
@@ -19,6 +19,9 @@
 #define IDC_CALC_CRC 1008
 #define IDC_SEND 1009
 #define IDC_CMD 1010
+// The hidden edits 1011 to 1018, bound to m_strAux[0] to [7].
+#define IDC_AUX_FIRST 1011
+#define IDC_AUX_LAST 1018
 #define IDC_CMD_LINE 1019
 
 #define ID_CONNECT 32771
