@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
   dlg.m_strBinName = u"BIN_";
   dlg.m_strLogHeader = u"# vororuder bench";
   {
-    PiLock hold(dlg.m_lock);
+    vor::PiLock hold(dlg.m_lock);
     for (std::uint32_t line = 0; line < 16; ++line) {
       for (std::uint8_t k = 0; k < 4; ++k) dlg.m_byCmdList[line][k] = static_cast<std::uint8_t>(line * 16 + k + 1);
       dlg.m_byCmdLen[line] = 4;
