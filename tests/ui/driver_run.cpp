@@ -29,8 +29,10 @@ void ActOnceTheRunStarts() {
       if (what == QLatin1String("panes")) {
         PrintPane(*dlg, 0);
         PrintPane(*dlg, 1);
-        const QString tip = dlg->m_wndStatusBar.Pane(1)->toolTip();
+        const QString tip =
+            dlg->m_wndStatusBar.Pane(1)->toolTip().replace(u'\n', QStringLiteral("\\n"));
         std::printf("%s\n", tip.toStdString().c_str());
+        std::fflush(stdout);
         std::_Exit(0);
       }
       if (what == QLatin1String("connect")) {
