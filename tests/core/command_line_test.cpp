@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
 #include "app/text.h"
+#include "support/temp_folder.h"
 
 namespace vor {
 namespace {
@@ -85,6 +87,39 @@ TEST(CommandLine, UsageListsTheOptionsAndThePlacesInTheirOrder) {
 
 TEST(CommandLine, VersionIsTheBuildsVersion) {
   EXPECT_EQ(VersionText(), u"Vororuder " + FromUtf8(VOR_TEST_PROJECT_VERSION));
+}
+
+}  // namespace
+}  // namespace vor
+
+namespace vor {
+namespace {
+
+// The README, the manual page and --help tell the same order of the lookup.
+TEST(CommandLine, ReadmeManualAndHelpAgreeOnTheOrderOfTheLookup) {
+  const std::string help = ToUtf8(UsageText(
+      "/usr/lib/vororuder/vororuder",
+      {"/home/u/.config/vororuder/vororuder.ini", "/usr/lib/vororuder/vororuder.ini"}, "man"));
+  const std::vector<std::pair<std::string, std::vector<std::string>>> documents = {
+      {"README", {"$XDG_CONFIG_HOME/vororuder/vororuder.ini", "~/.config/vororuder/vororuder.ini",
+                  "beside the program"}},
+      {"manual", {"$XDG_CONFIG_HOME/vororuder/vororuder.ini", "~/.config/vororuder/vororuder.ini",
+                  "the file beside the program"}},
+      {"--help", {"1. /home/u/.config/vororuder/", "2. /usr/lib/vororuder/vororuder.ini",
+                  "$XDG_CONFIG_HOME/vororuder/", "~/.config/vororuder/"}},
+  };
+  const std::map<std::string, std::string> texts = {
+      {"README", test::ReadFileBytes(VOR_README)},
+      {"manual", test::ReadFileBytes(VOR_MANUAL)},
+      {"--help", help}};
+  for (const auto& [name, parts] : documents) {
+    std::size_t at = 0;
+    for (const std::string& part : parts) {
+      const std::size_t found = texts.at(name).find(part, at);
+      EXPECT_NE(found, std::string::npos) << name << ": " << part;
+      if (found != std::string::npos) at = found + part.size();
+    }
+  }
 }
 
 }  // namespace
