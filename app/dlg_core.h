@@ -24,6 +24,8 @@
 
 namespace vor {
 
+struct Settings;
+
 class DlgCore {
  public:
   explicit DlgCore(DlgView& view);
@@ -34,9 +36,8 @@ class DlgCore {
   // Start values of the window's initialisation (before LoadSettings).
   void SetStartValues();
 
-  // app/settings.cpp; returns the notice for the message pane when the settings file exists but
-  // could not be taken (the defaults are then used), else the empty text.
-  std::u16string LoadSettings();
+  // app/load_settings.cpp: stores what start-up read from the settings file into the members.
+  void LoadSettings(const Settings& settings);
   // The panes' texts at start, once the status bar exists; a settings notice replaces pane 0's.
   void ShowStartTexts(const std::u16string& settings_notice);
 

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "app/text.h"
+#include "app/settings_lookup.h"
 #include "platform/processor_affinity.h"
 #include "scheduling_text.h"
 #include "ui/qt/zarozorad_dlg.h"
@@ -56,6 +57,7 @@ Options ParseOptions(int argc, char** argv) {
 // The window with its two modal dialogs answered by the script.
 class ScriptedWindow : public vor::CZarozoradDlg {
  public:
+  ScriptedWindow() : CZarozoradDlg(vor::LookUpSettings()) {}
   std::string list_path;
   std::optional<std::string> ChooseCommandFile() override { return list_path; }
   void ShowMessageBox(const std::u16string& text, vor::MessageIcon) override {

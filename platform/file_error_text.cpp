@@ -8,6 +8,7 @@ std::string FileErrorText(int error) {
     case kErrorNotOwned: return "owned by another user";
     case kErrorTooLarge: return "file too large";
     case kErrorRemoved: return "file was removed";
+    case kErrorNoMemory: return "out of memory";
     default: return SystemErrorText(error);
   }
 }

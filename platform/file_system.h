@@ -13,6 +13,7 @@ constexpr int kErrorNotRegularFile = -1;  // a folder, FIFO, device or symbolic 
 constexpr int kErrorNotOwned = -2;        // a regular file of another user
 constexpr int kErrorTooLarge = -3;        // larger than the caller takes
 constexpr int kErrorRemoved = -4;         // an open file that no name leads to any more
+constexpr int kErrorNoMemory = -5;        // too large for the memory left
 
 // Opens an existing regular file for reading (binary) without ever blocking on a FIFO or a
 // device. Returns 0 or an error code; file is null on error.
@@ -20,6 +21,8 @@ int OpenRegularFileForReading(const std::string& path_utf8, std::FILE*& file);
 
 // Reads a whole regular file of at most max_bytes. Returns 0 or an error code.
 int ReadRegularFile(const std::string& path_utf8, std::size_t max_bytes, std::string& contents);
+// True for the codes that say there is no file by that name (nor, perhaps, its folder).
+bool IsNoSuchFileError(int error);
 
 // Opens a log for appending (binary), creating it if missing. Never follows a symbolic link
 // (on Windows: a reparse point), never blocks, and takes only a regular file, on POSIX systems

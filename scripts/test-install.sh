@@ -59,13 +59,14 @@ png_size_is() {
 }
 
 # The settings a copy of the program reads beside itself, under its own name (the probe loads
-# them as the window does); with no file, the defaults.
+# them as the window does, and names the file in its Tip line, left out here); with no file,
+# the defaults. No file of the user's own is there to come first.
 settings_read_from() {
   local dir
   dir=$(mktemp -d "$work/probe.XXXXXX")
   cp "$build/tests/settings_probe" "$dir/vororuder-probe"
   [ -z "$1" ] || cp "$1" "$dir/vororuder-probe.ini"
-  (cd / && "$dir/vororuder-probe")
+  (cd / && XDG_CONFIG_HOME=$dir/config "$dir/vororuder-probe") | grep -v '^Tip='
 }
 # A probe that printed nothing has failed, and must not pass as the defaults.
 settings_are_defaults() {
@@ -82,7 +83,25 @@ reads_settings_beside_link_target() {
   sed 's|^Port=.*|Port=/dev/ttyUSB7|' "$1" > "$dir/lib/vororuder/probe.ini"
   printf '[Com]\nPort=/dev/beside-the-link\n' > "$dir/bin/probe.ini"
   ln -s ../lib/vororuder/probe "$dir/bin/probe"
-  grep -qx 'Port=/dev/ttyUSB7' <<< "$(cd / && "$dir/bin/probe")"
+  grep -qx 'Port=/dev/ttyUSB7' <<< "$(cd / && XDG_CONFIG_HOME=$dir/config "$dir/bin/probe")"
+}
+# The opening comment tells how to make the user's own file: the path and the command.
+comment_names_user_file() {
+  local comment
+  comment=$(sed -n '/^;/!q;p' "$1")
+  grep -qF '$XDG_CONFIG_HOME/vororuder/vororuder.ini' <<< "$comment" &&
+    grep -qF '~/.config/vororuder/vororuder.ini' <<< "$comment" &&
+    grep -qF 'mkdir -p ~/.config/vororuder && cp /etc/vororuder/vororuder.ini ~/.config/vororuder/' \
+      <<< "$comment"
+}
+# The installed program answers --version with the build's version and --help with the files in
+# the order they are looked for: the user's own, then the one beside it.
+answers_version_and_help() {
+  local help
+  [ "$("$1" --version)" = "Vororuder $version" ] || return 1
+  help=$(HOME=/home/probe XDG_CONFIG_HOME= "$1" --help) || return 1
+  grep -qx "  1. /home/probe/.config/vororuder/vororuder.ini" <<< "$help" &&
+    grep -qx "  2. $(dirname "$(realpath "$1")")/vororuder.ini" <<< "$help"
 }
 # Every key is written out.
 names_every_key() {
@@ -114,6 +133,8 @@ check "simulator" mode_is 755 "$prefix/bin/vororuder-sim"
 runs_quietly() { "$@" > /dev/null; }
 check "simulator runs" runs_quietly "$prefix/bin/vororuder-sim" --help
 check "settings file names every key" names_every_key "$app/vororuder.ini"
+check "settings file tells of the user's own" comment_names_user_file "$app/vororuder.ini"
+check "program answers --version and --help" answers_version_and_help "$prefix/bin/vororuder"
 check "settings file reads as the defaults" settings_are_defaults "$app/vororuder.ini"
 check "settings read beside the program a link leads to" reads_settings_beside_link_target \
   "$app/vororuder.ini"

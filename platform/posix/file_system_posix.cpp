@@ -63,6 +63,8 @@ bool IsFileRemoved(std::FILE* file) {
   return file && ::fstat(::fileno(file), &st) == 0 && st.st_nlink == 0;
 }
 
+bool IsNoSuchFileError(int error) { return error == ENOENT || error == ENOTDIR; }
+
 void ClearFileError() { errno = 0; }
 
 int LastFileError() { return errno != 0 ? errno : EIO; }

@@ -1,6 +1,6 @@
 #include "platform/log_text.h"
 
-#include "app/text.h"
+#include "platform/utf8_text.h"
 
 namespace vor {
 

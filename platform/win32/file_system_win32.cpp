@@ -92,6 +92,10 @@ bool IsFileRemoved(std::FILE* file) {
          (info.DeletePending || info.NumberOfLinks == 0);
 }
 
+bool IsNoSuchFileError(int error) {
+  return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+}
+
 // The C runtime keeps the system's code of a failed call in _doserrno; errno holds its own
 // numbering, which the system's texts do not know. A full disk it reports by errno alone.
 void ClearFileError() {

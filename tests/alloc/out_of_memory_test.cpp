@@ -55,18 +55,17 @@ TEST(OutOfMemory, SettingsFileGivesTheDefaultsAndANotice) {
   test::TempFolder folder;
   const std::string ini = WriteFile(folder, "vororuder.ini",
                                     "[Com]\nPort=COM3\n" + std::string(500000, ';') + "\n");
-  test::FakeView view;
-  DlgCore dlg(view);
-  dlg.SetStartValues();
-  std::u16string notice;
+  SettingsFile file;
   {
     test::FailingLargeAllocations fail(100000);
-    notice = LoadSettingsFile(dlg, ini);
+    file = LoadSettingsFile(ini);
     EXPECT_GT(test::FailingLargeAllocations::Refused(), 0);
   }
-  EXPECT_EQ(notice, u"メモリが不足しています．設定ファイルを読み込めませんでした．既定値を使用します．");
-  EXPECT_EQ(dlg.m_strPort, u"COM1");
-  EXPECT_EQ(dlg.m_strCmd, u"12,34,56,78,90");
+  EXPECT_EQ(SettingsNotice(file), u"メモリが不足しています．設定ファイルを読み込めませんでした．既定値を使用します．");
+  EXPECT_EQ(SettingsFileError(file),
+            FromUtf8("メモリが不足しています．設定ファイルを読み込めませんでした．" + ini));
+  EXPECT_EQ(file.values.port, u"COM1");
+  EXPECT_EQ(file.values.cmd, u"12,34,56,78,90");
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "platform/file_system.h"
 #include "support/os_expectations.h"
 #include "support/run_program.h"
+#include "support/scoped_environment.h"
 #include "support/temp_folder.h"
 #include "support/utf8_folder.h"
 #include "settings_text.h"
@@ -48,6 +49,15 @@ std::string ExpectedText(const Changes& changes) {
     text += key + "=" + (changed == changes.end() ? fallback : changed->second) + "\n";
   }
   return text;
+}
+
+// The window's members once start-up has applied what the file gave.
+std::string AppliedText(const SettingsFile& file) {
+  test::FakeView view;
+  DlgCore dlg(view);
+  dlg.SetStartValues();
+  dlg.LoadSettings(file.values);
+  return test::SettingsText(dlg);
 }
 
 struct SettingsCase {
@@ -111,11 +121,9 @@ TEST(SettingsFile, ReadsEachRuleFromTheFile) {
     test::TempFolder folder;
     const std::string ini = folder.path() + "/vororuder.ini";
     if (c.file) std::ofstream(ini, std::ios::binary) << *c.file;
-    test::FakeView view;
-    DlgCore dlg(view);
-    dlg.SetStartValues();
-    LoadSettingsFile(dlg, ini);
-    EXPECT_EQ(test::SettingsText(dlg), ExpectedText(c.expected));
+    const SettingsFile file = LoadSettingsFile(ini);
+    EXPECT_EQ(AppliedText(file), ExpectedText(c.expected));
+    EXPECT_EQ(file.WasRead(), c.file.has_value());
   }
 }
 
@@ -186,12 +194,10 @@ TEST(SettingsFile, FileThatCannotBeTakenGivesTheDefaultsAndSaysWhy) {
       std::printf("skipped \"%s\": root reads any file\n", c.name);
       continue;
     }
-    test::FakeView view;
-    DlgCore dlg(view);
-    dlg.SetStartValues();
-    const std::u16string notice = LoadSettingsFile(dlg, ini);
-    EXPECT_EQ(test::SettingsText(dlg), ExpectedText({}));
-    EXPECT_EQ(notice, c.notice(ini).value_or(u""));
+    const SettingsFile file = LoadSettingsFile(ini);
+    EXPECT_EQ(AppliedText(file), ExpectedText({}));
+    EXPECT_EQ(SettingsNotice(file), c.notice(ini).value_or(u""));
+    EXPECT_FALSE(file.WasRead());
   }
 }
 
@@ -201,11 +207,9 @@ TEST(SettingsFile, FileOfExactly1MiBIsRead) {
   std::ofstream(ini, std::ios::binary) << kSomeSettings
                                        << std::string((1 << 20) - sizeof kSomeSettings + 1, ';');
   ASSERT_EQ(std::filesystem::file_size(ini), 1u << 20);
-  test::FakeView view;
-  DlgCore dlg(view);
-  dlg.SetStartValues();
-  EXPECT_EQ(LoadSettingsFile(dlg, ini), u"");
-  EXPECT_EQ(test::SettingsText(dlg), ExpectedText({{"Port", "COM3"}}));
+  const SettingsFile file = LoadSettingsFile(ini);
+  EXPECT_EQ(file.error, 0);
+  EXPECT_EQ(AppliedText(file), ExpectedText({{"Port", "COM3"}}));
 }
 
 // The indented block that follows the README's "## Settings file" heading, without its indent.
@@ -238,11 +242,9 @@ TEST(SettingsFile, ReadmeExampleCanBeCopiedAsWritten) {
   test::TempFolder folder;
   const std::string path = folder.path() + "/vororuder.ini";
   std::ofstream(path, std::ios::binary) << example;
-  test::FakeView view;
-  DlgCore dlg(view);
-  dlg.SetStartValues();
-  EXPECT_EQ(LoadSettingsFile(dlg, path), u"");
-  EXPECT_EQ(test::SettingsText(dlg), ExpectedText({}));
+  const SettingsFile file = LoadSettingsFile(path);
+  EXPECT_EQ(file.error, 0);
+  EXPECT_EQ(AppliedText(file), ExpectedText({}));
 }
 
 // The commented settings file of the Windows package, with its Windows line ends, spells out
@@ -255,11 +257,7 @@ TEST(SettingsFile, PackagedFileHoldsTheDefaults) {
   test::TempFolder folder;
   const std::string ini = folder.path() + "/vororuder.ini";
   std::ofstream(ini, std::ios::binary) << windows_lines;
-  test::FakeView view;
-  DlgCore dlg(view);
-  dlg.SetStartValues();
-  LoadSettingsFile(dlg, ini);
-  EXPECT_EQ(test::SettingsText(dlg), ExpectedText({}));
+  EXPECT_EQ(AppliedText(LoadSettingsFile(ini)), ExpectedText({}));
   EXPECT_NE(windows_lines.find("\n;"), std::string::npos) << "the file explains its keys";
 }
 
@@ -269,12 +267,10 @@ TEST(SettingsFile, IsReadFromAFolderWithJapaneseCharactersAndASpace) {
   const std::string dir = folder.path() + "/設定 1";
   ASSERT_TRUE(test::CreateFolderUtf8(dir));
   ASSERT_TRUE(test::WriteFileUtf8(dir + "/ツール.ini", "[Com]\nPort=COM7\n[Main]\nPath=ログ\n"));
-  test::FakeView view;
-  DlgCore dlg(view);
-  dlg.SetStartValues();
-  EXPECT_EQ(LoadSettingsFile(dlg, dir + "/ツール.ini"), u"");
-  EXPECT_EQ(dlg.m_strPort, u"COM7");
-  EXPECT_EQ(dlg.m_strLogPath, u"ログ");
+  const SettingsFile file = LoadSettingsFile(dir + "/ツール.ini");
+  EXPECT_EQ(file.error, 0);
+  EXPECT_EQ(file.values.port, u"COM7");
+  EXPECT_EQ(file.values.logPath, u"ログ");
 }
 
 TEST(SettingsFile, PathIsBesideTheExecutableWithItsBaseName) {
@@ -314,11 +310,16 @@ TEST(SettingsFile, FileIsFoundBesideTheExecutableNotInTheWorkingDirectory) {
   std::ofstream(root / "run.d" / whole_name) << "[Com]\nPort=WRONG\n";
   std::ofstream(root / "run.d" / "a.ini") << "[Com]\nPort=WRONG\n";
 
-  EXPECT_EQ(test::RunProgramIn((root / "work").string(), program.string()), ExpectedText({}));
+  // The probe's members, without its tip and notice; no file of the user's own comes first.
+  const test::ScopedEnvironment config("XDG_CONFIG_HOME", (root / "no-config").string());
+  const auto members = [&] {
+    const std::string out = test::RunProgramIn((root / "work").string(), program.string());
+    return out.substr(0, out.find("Tip="));
+  };
+  EXPECT_EQ(members(), ExpectedText({}));
 
   std::ofstream(root / "run.d" / "a.b.ini") << "[Com]\nPort=COM5\n[Main]\nStep=250\n";
-  EXPECT_EQ(test::RunProgramIn((root / "work").string(), program.string()),
-            ExpectedText({{"Port", "COM5"}, {"Step", "250"}}));
+  EXPECT_EQ(members(), ExpectedText({{"Port", "COM5"}, {"Step", "250"}}));
 }
 
 }  // namespace

@@ -27,6 +27,8 @@ constexpr const char16_t* kMissingPortName = u"COM251";
 constexpr const char* kJikokuLogBytes = "\x8E\x9E\x8D\x8F";
 // A copy of the settings probe with several dots in its name.
 constexpr const char* kProbeProgramName = "a.b.exe";
+// Windows keeps the settings beside the program only.
+constexpr bool kHasUserSettingsFile = false;
 #else
 constexpr int kErrorNoSuchFile = ENOENT;
 constexpr int kErrorNoSuchFolder = ENOENT;
@@ -39,6 +41,7 @@ constexpr int kErrorNoResources = EAGAIN;
 constexpr const char16_t* kMissingPortName = u"/dev/vororuder-no-such-port";
 constexpr const char* kJikokuLogBytes = "\xE6\x99\x82\xE5\x88\xBB";
 constexpr const char* kProbeProgramName = "a.b.probe";
+constexpr bool kHasUserSettingsFile = true;
 #endif
 
 // True when the program runs under Wine, which does not do everything Windows does (it lets a

@@ -8,8 +8,9 @@
 namespace vor::test {
 
 // Started directly, without a shell: its output comes through a pipe, its working directory is
-// given to CreateProcessW. The output is text: the C runtime's CR LF line ends become LF.
-std::string RunProgramIn(const std::string& working_dir, const std::string& program) {
+// given to CreateProcessW; standard error goes into the same pipe. The output is text: the C runtime's CR LF line ends become LF.
+std::string RunProgramIn(const std::string& working_dir, const std::string& program,
+                         const std::vector<std::string>& args) {
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
   HANDLE read_end = nullptr;
   HANDLE write_end = nullptr;
@@ -19,9 +20,11 @@ std::string RunProgramIn(const std::string& working_dir, const std::string& prog
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdOutput = write_end;
-  startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+  startup.hStdError = write_end;
   startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+  // The arguments of the tests hold neither quotes nor backslashes before a blank.
   std::wstring command = L"\"" + WideFromUtf8(program) + L"\"";
+  for (const std::string& arg : args) command += L" \"" + WideFromUtf8(arg) + L"\"";
   const std::wstring folder = WideFromUtf8(working_dir);
   PROCESS_INFORMATION process{};
   const BOOL started = CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr,

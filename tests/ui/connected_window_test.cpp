@@ -192,7 +192,7 @@ TEST_F(ConnectedWindowTest, CancelledDialogKeepsTheListAndAutoModeGoing) {
 
 TEST_F(ConnectedWindowTest, SecondWindowOnTheSamePortIsRefusedUntilTheFirstLetsGo) {
   Connect();
-  CZarozoradDlg second;
+  CZarozoradDlg second{SettingsFile{}};
   second.SetProcessExit([](int) { ADD_FAILURE() << "the second window ended the run"; });
   second.m_strPort = Dlg().m_strPort;
   second.m_strLogPath = Dlg().m_strLogPath;

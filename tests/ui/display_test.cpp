@@ -86,7 +86,7 @@ TEST_F(DisplayTest, NarrowPaneOffersItsWholeTextAsToolTipAndALongMessageLeavesIt
   const QLabel* port = Dlg().m_wndStatusBar.Pane(1);
   const QRect place = port->geometry();
   Dlg().SetPaneText(1, u"/dev/pts/1");
-  EXPECT_EQ(port->toolTip(), QStringLiteral("/dev/pts/1"));
+  EXPECT_EQ(port->toolTip().split(u'\n').value(0), QStringLiteral("/dev/pts/1"));
   // A pane's text is never markup, also when it looks like it.
   Dlg().SetPaneText(1, u"<b>COM1</b>");
   EXPECT_TRUE(port->toolTip().contains(QStringLiteral("&lt;b&gt;COM1&lt;/b&gt;")))

@@ -1,12 +1,12 @@
-// Runs the real program and, once its window's modal run has started, ends it the way the first
-// argument names: "close" (the close box), "exit" (menu 終了(&Q)) or "none". The close operations
-// end the process themselves with status 0; any other status means they did not.
+// Runs the real program and, once its window's modal run has started, ends it the way
+// VOR_DRIVER_ACTION names: "close" (the close box), "exit" (menu 終了(&Q)) or "none". The close
+// operations end the process themselves with status 0; any other status means they did not.
 #include <cstdlib>
 
 #include <QApplication>
 #include <QTimer>
 
-#include "app/qt_zarozorad_app.h"
+#include "ui/qt/zarozorad_app.h"
 #include "ui/qt/zarozorad_dlg.h"
 
 namespace {
@@ -15,7 +15,7 @@ constexpr int kStillRunning = 4;
 
 void EndTheRunOnceItStarts() {
   QTimer::singleShot(0, [] {
-    const QString how = QCoreApplication::arguments().value(1);
+    const QString how = qEnvironmentVariable("VOR_DRIVER_ACTION");
     for (QWidget* window : QApplication::topLevelWidgets()) {
       auto* dlg = qobject_cast<vor::CZarozoradDlg*>(window);
       if (dlg == nullptr) continue;

@@ -15,8 +15,9 @@ TEST(ExitStatusTest, CloseAndExitEndTheProgramWithStatusZero) {
     QProcess program;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("VOR_DRIVER_ACTION"), QString::fromLatin1(c.how));
     program.setProcessEnvironment(environment);
-    program.start(QStringLiteral(VOR_DRIVER_DIR "/driver_close"), {QString::fromLatin1(c.how)});
+    program.start(QStringLiteral(VOR_DRIVER_DIR "/driver_close"), QStringList());
     ASSERT_TRUE(program.waitForFinished(60000)) << c.how;
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << c.how;
     EXPECT_EQ(program.exitCode(), c.status) << c.how;

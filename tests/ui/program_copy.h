@@ -28,9 +28,16 @@ class ProgramCopy {
     std::ofstream(SettingsPath(), std::ios::binary) << text;
   }
 
-  void Start(QProcess& process, const QStringList& arguments) const {
+  // The user's own settings folder is one of the test's, empty unless the test fills it.
+  std::string UserSettingsFolder() const { return folder_.path() + "/config/vororuder"; }
+
+  // action: what the driver does once its window runs (VOR_DRIVER_ACTION).
+  void Start(QProcess& process, const QString& action, const QStringList& arguments = {}) const {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("VOR_DRIVER_ACTION"), action);
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
+                       QString::fromStdString(folder_.path() + "/config"));
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(QString::fromStdString(folder_.path()));
     process.start(QString::fromStdString(program_), arguments);

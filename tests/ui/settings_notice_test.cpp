@@ -18,7 +18,7 @@ QStringList PanesAtStart(const std::optional<std::string>& settings, std::string
   if (settings) program.WriteSettings(*settings);
   *ini_path = program.SettingsPath();
   QProcess process;
-  program.Start(process, {QStringLiteral("panes")});
+  program.Start(process, QStringLiteral("panes"));
   EXPECT_TRUE(process.waitForFinished(60000));
   EXPECT_EQ(process.exitCode(), 0);
   return QString::fromUtf8(process.readAllStandardOutput()).split(u'\n');

@@ -48,7 +48,7 @@ TEST(TerminationSignalTest, EndsLikeClosingTheWindowWithEveryReceivedByteLogged)
     program.WriteSettings("[Com]\nPort=" + pty.SlavePath() + "\n[Main]\nPath=" + program.Folder() +
                           "/\nStep=1000\n");
     QProcess process;
-    program.Start(process, {QStringLiteral("connect")});
+    program.Start(process, QStringLiteral("connect"));
     ASSERT_TRUE(process.waitForReadyRead(60000)) << "the program did not connect";
     ASSERT_TRUE(process.readAllStandardOutput().startsWith("ログファイルを生成しました"));
 

@@ -63,7 +63,7 @@ QStringList WindowTexts(const CZarozoradDlg& dlg) {
 TEST_F(ToolkitTranslationsTest, WindowKeepsItsOwnTexts) {
   const QStringList japanese = WindowTexts(Dlg());
   translations_.reset();
-  const CZarozoradDlg untranslated;
+  const CZarozoradDlg untranslated{SettingsFile{}};
   EXPECT_EQ(japanese, WindowTexts(untranslated));
   EXPECT_TRUE(japanese.contains(QStringLiteral(u"接続(&C)")));
 }

@@ -24,7 +24,7 @@ namespace vor::test {
 class WindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dlg_ = std::make_unique<CZarozoradDlg>();
+    dlg_ = std::make_unique<CZarozoradDlg>(SettingsFile{});
     dlg_->SetProcessExit([this](int status) { exit_statuses_.push_back(status); });
   }
 

@@ -36,9 +36,20 @@ void PaneStatusBar::Create(QWidget* client) {
 void PaneStatusBar::SetPaneText(int pane, const QString& text) {
   if (pane < 0 || pane >= kPaneCount) return;
   texts_[pane] = text;
-  const QString shown = OnOneLine(text);
-  panes_[pane]->setText(shown);
-  panes_[pane]->setToolTip(PlainToolTip(shown));
+  panes_[pane]->setText(OnOneLine(text));
+  ShowTip(pane);
+}
+
+void PaneStatusBar::SetPaneNote(int pane, const QString& note) {
+  if (pane < 0 || pane >= kPaneCount) return;
+  notes_[pane] = note;
+  ShowTip(pane);
+}
+
+void PaneStatusBar::ShowTip(int pane) {
+  const QString shown = OnOneLine(texts_[pane]);
+  panes_[pane]->setToolTip(
+      PlainToolTip(notes_[pane].isEmpty() ? shown : shown + u'\n' + notes_[pane]));
 }
 
 QString PaneStatusBar::PaneText(int pane) const {

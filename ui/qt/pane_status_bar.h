@@ -1,7 +1,8 @@
 #pragma once
 // The two-pane status bar: pane 0 takes every width that pane 1 leaves, pane 1 is 50 pixels.
 // Each pane shows its text on one line, control characters as their symbols, and offers the
-// whole of it as a tool tip, since a narrow pane shows only its beginning.
+// whole of it as a tool tip, since a narrow pane shows only its beginning, with the pane's note
+// below it.
 #include <QLabel>
 #include <QStatusBar>
 #include <QString>
@@ -21,6 +22,8 @@ class PaneStatusBar : public QStatusBar {
   void Create(QWidget* client);
 
   void SetPaneText(int pane, const QString& text);
+  // A note that the pane's tool tip adds on lines of its own below the text, whatever the text.
+  void SetPaneNote(int pane, const QString& note);
   // The text as it was set, control characters included.
   QString PaneText(int pane) const;
   const QLabel* Pane(int pane) const;
@@ -28,6 +31,9 @@ class PaneStatusBar : public QStatusBar {
  private:
   QLabel* panes_[kPaneCount];
   QString texts_[kPaneCount];
+  QString notes_[kPaneCount];
+
+  void ShowTip(int pane);
 };
 
 }  // namespace vor

@@ -3,6 +3,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
+#include "app/settings_lookup.h"
 #include "ui/qt/app_icon.h"
 #include "ui/qt/application_name.h"
 #include "ui/qt/command_file_dialog.h"
@@ -12,7 +13,7 @@
 
 namespace vor {
 
-CZarozoradDlg::CZarozoradDlg()
+CZarozoradDlg::CZarozoradDlg(const SettingsFile& settings)
     : QDialog(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                            Qt::WindowCloseButtonHint),
@@ -27,7 +28,7 @@ CZarozoradDlg::CZarozoradDlg()
   CreateMenu();
   BindMembers();
   ConnectMessageMap();
-  OnInitDialog();
+  OnInitDialog(settings);
 }
 
 // The workers post to this window: they must be gone before any part of it is.
@@ -35,16 +36,17 @@ CZarozoradDlg::~CZarozoradDlg() {
   if (m_bConnected) TearDownConnection();
 }
 
-void CZarozoradDlg::OnInitDialog() {
+void CZarozoradDlg::OnInitDialog(const SettingsFile& settings) {
   // Linux gives a program no system menu of its own, so the About entry that Windows appends
   // there (string 101 "バージョン情報 Zarozorad(&A)...", system command 16, see OpensAboutBox)
   // has no place here; the Help menu opens the same box.
   setWindowIcon(m_hIcon);
   SetStartValues();
-  const std::u16string settings_notice = LoadSettings();
+  LoadSettings(settings.values);
   CreateStatusBar();
   // A settings file that was not taken is told once there is a pane to tell it in.
-  ShowStartTexts(settings_notice);
+  ShowStartTexts(SettingsNotice(settings));
+  m_wndStatusBar.SetPaneNote(1, QString::fromStdU16String(SettingsTip(settings)));
   // The process was confined to the first processor before the toolkit started its threads
   // (CZarozoradApp::Run), since the confinement must cover every thread of the program.
   UpdateData(false);

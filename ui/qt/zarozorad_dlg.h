@@ -14,6 +14,7 @@
 
 #include "app/dlg_core.h"
 #include "app/dlg_view.h"
+#include "app/settings.h"
 #include "ui/command_table.h"
 #include "ui/qt/enter_escape_filter.h"
 #include "ui/qt/latest_wins_texts.h"
@@ -28,7 +29,8 @@ class CZarozoradDlg : public QDialog, public DlgView, public DlgCore, public Win
  public:
   using ProcessExit = std::function<void(int status)>;
 
-  CZarozoradDlg();
+  // settings: what start-up read, applied at the window's initialisation.
+  explicit CZarozoradDlg(const SettingsFile& settings);
   ~CZarozoradDlg() override;
 
   // DlgView
@@ -78,7 +80,7 @@ class CZarozoradDlg : public QDialog, public DlgView, public DlgCore, public Win
   // zarozorad_dlg_posting.cpp
   void ShowText(TextTarget target, const std::u16string& text);
 
-  void OnInitDialog();
+  void OnInitDialog(const SettingsFile& settings);
 
   QWidget* m_client = nullptr;  // the template's client area; the controls are its children
   QMenuBar* m_menuBar = nullptr;

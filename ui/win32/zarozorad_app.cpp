@@ -8,12 +8,12 @@
 
 namespace vor {
 
-bool CZarozoradApp::InitInstance() {
+bool CZarozoradApp::InitInstance(const SettingsFile& settings) {
   INITCOMMONCONTROLSEX classes{sizeof(INITCOMMONCONTROLSEX), ICC_WIN95_CLASSES};
   InitCommonControlsEx(&classes);
   // The file dialog and the accessibility annotations are COM services of this thread.
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-  CZarozoradDlg dlg;
+  CZarozoradDlg dlg(settings);
   dlg.DoModal();
   return false;
 }

@@ -11,9 +11,10 @@
 
 namespace vor {
 
-CZarozoradDlg::CZarozoradDlg()
+CZarozoradDlg::CZarozoradDlg(const SettingsFile& settings)
     : DlgCore(static_cast<DlgView&>(*this)),
-      m_hIcon(LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MAINFRAME))) {}
+      m_hIcon(LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MAINFRAME))),
+      m_startSettings(settings) {}
 
 // The workers post to this window: they must be gone before any part of it is.
 CZarozoradDlg::~CZarozoradDlg() {

@@ -13,6 +13,7 @@
 
 #include "app/dlg_core.h"
 #include "app/dlg_view.h"
+#include "app/settings.h"
 #include "ui/command_table.h"
 #include "ui/pending_texts.h"
 #include "ui/win32/status_bar.h"
@@ -22,7 +23,8 @@ namespace vor {
 // DlgView comes before DlgCore, so the view that DlgCore keeps a reference to is built first.
 class CZarozoradDlg : public DlgView, public DlgCore, public WindowHandlers {
  public:
-  CZarozoradDlg();
+  // settings: what start-up read, applied at the window's initialisation.
+  explicit CZarozoradDlg(const SettingsFile& settings);
   ~CZarozoradDlg() override;
 
   // Creates the dialog from its template and runs its message loop. The close operations end
@@ -76,6 +78,7 @@ class CZarozoradDlg : public DlgView, public DlgCore, public WindowHandlers {
 
   HWND m_hWnd = nullptr;
   DWORD m_uiThread = 0;
+  const SettingsFile m_startSettings;
   PendingTexts m_postedTexts;
   // The tooltips of the controls that have one; made with the first.
   HWND m_hTips = nullptr;

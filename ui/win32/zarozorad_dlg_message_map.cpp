@@ -1,5 +1,6 @@
 // Which handler each message, menu command and button runs, and the window's own handlers:
 // initialisation, the system menu's About entry, the minimised icon, the close operations.
+#include "app/settings_lookup.h"
 #include "platform/processor_affinity.h"
 #include "ui/command_table.h"
 #include "ui/process_exit.h"
@@ -70,10 +71,11 @@ BOOL CZarozoradDlg::OnInitDialog() {
   SendMessageW(m_hWnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
   SendMessageW(m_hWnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon));
   SetStartValues();
-  const std::u16string settings_notice = LoadSettings();
+  LoadSettings(m_startSettings.values);
   m_wndStatusBar.Create(m_hWnd, IDC_STATUS_BAR);
   // A settings file that was not taken is told once there is a pane to tell it in.
-  ShowStartTexts(settings_notice);
+  ShowStartTexts(SettingsNotice(m_startSettings));
+  m_wndStatusBar.SetPaneNote(1, SettingsTip(m_startSettings));
   ConfineToFirstProcessor();
   NameEditsForAccessibility(m_hWnd);
   UpdateData(false);

@@ -1,4 +1,4 @@
-#include "app/qt_zarozorad_app.h"
+#include "ui/qt/zarozorad_app.h"
 
 // The one application object, there before the toolkit starts.
 static vor::CZarozoradApp theApp;

@@ -1,18 +1,32 @@
-#include "app/qt_zarozorad_app.h"
+#include "ui/qt/zarozorad_app.h"
 
+#include <cstdio>
 #include <memory>
+#include <utility>
+#include <string>
+#include <vector>
 
 #include <QApplication>
 #include <QSocketNotifier>
 
+#include "app/start_up.h"
+#include "app/text.h"
 #include "platform/processor_affinity.h"
 #include "platform/termination_requests.h"
+#include "ui/qt/toolkit_options.h"
 #include "ui/qt/toolkit_translations.h"
 #include "ui/qt/zarozorad_dlg.h"
 
 namespace vor {
 
 int CZarozoradApp::Run(int& argc, char** argv) {
+  StartUp start = TakeCommandLine(std::vector<std::string>(argv + 1, argv + argc), QtOptions(),
+                                  "man vororuder");
+  if (start.exitStatus) {
+    std::fputs(ToUtf8(start.text).c_str(), *start.exitStatus == 0 ? stdout : stderr);
+    return *start.exitStatus;
+  }
+  m_settings = std::move(start.settings);
   // Before the toolkit exists: it starts threads of its own, and all threads of the program
   // (window, receiver, timer) must share processor 0.
   ConfineToFirstProcessor();
@@ -27,7 +41,7 @@ int CZarozoradApp::Run(int& argc, char** argv) {
 
 bool CZarozoradApp::InitInstance() {
   const auto translations = InstallToolkitTranslations(QLocale::system());
-  CZarozoradDlg dlg;
+  CZarozoradDlg dlg(m_settings);
   std::unique_ptr<QSocketNotifier> requests;
   if (m_terminationRequests >= 0) {
     requests = std::make_unique<QSocketNotifier>(m_terminationRequests, QSocketNotifier::Read);
