@@ -25,6 +25,7 @@
 namespace vor {
 
 struct Settings;
+struct SettingsFile;
 
 class DlgCore {
  public:
@@ -38,8 +39,12 @@ class DlgCore {
 
   // app/load_settings.cpp: stores what start-up read from the settings file into the members.
   void LoadSettings(const Settings& settings);
-  // The panes' texts at start, once the status bar exists; a settings notice replaces pane 0's.
-  void ShowStartTexts(const std::u16string& settings_notice);
+  // The window's initialisation, shared by both windows: the state before the status bar exists
+  // (the start values, then what start-up read from the settings file)...
+  void InitState(const SettingsFile& settings);
+  // ...and once it does: the panes' texts (a settings notice replaces pane 0's), the settings
+  // file in pane 1's tooltip, and the controls filled from the members.
+  void ShowStartState(const SettingsFile& settings);
 
   // app/bound_values.cpp: the data exchange's side of the members, each under m_lock. The
   // windows keep the members current as the operator changes a control, so the tick reads

@@ -30,8 +30,10 @@ class DlgView {
   virtual void SetControlText(int control_id, std::u16string text) = 0;
   // The same for a text made from its source when shown; the source outlives the view.
   virtual void SetControlTextSource(int control_id, const TextSource& source) = 0;
-  // The tooltip of a control; the same rules.
+  // The tooltip of a control; a note that a pane's tooltip adds below the pane's text. The same
+  // rules.
   virtual void SetControlTip(int control_id, std::u16string text) = 0;
+  virtual void SetPaneNote(int pane, std::u16string text) = 0;
 
   // Any thread, never waits: the action runs on the user-interface thread, after what that
   // thread is doing and in the order posted. Actions not yet run when the window goes are dropped.

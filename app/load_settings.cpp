@@ -1,5 +1,6 @@
 #include "app/dlg_core.h"
 #include "app/settings.h"
+#include "app/settings_lookup.h"
 
 namespace vor {
 
@@ -21,9 +22,18 @@ void DlgCore::LoadSettings(const Settings& settings) {
   m_strCmd = settings.cmd;
 }
 
-void DlgCore::ShowStartTexts(const std::u16string& settings_notice) {
-  m_view.SetPaneText(0, settings_notice.empty() ? u"COMに接続してください" : settings_notice);
+void DlgCore::InitState(const SettingsFile& settings) {
+  SetStartValues();
+  LoadSettings(settings.values);
+}
+
+// A settings file that was not taken is told once there is a pane to tell it in.
+void DlgCore::ShowStartState(const SettingsFile& settings) {
+  const std::u16string notice = SettingsNotice(settings);
+  m_view.SetPaneText(0, notice.empty() ? u"COMに接続してください" : notice);
   m_view.SetPaneText(1, u"未接続");
+  m_view.SetPaneNote(1, SettingsTip(settings));
+  m_view.UpdateData(false);
 }
 
 }  // namespace vor

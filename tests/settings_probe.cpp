@@ -21,6 +21,7 @@ class SilentView : public vor::DlgView {
   void SetControlText(int, std::u16string) override {}
   void SetControlTextSource(int, const vor::TextSource&) override {}
   void SetControlTip(int, std::u16string) override {}
+  void SetPaneNote(int, std::u16string) override {}
   void Post(std::function<void()>) override {}
   void ShowMessageBox(const std::u16string&, vor::MessageIcon) override {}
   void UpdateData(bool) override {}

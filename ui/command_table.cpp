@@ -26,4 +26,9 @@ bool RunCommand(int id, DlgCore& core, WindowHandlers& window) {
   return false;
 }
 
+void CloseAndExit(DlgCore& core, WindowHandlers& window) {
+  core.TearDownConnection();
+  window.EndProcess(0);
+}
+
 }  // namespace vor

@@ -1,6 +1,6 @@
 #pragma once
-// The menu commands and buttons of the main window and the handler each runs: one table for
-// both windows, which only connect their controls to it.
+// The menu commands and buttons of the main window and the handler each runs, and the close
+// sequence: one of each for both windows, which only connect their controls to them.
 #include <array>
 
 #include "app/dlg_core.h"
@@ -12,6 +12,8 @@ class WindowHandlers {
  public:
   virtual void OnExit() = 0;
   virtual void OnAbout() = 0;
+  // The close operations' last step.
+  virtual void EndProcess(int status) = 0;
 
  protected:
   ~WindowHandlers() = default;
@@ -28,5 +30,9 @@ extern const std::array<CommandEntry, 9> kCommands;
 
 // Runs the handler of a menu command or button; false when `id` has none.
 bool RunCommand(int id, DlgCore& core, WindowHandlers& window);
+
+// The close operations (the close box, 終了, the system's requests to end the program): the
+// connection is torn down, both logs written out and closed, then the process ends with 0.
+void CloseAndExit(DlgCore& core, WindowHandlers& window);
 
 }  // namespace vor

@@ -14,9 +14,9 @@
 namespace vor {
 
 struct TextTarget {
-  enum class Kind { Pane, Control, Tip };
+  enum class Kind { Pane, PaneNote, Control, Tip };
   Kind kind;
-  int id;  // pane index or control identifier (Control, Tip)
+  int id;  // pane index (Pane, PaneNote) or control identifier (Control, Tip)
   auto operator<=>(const TextTarget&) const = default;
 };
 

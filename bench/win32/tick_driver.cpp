@@ -21,6 +21,7 @@ class SilentView : public vor::DlgView {
   void SetControlText(int, std::u16string) override {}
   void SetControlTextSource(int, const vor::TextSource&) override {}
   void SetControlTip(int, std::u16string) override {}
+  void SetPaneNote(int, std::u16string) override {}
   // No window thread: what the workers post runs once the run is over (a posted action may stop
   // the timer, which a tick must not do itself).
   void Post(std::function<void()> action) override {

@@ -22,6 +22,17 @@ void FakeView::SetControlTip(int control_id, std::u16string text) {
   tips_[control_id] = std::move(text);
 }
 
+void FakeView::SetPaneNote(int pane, std::u16string text) {
+  std::lock_guard<std::mutex> hold(mutex_);
+  pane_notes_[pane] = std::move(text);
+}
+
+std::u16string FakeView::PaneNote(int pane) const {
+  std::lock_guard<std::mutex> hold(mutex_);
+  auto it = pane_notes_.find(pane);
+  return it == pane_notes_.end() ? std::u16string() : it->second;
+}
+
 std::u16string FakeView::Tip(int control_id) const {
   std::lock_guard<std::mutex> hold(mutex_);
   auto it = tips_.find(control_id);

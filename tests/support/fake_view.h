@@ -22,6 +22,7 @@ class FakeView : public DlgView {
   void SetControlText(int control_id, std::u16string text) override;
   void SetControlTextSource(int control_id, const TextSource& source) override;
   void SetControlTip(int control_id, std::u16string text) override;
+  void SetPaneNote(int pane, std::u16string text) override;
   void Post(std::function<void()> action) override;
   void ShowMessageBox(const std::u16string& text, MessageIcon icon) override;
   void UpdateData(bool save_and_validate) override;
@@ -33,6 +34,7 @@ class FakeView : public DlgView {
   std::vector<std::u16string> PaneHistory(int pane) const;
   std::vector<std::u16string> ControlHistory(int control_id) const;
   std::u16string Tip(int control_id) const;
+  std::u16string PaneNote(int pane) const;
   std::vector<ShownMessage> Messages() const;
   // Runs what was posted, oldest first, on the calling thread as the window's thread would;
   // what the actions post meanwhile runs too. Returns how many ran.
@@ -47,6 +49,7 @@ class FakeView : public DlgView {
   std::map<int, std::vector<std::u16string>> panes_;
   std::map<int, std::vector<std::u16string>> controls_;
   std::map<int, std::u16string> tips_;
+  std::map<int, std::u16string> pane_notes_;
   std::vector<ShownMessage> messages_;
   std::vector<std::function<void()>> posted_;
   int update_save_ = 0;

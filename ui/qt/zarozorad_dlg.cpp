@@ -3,7 +3,6 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
-#include "app/settings_lookup.h"
 #include "ui/qt/app_icon.h"
 #include "ui/qt/application_name.h"
 #include "ui/qt/command_file_dialog.h"
@@ -19,9 +18,6 @@ CZarozoradDlg::CZarozoradDlg(const SettingsFile& settings)
                            Qt::WindowCloseButtonHint),
       DlgCore(static_cast<DlgView&>(*this)),
       m_hIcon(AppIcon()),
-      m_postedTexts(this, [this](TextTarget target, const std::u16string& text) {
-        ShowText(target, text);
-      }),
       m_enterEscapeFilter(this),
       m_processExit(ExitProcessNow) {
   CreateControls();
@@ -32,24 +28,18 @@ CZarozoradDlg::CZarozoradDlg(const SettingsFile& settings)
 }
 
 // The workers post to this window: they must be gone before any part of it is.
-CZarozoradDlg::~CZarozoradDlg() {
-  if (m_bConnected) TearDownConnection();
-}
+CZarozoradDlg::~CZarozoradDlg() { TearDownConnection(); }
 
 void CZarozoradDlg::OnInitDialog(const SettingsFile& settings) {
   // Linux gives a program no system menu of its own, so the About entry that Windows appends
   // there (string 101 "バージョン情報 Zarozorad(&A)...", system command 16, see OpensAboutBox)
   // has no place here; the Help menu opens the same box.
   setWindowIcon(m_hIcon);
-  SetStartValues();
-  LoadSettings(settings.values);
+  InitState(settings);
   CreateStatusBar();
-  // A settings file that was not taken is told once there is a pane to tell it in.
-  ShowStartTexts(SettingsNotice(settings));
-  m_wndStatusBar.SetPaneNote(1, QString::fromStdU16String(SettingsTip(settings)));
   // The process was confined to the first processor before the toolkit started its threads
   // (CZarozoradApp::Run), since the confinement must cover every thread of the program.
-  UpdateData(false);
+  ShowStartState(settings);
   FocusFirstTabStop();
 }
 

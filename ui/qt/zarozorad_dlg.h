@@ -17,13 +17,16 @@
 #include "app/settings.h"
 #include "ui/command_table.h"
 #include "ui/qt/enter_escape_filter.h"
-#include "ui/qt/latest_wins_texts.h"
 #include "ui/qt/pane_status_bar.h"
+#include "ui/texts_view.h"
 
 namespace vor {
 
-// DlgView comes before DlgCore, so the view that DlgCore keeps a reference to is built first.
-class CZarozoradDlg : public QDialog, public DlgView, public DlgCore, public WindowHandlers {
+// The view comes before DlgCore, so the view that DlgCore keeps a reference to is built first.
+class CZarozoradDlg : public QDialog,
+                      public TextsView,
+                      public DlgCore,
+                      public WindowHandlers {
   Q_OBJECT
 
  public:
@@ -33,11 +36,7 @@ class CZarozoradDlg : public QDialog, public DlgView, public DlgCore, public Win
   explicit CZarozoradDlg(const SettingsFile& settings);
   ~CZarozoradDlg() override;
 
-  // DlgView
-  void SetPaneText(int pane, std::u16string text) override;
-  void SetControlText(int control_id, std::u16string text) override;
-  void SetControlTextSource(int control_id, const TextSource& source) override;
-  void SetControlTip(int control_id, std::u16string text) override;
+  // DlgView (the texts in TextsView)
   void Post(std::function<void()> action) override;
   void ShowMessageBox(const std::u16string& text, MessageIcon icon) override;
   void UpdateData(bool save_and_validate) override;
@@ -55,6 +54,7 @@ class CZarozoradDlg : public QDialog, public DlgView, public DlgCore, public Win
   void OnClose();
   void OnExit() override;
   void OnAbout() override;
+  void EndProcess(int status) override;
 
   PaneStatusBar m_wndStatusBar;
   QIcon m_hIcon;
@@ -75,17 +75,18 @@ class CZarozoradDlg : public QDialog, public DlgView, public DlgCore, public Win
 
   // zarozorad_dlg_message_map.cpp
   void ConnectMessageMap();
-  void TearDownAndExit();
 
-  // zarozorad_dlg_posting.cpp
-  void ShowText(TextTarget target, const std::u16string& text);
+  // zarozorad_dlg_posting.cpp: the toolkit's part of the texts' hand-over
+  bool OnUserInterfaceThread() const override;
+  void RequestShowing() override;
+  void StartShowInterval() override;
+  void ShowText(TextTarget target, const std::u16string& text) override;
 
   void OnInitDialog(const SettingsFile& settings);
 
   QWidget* m_client = nullptr;  // the template's client area; the controls are its children
   QMenuBar* m_menuBar = nullptr;
   QButtonGroup* m_modeRadios = nullptr;
-  LatestWinsTexts m_postedTexts;
   EnterEscapeFilter m_enterEscapeFilter;
   ProcessExit m_processExit;
 };

@@ -27,14 +27,11 @@ void CZarozoradDlg::closeEvent(QCloseEvent* event) {
   OnClose();
 }
 
-void CZarozoradDlg::OnClose() { TearDownAndExit(); }
+void CZarozoradDlg::OnClose() { CloseAndExit(*this, *this); }
 
-void CZarozoradDlg::OnExit() { TearDownAndExit(); }
+void CZarozoradDlg::OnExit() { CloseAndExit(*this, *this); }
 
-void CZarozoradDlg::TearDownAndExit() {
-  if (m_bConnected) TearDownConnection();
-  m_processExit(0);
-}
+void CZarozoradDlg::EndProcess(int status) { m_processExit(status); }
 
 void CZarozoradDlg::OnAbout() {
   CAboutDlg about(this);

@@ -17,9 +17,7 @@ CZarozoradDlg::CZarozoradDlg(const SettingsFile& settings)
       m_startSettings(settings) {}
 
 // The workers post to this window: they must be gone before any part of it is.
-CZarozoradDlg::~CZarozoradDlg() {
-  if (m_bConnected) TearDownConnection();
-}
+CZarozoradDlg::~CZarozoradDlg() { TearDownConnection(); }
 
 void CZarozoradDlg::DoModal() {
   m_uiThread = GetCurrentThreadId();

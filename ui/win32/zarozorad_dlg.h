@@ -15,13 +15,13 @@
 #include "app/dlg_view.h"
 #include "app/settings.h"
 #include "ui/command_table.h"
-#include "ui/pending_texts.h"
+#include "ui/texts_view.h"
 #include "ui/win32/status_bar.h"
 
 namespace vor {
 
-// DlgView comes before DlgCore, so the view that DlgCore keeps a reference to is built first.
-class CZarozoradDlg : public DlgView, public DlgCore, public WindowHandlers {
+// The view comes before DlgCore, so the view that DlgCore keeps a reference to is built first.
+class CZarozoradDlg : public TextsView, public DlgCore, public WindowHandlers {
  public:
   // settings: what start-up read, applied at the window's initialisation.
   explicit CZarozoradDlg(const SettingsFile& settings);
@@ -31,11 +31,7 @@ class CZarozoradDlg : public DlgView, public DlgCore, public WindowHandlers {
   // the process from inside the loop, so this returns only if the window goes some other way.
   void DoModal();
 
-  // DlgView
-  void SetPaneText(int pane, std::u16string text) override;
-  void SetControlText(int control_id, std::u16string text) override;
-  void SetControlTextSource(int control_id, const TextSource& source) override;
-  void SetControlTip(int control_id, std::u16string text) override;
+  // DlgView (the texts in TextsView)
   void Post(std::function<void()> action) override;
   void ShowMessageBox(const std::u16string& text, MessageIcon icon) override;
   void UpdateData(bool save_and_validate) override;
@@ -58,7 +54,7 @@ class CZarozoradDlg : public DlgView, public DlgCore, public WindowHandlers {
   void OnClose();
   void OnExit() override;
   void OnAbout() override;
-  void TearDownAndExit();
+  void EndProcess(int status) override;
 
   // zarozorad_dlg_bindings.cpp
   // Keeps the bound member of a control current as the operator changes it.
@@ -68,18 +64,18 @@ class CZarozoradDlg : public DlgView, public DlgCore, public WindowHandlers {
   std::int32_t SelectedMode() const;
   void KeepModeRadiosOutOfTabOrder();
 
-  // zarozorad_dlg_posting.cpp
-  void PostText(TextTarget target, PendingText text);
-  void ShowText(TextTarget target, const std::u16string& text);
+  // zarozorad_dlg_posting.cpp: the toolkit's part of the texts' hand-over, the posted actions
+  bool OnUserInterfaceThread() const override;
+  void RequestShowing() override;
+  void StartShowInterval() override;
+  void ShowText(TextTarget target, const std::u16string& text) override;
   void ShowTip(int control_id, const std::u16string& text);
-  void OnPostedTexts();
   void OnShowIntervalOver();
   void OnPostedAction();
 
   HWND m_hWnd = nullptr;
   DWORD m_uiThread = 0;
   const SettingsFile m_startSettings;
-  PendingTexts m_postedTexts;
   // The tooltips of the controls that have one; made with the first.
   HWND m_hTips = nullptr;
   std::mutex m_postedActionsLock;

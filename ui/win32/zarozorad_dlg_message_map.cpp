@@ -1,6 +1,5 @@
 // Which handler each message, menu command and button runs, and the window's own handlers:
 // initialisation, the system menu's About entry, the minimised icon, the close operations.
-#include "app/settings_lookup.h"
 #include "platform/processor_affinity.h"
 #include "ui/command_table.h"
 #include "ui/process_exit.h"
@@ -30,7 +29,7 @@ INT_PTR CZarozoradDlg::OnMessage(UINT message, WPARAM wparam) {
     case WM_COMMAND:
       return OnCommand(LOWORD(wparam), HIWORD(wparam)) ? TRUE : FALSE;
     case kWmPostedTexts:
-      OnPostedTexts();
+      m_postedTexts.ShowPosted();
       return TRUE;
     case kWmPostedAction:
       OnPostedAction();
@@ -70,15 +69,11 @@ BOOL CZarozoradDlg::OnInitDialog() {
   }
   SendMessageW(m_hWnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
   SendMessageW(m_hWnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon));
-  SetStartValues();
-  LoadSettings(m_startSettings.values);
+  InitState(m_startSettings);
   m_wndStatusBar.Create(m_hWnd, IDC_STATUS_BAR);
-  // A settings file that was not taken is told once there is a pane to tell it in.
-  ShowStartTexts(SettingsNotice(m_startSettings));
-  m_wndStatusBar.SetPaneNote(1, SettingsTip(m_startSettings));
   ConfineToFirstProcessor();
   NameEditsForAccessibility(m_hWnd);
-  UpdateData(false);
+  ShowStartState(m_startSettings);
   return TRUE;  // the focus goes to the first tab stop, the received-data view
 }
 
@@ -105,14 +100,11 @@ bool CZarozoradDlg::OnPaint() {
   return true;
 }
 
-void CZarozoradDlg::OnClose() { TearDownAndExit(); }
+void CZarozoradDlg::OnClose() { CloseAndExit(*this, *this); }
 
-void CZarozoradDlg::OnExit() { TearDownAndExit(); }
+void CZarozoradDlg::OnExit() { CloseAndExit(*this, *this); }
 
-void CZarozoradDlg::TearDownAndExit() {
-  if (m_bConnected) TearDownConnection();
-  ExitProcessNow(0);
-}
+void CZarozoradDlg::EndProcess(int status) { ExitProcessNow(status); }
 
 void CZarozoradDlg::OnAbout() { CAboutDlg(m_hWnd).DoModal(); }
 

@@ -10,47 +10,23 @@
 
 namespace vor {
 
-void CZarozoradDlg::SetPaneText(int pane, std::u16string text) {
-  PostText({TextTarget::Kind::Pane, pane}, std::move(text));
-}
+bool CZarozoradDlg::OnUserInterfaceThread() const { return GetCurrentThreadId() == m_uiThread; }
 
-void CZarozoradDlg::SetControlText(int control_id, std::u16string text) {
-  PostText({TextTarget::Kind::Control, control_id}, std::move(text));
-}
+void CZarozoradDlg::RequestShowing() { PostMessageW(m_hWnd, kWmPostedTexts, 0, 0); }
 
-void CZarozoradDlg::SetControlTextSource(int control_id, const TextSource& source) {
-  PostText({TextTarget::Kind::Control, control_id}, &source);
-}
-
-void CZarozoradDlg::SetControlTip(int control_id, std::u16string text) {
-  PostText({TextTarget::Kind::Tip, control_id}, std::move(text));
-}
-
-// On the user-interface thread the text is shown at once and replaces a text of the same target
-// still waiting from a worker.
-void CZarozoradDlg::PostText(TextTarget target, PendingText text) {
-  if (GetCurrentThreadId() == m_uiThread) {
-    m_postedTexts.Drop(target);
-    ShowText(target, TextOf(text));
-  } else if (m_postedTexts.Post(target, std::move(text))) {
-    PostMessageW(m_hWnd, kWmPostedTexts, 0, 0);
-  }
-}
-
-// The hand-over stays under way until the interval has passed, so posts meanwhile post nothing.
-void CZarozoradDlg::OnPostedTexts() {
-  for (const auto& [target, text] : m_postedTexts.Take()) ShowText(target, TextOf(text));
+void CZarozoradDlg::StartShowInterval() {
   SetTimer(m_hWnd, kShowIntervalTimer, PendingTexts::kMinShowIntervalMs, nullptr);
 }
 
 void CZarozoradDlg::OnShowIntervalOver() {
   KillTimer(m_hWnd, kShowIntervalTimer);
-  if (!m_postedTexts.EndIfNothingPending()) OnPostedTexts();
+  m_postedTexts.ShowIntervalOver();
 }
 
 void CZarozoradDlg::ShowText(TextTarget target, const std::u16string& text) {
   switch (target.kind) {
     case TextTarget::Kind::Pane: m_wndStatusBar.SetPaneText(target.id, text); break;
+    case TextTarget::Kind::PaneNote: m_wndStatusBar.SetPaneNote(target.id, text); break;
     case TextTarget::Kind::Control: SetDlgItemTextW(m_hWnd, target.id, Wide(text)); break;
     case TextTarget::Kind::Tip: ShowTip(target.id, text); break;
   }
