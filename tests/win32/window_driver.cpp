@@ -27,6 +27,7 @@
 #include <thread>
 #include <vector>
 
+#include "command_line_checks.h"
 #include "driver_support.h"
 #include "resource_checks.h"
 #include "support/pty_pair.h"
@@ -481,6 +482,7 @@ int wmain(int argc, wchar_t** argv) {
     PostMessageW(big.dlg, WM_SYSCOMMAND, SC_CLOSE, 0);
     Check(big.WaitForExit() == 0, "it ends with status 0");
   }
+  drv::CheckCommandLine(work_dir);
   WriteBytes(std::wstring(argv[3]) + L".rx", device.received);
   WriteBytes(std::wstring(argv[3]) + L".tx", device.sent);
   std::printf("%d failed checks\n", drv::Failures());
