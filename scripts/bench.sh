@@ -78,11 +78,15 @@ chmod 700 "$user_home/run"
 ((is_root)) && chown -R "$user_uid:$user_gid" "$user_home"
 sim_pid=
 busy_pid=
+counter_pid=
+killed_pid=
 # shellcheck source=../bench/realtimekit.bash
 source bench/realtimekit.bash
 cleanup() {
   set +e
-  [ -n "$sim_pid" ] && kill -INT "$sim_pid" 2> /dev/null
+  [ -n "$killed_pid" ] && kill -KILL "$killed_pid" 2> /dev/null
+  [ -n "$counter_pid" ] && kill -USR1 "$counter_pid" 2> /dev/null
+  [ -n "$sim_pid" ] && kill -CONT "$sim_pid" 2> /dev/null && kill -INT "$sim_pid" 2> /dev/null
   [ -n "$busy_pid" ] && kill "$busy_pid" 2> /dev/null
   realtimekit_stop
   wait
@@ -222,18 +226,16 @@ tick_pair() {
     chrt=()
   fi
   local kind
+  local -a device sender
   for kind in ref ref_plain; do
     note "run $run: $name: reference sender ${chrt[*]} ($kind), Step $step ms, $seconds s"
-    if [ "$kind" = ref ]; then
-      start_vorsim "${name}_$kind" --period-ms "$step" --command-bytes "$bytes" --reply 'fixed:OK\r\n'
-    else
-      start_vorsim "${name}_$kind" --period-ms "$step" --command-bytes "$bytes"
-    fi
+    device=(--reply 'fixed:OK\r\n') sender=()
+    [ "$kind" = ref ] || device=() sender=(--no-reader)
+    start_vorsim "${name}_$kind" --period-ms "$step" --command-bytes "$bytes" "${device[@]}"
     if ((busy)); then start_busy "$seconds"; fi
     as_user "$who"
     taskset -c "$sender_cpu" "${chrt[@]}" "${as[@]}" "$build/bench/ref_sender" "$link" "$step" \
-      "$seconds" "$bytes" $([ "$kind" = ref_plain ] && echo --no-reader) \
-      > "$run_dir/${name}_${kind}_sender.json"
+      "$seconds" "$bytes" "${sender[@]}" > "$run_dir/${name}_${kind}_sender.json"
     if ((busy)); then stop_busy; fi
     stop_vorsim
   done
@@ -320,21 +322,23 @@ measure_kill() {
     local ready=$run_dir/kill_${rate}_ready logs=$run_dir/logs-kill_$rate
     "$build/bench/unread_counter" "$(readlink "$link")" "$ready" \
       > "$run_dir/kill_${rate}_unread.json" &
-    local counter_pid=$!
+    counter_pid=$!
     for _ in $(seq 50); do [ -f "$ready" ] && break; sleep 0.1; done
     as_user root
     "${as[@]}" QT_QPA_PLATFORM=offscreen "$driver" receive --duration 600 \
       > "$run_dir/kill_${rate}_driver.log" 2>&1 &
-    local driver_pid=$!
+    killed_pid=$!
     for _ in $(seq 100); do compgen -G "$logs/BIN_*" > /dev/null && break; sleep 0.1; done
     # Connected: the flood begins flood_after_ms after the counter opened the line.
     sleep "$(python3 -c "print($flood_after_ms / 1000 + $kill_s)")"
-    kill -KILL "$driver_pid"
-    wait "$driver_pid" 2> /dev/null || true
+    kill -KILL "$killed_pid" 2> /dev/null || true
+    wait "$killed_pid" 2> /dev/null || true
+    killed_pid=
     # The device stops sending while the counter takes what is left.
     kill -STOP "$sim_pid"
-    kill -USR1 "$counter_pid"
+    kill -USR1 "$counter_pid" 2> /dev/null || true
     wait "$counter_pid" || true
+    counter_pid=
     kill -CONT "$sim_pid"
     stop_vorsim
     local bin
