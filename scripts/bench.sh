@@ -33,7 +33,7 @@ steps=(1 10 100)
 if ((quick)); then
   tick_s=1 busy_s=1 list_s=1 flood_s=1 kill_s=1 aux_s=1 min_time=0.05 disconnects=50 wine_s=3
 else
-  # About five minutes per run.
+  # About seven minutes per run.
   tick_s=10 busy_s=10 list_s=10 flood_s=3 kill_s=3 aux_s=2 min_time=0.5 disconnects=100 wine_s=10
 fi
 
