@@ -24,6 +24,11 @@ TICK_SCENARIOS = [
     ("busy_user_rtkit", "Step 1, busy CPU 0, unpriv., rtkit"),
     ("long_list", "Step 1, 2000 x 255 B + CRC"),
 ]
+# Normal priority without RealtimeKit is a documented limit: its rows are reported, not judged.
+NOT_JUDGED = {"quiet_user", "busy_user"}
+# Where real-time priority is had, no deadline may go by without a command.
+NO_SKIPS = (("busy_root", "Step 1, busy CPU 0, root"),
+            ("busy_user_rtkit", "Step 1, busy CPU 0, unpriv., rtkit"))
 LOGLIMS = (20, 1000, 100000)
 
 
@@ -87,7 +92,7 @@ def main():
     print("Tick timing at the device end (dev = |interval - Step|; skipped: deadlines without a "
           "command; bunched: within Step/4 of the one before)")
     print("(cmds and mean: medians; the mean's range is under Targets)")
-    print(f"  {'scenario':34} {'sender':9} {'cmds':>6} {'mean [ms]':>10} {'p99 dev [us]':>17} "
+    print(f"  {'scenario':34} {'sender':15} {'cmds':>6} {'mean [ms]':>10} {'p99 dev [us]':>17} "
           f"{'worst [us]':>19} {'skipped':>13} {'bunched':>13} {'own skipped':>11}")
     scheduling_lines = []
     program_counts = rf.counts_skipped(
@@ -95,17 +100,22 @@ def main():
     for key, label in TICK_SCENARIOS:
         program = runs.each(f"{key}_program.json")
         reference = runs.each(f"{key}_ref.json")
+        plain = runs.each(f"{key}_ref_plain.json")
         drivers = runs.each(f"{key}_program_driver.json")
         senders = runs.each(f"{key}_ref_sender.json")
         if not any(program) and not any(reference):
             continue
         own = [rf.program_skipped(d, program_counts) for d in drivers]
         summary["tick"][key] = {"label": label, "program": program, "reference": reference,
+                                "reference_no_answers": plain,
                                 "program_driver": drivers, "reference_sender": senders,
                                 "program_own_skipped": own}
-        for who, docs, own_figure in (("program", program, own), ("reference", reference, None)):
+        for who, docs, own_figure in (("program", program, own), ("reference", reference, None),
+                                      ("ref, no answers", plain, None)):
+            if not any(docs):
+                continue
             f = lambda k: Runs.field(docs, k)  # noqa: E731
-            print(f"  {label if who == 'program' else '':34} {who:9} "
+            print(f"  {label if who == 'program' else '':34} {who:15} "
                   f"{median(f('commands'), 0):>6} {median(f('interval_mean_ms'), 4):>10} "
                   f"{rf.fmt_spread(f('deviation_p99_ms'), 0, 1000):>17} "
                   f"{rf.fmt_spread(f('deviation_worst_ms'), 0, 1000):>19} "
@@ -113,14 +123,16 @@ def main():
                   f"{rf.fmt_spread(f('bunched_commands')):>13} "
                   f"{rf.fmt_spread(own_figure) if own_figure else '':>11}")
         sched_program = sorted({d.get("scheduling", "?") for d in drivers if d})
-        sched_reference = sorted({d.get("scheduling", "?") for d in senders if d})
+        sched_reference = sorted({d.get("scheduling", "?") + (
+            f", its reader {d['reader_scheduling']}" if "reader_scheduling" in d else "")
+            for d in senders if d})
         scheduling_lines.append(f"  {label}: program {' | '.join(sched_program) or '-'}; "
                                 f"reference {' | '.join(sched_reference) or '-'}")
     flood = runs.each("flood_tick_program.json")
     if any(flood):
         summary["program"]["tick_under_flood"] = flood
         f = lambda k: Runs.field(flood, k)  # noqa: E731
-        print(f"  {'Step 10 while the device floods':34} {'program':9} "
+        print(f"  {'Step 10 while the device floods':34} {'program':15} "
               f"{median(f('commands'), 0):>6} {median(f('interval_mean_ms'), 4):>10} "
               f"{rf.fmt_spread(f('deviation_p99_ms'), 0, 1000):>17} "
               f"{rf.fmt_spread(f('deviation_worst_ms'), 0, 1000):>19} "
@@ -197,6 +209,24 @@ def main():
             "event_loop_p99_ms": Runs.field(drivers, "event_loop_p99_ms")}
         print_receiver(f"program, Loglim {loglim} (BIN log)", rates, lost, breaks)
 
+    print()
+    print("kill -9 during a flood (received bytes the program had read but its BIN log lacks)")
+    print(f"  {'flood':34} {'read [kB]':>19} {'lacking [bytes]':>23} {'lacking [ms of data]':>23}")
+    summary["kill"] = {}
+    for rate, label in (("max", "top rate"), ("11520", "11.5 kB/s (115200 baud)")):
+        devices = runs.each(f"kill_{rate}.json")
+        read = [d["bytes_written"] - u["unread_bytes"] if d and u else None
+                for d, u in zip(devices, runs.each(f"kill_{rate}_unread.json"))]
+        bins = Runs.field(runs.each(f"kill_{rate}_bin.json"), "bin_bytes")
+        lacking = [r - b if r is not None and b is not None else None for r, b in zip(read, bins)]
+        # The rate the program read at: what it read over the flood up to the kill.
+        ms = [l / (r / d["flood_seconds"]) * 1000 if l is not None and r and d["flood_seconds"]
+              else None for l, r, d in zip(lacking, read, devices)]
+        summary["kill"][rate] = {"read_bytes": read, "bin_bytes": bins, "lacking_bytes": lacking,
+                                 "lacking_ms": ms}
+        print(f"  {label:34} {rf.fmt_spread(read, 0, 1e-3):>19} {rf.fmt_spread(lacking):>23} "
+              f"{rf.fmt_spread(ms, 1):>23}")
+
     rules = load(os.path.join(directory, "rules_bench.json"))
     if rules is not None:
         print()
@@ -209,35 +239,42 @@ def main():
     print("Targets (verdict on the median over the runs; the range of the per-run figures beside)")
     targets = summary["targets"]
 
-    def target(name, values, bound, ok, digits=3):
+    def target(name, values, bound, ok, digits=3, judged=True):
         s = rf.spread(values)
         if s is None:
             targets.append({"target": name, "result": "not measured"})
-            print(f"  {name:66} {'not measured':>24}")
+            print(f"  {name:78} {'not measured':>24}")
             return
-        verdict = "pass" if ok(s[0]) else "short"
+        verdict = ("pass" if ok(s[0]) else "short") if judged else "reported"
         targets.append({"target": name, "per_run": values, "median": s[0], "bound": bound,
                         "result": verdict})
-        print(f"  {name:66} {rf.fmt_spread(values, digits):>24} vs {bound:<8g} {verdict}")
+        print(f"  {name:78} {rf.fmt_spread(values, digits):>24} vs {bound:<8g} {verdict}")
 
-    busy_root = summary["tick"].get("busy_root")
-    if busy_root:
-        target("Step 1, busy CPU 0, root: skipped deadlines at the device end",
-               Runs.field(busy_root["program"], "skipped_deadlines"), 0, lambda m: m == 0, 0)
-        if any(v is not None for v in busy_root["program_own_skipped"]):
-            target("Step 1, busy CPU 0, root: skipped deadlines, the program's own count",
-                   busy_root["program_own_skipped"], 0, lambda m: m == 0, 0)
+    for key, label in NO_SKIPS:
+        t = summary["tick"].get(key)
+        if not t:
+            continue
+        target(f"{label}: skipped deadlines at the device end",
+               Runs.field(t["program"], "skipped_deadlines"), 0, lambda m: m == 0, 0)
+        if any(v is not None for v in t["program_own_skipped"]):
+            target(f"{label}: skipped deadlines, the program's own count",
+                   t["program_own_skipped"], 0, lambda m: m == 0, 0)
     for key, label in TICK_SCENARIOS:
         t = summary["tick"].get(key)
         if not t:
             continue
+        judged = key not in NOT_JUDGED
         step = next(int(w) for w in label.split(",")[0].split() if w.isdigit())
         p99 = rf.ratios(Runs.field(t["program"], "deviation_p99_ms"),
                         Runs.field(t["reference"], "deviation_p99_ms"))
-        target(f"{label}: p99 dev, program / reference", p99, 1.5, lambda m: m <= 1.5, 2)
+        target(f"{label}: p99 dev, program / reference", p99, 1.5, lambda m: m <= 1.5, 2, judged)
         means = Runs.field(t["program"], "interval_mean_ms")
         error = [rf.mean_error_percent(v, step) for v in means]
-        target(f"{label}: mean interval off Step (%)", error, 0.01, lambda m: m <= 0.01, 4)
+        target(f"{label}: mean interval off Step (%)", error, 0.01, lambda m: m <= 0.01, 4,
+               judged)
+        if not judged:
+            target(f"{label}: skipped deadlines at the device end",
+                   Runs.field(t["program"], "skipped_deadlines"), 0, lambda m: m == 0, 0, False)
     r = summary["receiver"]
     top = r["program_loglim_100000"]["bytes_per_s"]
     target("receiver, Loglim 100000 / Loglim 20",
@@ -257,6 +294,9 @@ def main():
     for key, label in (("teardown_p99_ms", "p99"), ("teardown_max_ms", "worst")):
         target(f"disconnect with a write waiting, {label} of {'/'.join(map(str, counts)) or '-'} "
                f"(ms)", Runs.field(teardown, key), 200.0, lambda m: m <= 200, 1)
+    kill_ms = rf.per_run(max, *(k["lacking_ms"] for k in summary["kill"].values()))
+    target("kill -9 in a flood: data the BIN log lacks, worst rate, worst run (ms)", kill_ms, 50.0,
+           lambda m: max(v for v in kill_ms if v is not None) <= 50, 1)
     idle = Runs.field(runs.each("idle_program_driver.json"), "cpu_percent")
     summary["program"]["idle_cpu_percent"] = idle
     target("idle CPU, connected (% of one core)", idle, 1.0, lambda m: m < 1, 2)

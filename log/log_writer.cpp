@@ -60,6 +60,9 @@ struct LogWriter::Shared final : LogTaskOutput {
   // Writer thread only.
   std::string pending[kLogCount];
   std::chrono::steady_clock::time_point pending_since;
+  // The queue was last found empty then (or the writer woke for an entry): what it takes next
+  // came later. Stamping the records when they are taken would add a batch to their wait.
+  std::chrono::steady_clock::time_point arrived_after;
   bool failure_reported[kLogCount] = {false, false};
   bool drops_reported[kLogCount] = {false, false};
 
@@ -83,7 +86,7 @@ constexpr int kDidNotFit = 0;
 void LogWriter::Shared::Write(LogId log, std::string_view record) {
   const auto i = static_cast<std::size_t>(log);
   if (!open[i] || record.empty()) return;
-  if (pending[0].empty() && pending[1].empty()) pending_since = std::chrono::steady_clock::now();
+  if (pending[0].empty() && pending[1].empty()) pending_since = arrived_after;
   AppendStoredForm(record, pending[i]);
 }
 
@@ -168,6 +171,7 @@ void LogWriter::Shared::ReportDrops() {
 void LogWriter::Shared::Run() {
   LogEntryHeader header;
   std::string payload;
+  arrived_after = std::chrono::steady_clock::now();
   while (!writer_given_up) {
     const bool stopping = stop_requested.load();
     bool took = false;
@@ -176,10 +180,12 @@ void LogWriter::Shared::Run() {
       Take(header, payload);
       if (pending[0].size() + pending[1].size() >= kWriteChunk) HandOverAll();
     }
+    const auto drained = std::chrono::steady_clock::now();
+    arrived_after = drained;
     if (writer_given_up) break;
     ReportFailures();
     ReportDrops();
-    const auto since = std::chrono::steady_clock::now() - pending_since;
+    const auto since = drained - pending_since;
     if (stopping || since >= kLogFlushDelay) HandOverAll();
     if (stopping) break;
     const bool any = !pending[0].empty() || !pending[1].empty();
@@ -190,6 +196,7 @@ void LogWriter::Shared::Run() {
       queue.Nap(std::min(kLogBatchInterval, flush_in));
     } else {
       queue.WaitForEntry(flush_in);
+      arrived_after = std::chrono::steady_clock::now();
     }
   }
   {

@@ -3,7 +3,7 @@
 // whole through one bounded queue and written in the order they were handed over; what does not
 // fit is counted, not waited for. A thread of its own makes the records and texts of the task
 // entries and hands the bytes to a storage thread, which alone waits for the files: texts and
-// reports go on while the storage stalls. A record reaches its file at most kLogFlushDelay after
+// reports go on while the storage stalls. A record reaches its file about kLogFlushDelay after
 // it was handed over, unless the storage stalls. Every write and close is checked: the first
 // failure of each log is reported at once through the warning callback, with the path and the
 // system's reason.
@@ -22,11 +22,13 @@
 
 namespace vor {
 
-constexpr std::chrono::milliseconds kLogFlushDelay{200};
 // While entries keep coming, the writer takes them in batches this far apart (a display frame),
 // not woken by each: on a shared processor every wake-up of another thread of ours can hold the
 // tick's next wake-up back behind a busy process.
 constexpr std::chrono::milliseconds kLogBatchInterval{16};
+// Two batches, counted from when the oldest pending record came: the storage thread wakes half as
+// often as the writer, and a kill or a crash takes less than 50 ms of data from the logs.
+constexpr std::chrono::milliseconds kLogFlushDelay = 2 * kLogBatchInterval;
 // Seconds of a flood at the highest line speeds.
 constexpr std::size_t kLogQueueBytes = 64u << 20;
 // How long the teardown waits for the storage before it gives the rest up.

@@ -19,10 +19,11 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 # The libraries come from the programs themselves; the window's fonts do not: the Japanese face
 # and the one that draws the control characters' symbols. The toolkit's own Japanese texts are
-# welcome but not needed.
+# welcome but not needed, and so is RealtimeKit, through which a desktop user's tick gets
+# real-time priority.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic, fonts-unifont")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-translations-l10n)
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, rtkit")
 
 # The settings file moves to /etc, where dpkg keeps the operator's changes across upgrades;
 # the program's folder keeps a link to it.

@@ -4,6 +4,8 @@
 #include <functional>
 #include <memory>
 
+#include "platform/thread_scheduling.h"
+
 namespace vor {
 
 struct TimeCaps {
@@ -36,6 +38,8 @@ class PeriodicTimer {
   bool IsRunning() const;
   // Deadlines skipped since Start because a tick ran past them; kept after Stop.
   std::uint64_t SkippedDeadlines() const;
+  // What the timer's thread got, known before its first tick; kept after Stop.
+  ThreadScheduling Scheduling() const;
 
  private:
   struct Impl;

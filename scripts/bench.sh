@@ -31,10 +31,10 @@ scripts/build.sh "$build"
 
 steps=(1 10 100)
 if ((quick)); then
-  tick_s=1 busy_s=1 list_s=1 flood_s=1 aux_s=1 min_time=0.05 disconnects=50 wine_s=3
+  tick_s=1 busy_s=1 list_s=1 flood_s=1 kill_s=1 aux_s=1 min_time=0.05 disconnects=50 wine_s=3
 else
-  # About three minutes per run.
-  tick_s=10 busy_s=10 list_s=10 flood_s=3 aux_s=2 min_time=0.5 disconnects=100 wine_s=10
+  # About seven minutes per run.
+  tick_s=10 busy_s=10 list_s=10 flood_s=3 kill_s=3 aux_s=2 min_time=0.5 disconnects=100 wine_s=10
 fi
 
 # Where everything runs: the senders on processor 0, the recorder alone on the last one.
@@ -61,7 +61,8 @@ load_average() { cut -d' ' -f1-3 /proc/loadavg; }
 cat > "$results/meta.json" <<JSON
 {"quick": $( ((quick)) && echo true || echo false ), "runs": $runs,
  "steps": [$(IFS=,; echo "${steps[*]}")], "tick_s": $tick_s, "busy_s": $busy_s,
- "list_s": $list_s, "flood_s": $flood_s, "aux_s": $aux_s, "disconnects": $disconnects,
+ "list_s": $list_s, "flood_s": $flood_s, "kill_s": $kill_s, "aux_s": $aux_s,
+ "disconnects": $disconnects,
  "sender_cpu": $sender_cpu, "device_cpu": $device_cpu, "device_priority": $device_priority,
  "root": $( ((is_root)) && echo true || echo false ), "user": "$user_name",
  "load_at_start": "$(load_average)",
@@ -77,11 +78,15 @@ chmod 700 "$user_home/run"
 ((is_root)) && chown -R "$user_uid:$user_gid" "$user_home"
 sim_pid=
 busy_pid=
+counter_pid=
+killed_pid=
 # shellcheck source=../bench/realtimekit.bash
 source bench/realtimekit.bash
 cleanup() {
   set +e
-  [ -n "$sim_pid" ] && kill -INT "$sim_pid" 2> /dev/null
+  [ -n "$killed_pid" ] && kill -KILL "$killed_pid" 2> /dev/null
+  [ -n "$counter_pid" ] && kill -USR1 "$counter_pid" 2> /dev/null
+  [ -n "$sim_pid" ] && kill -CONT "$sim_pid" 2> /dev/null && kill -INT "$sim_pid" 2> /dev/null
   [ -n "$busy_pid" ] && kill "$busy_pid" 2> /dev/null
   realtimekit_stop
   wait
@@ -201,8 +206,9 @@ run_driver() {
 
 # tick_pair NAME STEP SECONDS WHO BUSY LIST COMMAND_BYTES: the program plays LIST (Auto, Loop,
 # CRC) at STEP, then the reference sender sends COMMAND_BYTES-byte commands with the scheduling
-# that the program's tick had; BUSY 1 adds the busy process to both. Device figures in
-# NAME_program.json and NAME_ref.json.
+# that the program's tick had, first reading the device's answers as the program does, then, as
+# an extra row, without answers; BUSY 1 adds the busy process to all three. Device figures in
+# NAME_program.json, NAME_ref.json and NAME_ref_plain.json.
 tick_pair() {
   local name=$1 step=$2 seconds=$3 who=$4 busy=$5 list=$6 bytes=$7
   note "run $run: $name: program, Step $step ms, $seconds s"
@@ -219,14 +225,20 @@ tick_pair() {
     note "run $run: $name: ${chrt[*]} is not allowed here; the reference sender runs without it"
     chrt=()
   fi
-  note "run $run: $name: reference sender ${chrt[*]}, Step $step ms, $seconds s"
-  start_vorsim "${name}_ref" --period-ms "$step" --command-bytes "$bytes"
-  if ((busy)); then start_busy "$seconds"; fi
-  as_user "$who"
-  taskset -c "$sender_cpu" "${chrt[@]}" "${as[@]}" "$build/bench/ref_sender" "$link" "$step" \
-    "$seconds" "$bytes" > "$run_dir/${name}_ref_sender.json"
-  if ((busy)); then stop_busy; fi
-  stop_vorsim
+  local kind
+  local -a device sender
+  for kind in ref ref_plain; do
+    note "run $run: $name: reference sender ${chrt[*]} ($kind), Step $step ms, $seconds s"
+    device=(--reply 'fixed:OK\r\n') sender=()
+    [ "$kind" = ref ] || device=() sender=(--no-reader)
+    start_vorsim "${name}_$kind" --period-ms "$step" --command-bytes "$bytes" "${device[@]}"
+    if ((busy)); then start_busy "$seconds"; fi
+    as_user "$who"
+    taskset -c "$sender_cpu" "${chrt[@]}" "${as[@]}" "$build/bench/ref_sender" "$link" "$step" \
+      "$seconds" "$bytes" "${sender[@]}" > "$run_dir/${name}_${kind}_sender.json"
+    if ((busy)); then stop_busy; fi
+    stop_vorsim
+  done
 }
 
 # The tick at each Step on a quiet machine: the 4-byte lines of bench/tick_list.cmd, 6 with CRC.
@@ -294,6 +306,45 @@ measure_receivers() {
       --duration "$((flood_s + 2))"
     run_driver root "receiver_${loglim}_program" receive --duration "$flood_s" || true
     finish_vorsim
+  done
+}
+
+# kill -9 during a flood, at the top rate and at 115200 baud's 11.5 kB/s: what the program had
+# read but its BIN log lacks. A counter holds the line open from before the program, so that
+# what the program had not read stays in the line after the kill and is counted. Figures:
+# kill_RATE.json (vorsim: bytes sent), kill_RATE_unread.json, kill_RATE_bin.json.
+measure_kill() {
+  local rate flood_after_ms=2000
+  for rate in max 11520; do
+    note "run $run: kill -9 of the program after ${kill_s} s of a flood at $rate bytes/s"
+    write_driver_ini 1000 "kill_$rate"
+    start_vorsim "kill_$rate" --reply "flood:$rate" --flood-after-ms "$flood_after_ms"
+    local ready=$run_dir/kill_${rate}_ready logs=$run_dir/logs-kill_$rate
+    "$build/bench/unread_counter" "$(readlink "$link")" "$ready" \
+      > "$run_dir/kill_${rate}_unread.json" &
+    counter_pid=$!
+    for _ in $(seq 50); do [ -f "$ready" ] && break; sleep 0.1; done
+    as_user root
+    "${as[@]}" QT_QPA_PLATFORM=offscreen "$driver" receive --duration 600 \
+      > "$run_dir/kill_${rate}_driver.log" 2>&1 &
+    killed_pid=$!
+    for _ in $(seq 100); do compgen -G "$logs/BIN_*" > /dev/null && break; sleep 0.1; done
+    # Connected: the flood begins flood_after_ms after the counter opened the line.
+    sleep "$(python3 -c "print($flood_after_ms / 1000 + $kill_s)")"
+    kill -KILL "$killed_pid" 2> /dev/null || true
+    wait "$killed_pid" 2> /dev/null || true
+    killed_pid=
+    # The device stops sending while the counter takes what is left.
+    kill -STOP "$sim_pid"
+    kill -USR1 "$counter_pid" 2> /dev/null || true
+    wait "$counter_pid" || true
+    counter_pid=
+    kill -CONT "$sim_pid"
+    stop_vorsim
+    local bin
+    bin=$(compgen -G "$logs/BIN_*" | head -n 1 || true)
+    echo "{\"bin_bytes\": $(stat -c %s "$bin" 2> /dev/null || echo null)}" \
+      > "$run_dir/kill_${rate}_bin.json"
   done
 }
 
@@ -421,6 +472,7 @@ for ((run = 1; run <= runs; run++)); do
   measure_busy
   measure_long_list
   measure_receivers
+  measure_kill
   measure_flood_tick
   measure_teardown
   measure_idle

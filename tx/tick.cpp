@@ -34,6 +34,7 @@ struct TickReport {
   std::chrono::system_clock::rep sent_at;  // the clock at the transmission
   std::uint64_t list_generation;
   std::uint64_t skipped_deadlines;  // since connecting
+  ThreadScheduling scheduling;      // of the timer's thread
   std::uint32_t line;
   std::uint32_t count;    // bytes to send
   std::uint32_t written;  // bytes that went out
@@ -115,6 +116,7 @@ void DlgCore::OnTimerTick() {
                           sent_at.time_since_epoch().count(),
                           job.list_generation,
                           m_timer.SkippedDeadlines(),
+                          m_timer.Scheduling(),
                           job.line,
                           static_cast<std::uint32_t>(job.count),
                           static_cast<std::uint32_t>(result.written),
@@ -136,7 +138,7 @@ void DlgCore::ReportTick(std::string_view payload, LogTaskOutput& out) {
   m_view.SetControlText(IDC_INTERVAL, FormatText("%2.1f", report.interval_ms));
   if (report.skipped_deadlines != m_nSkippedShown) {
     m_nSkippedShown = report.skipped_deadlines;
-    m_view.SetControlTip(IDC_INTERVAL, SkippedDeadlinesText(m_nSkippedShown));
+    m_view.SetControlTip(IDC_INTERVAL, IntervalTipText(m_nSkippedShown, report.scheduling));
   }
   const std::u16string failure = DescribeFailedWrite({report.written, report.error}, report.count);
   if (report.kind == TxJob::Kind::kManual) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/serial_port.h"
+#include "platform/thread_scheduling.h"
 
 namespace vor {
 
@@ -14,5 +15,9 @@ std::u16string DescribeFailedWrite(const WriteResult& result, std::size_t n);
 
 // "スキップした周期: n"
 std::u16string SkippedDeadlinesText(std::uint64_t skipped);
+
+// The interval's tooltip: the skipped periods and what scheduling the tick got, so that an
+// operator who sees skips knows why ("スキップした周期: n．通常の優先度").
+std::u16string IntervalTipText(std::uint64_t skipped, const ThreadScheduling& scheduling);
 
 }  // namespace vor

@@ -20,10 +20,10 @@ constexpr std::uint32_t kPeriodMax = 1000000;
 constexpr int kRealTimePriority = 10;
 
 // Best effort: without the privilege the timer runs at normal priority.
-void TuneTimerThread() {
+ThreadScheduling TuneTimerThread() {
   // The kernel may otherwise defer the wake-up by up to 50 us to batch it with others.
   prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
-  RaiseToRealTime(kRealTimePriority);
+  return RaiseToRealTime(kRealTimePriority);
 }
 
 }  // namespace
@@ -40,6 +40,7 @@ struct PeriodicTimer::Impl {
   std::condition_variable wake;
   bool stop_requested = false;
   std::atomic<std::uint64_t> skipped{0};
+  std::atomic<ThreadScheduling> scheduling{};
   std::thread thread;
 
   void Run(std::chrono::milliseconds period, const std::function<void()>& tick);
@@ -50,7 +51,7 @@ struct PeriodicTimer::Impl {
 void PeriodicTimer::Impl::Run(std::chrono::milliseconds period,
                               const std::function<void()>& tick) {
   using Clock = std::chrono::steady_clock;
-  TuneTimerThread();
+  scheduling.store(TuneTimerThread());
   const Clock::time_point start = Clock::now();
   Clock::time_point deadline = start + period;
   std::int64_t served = 1;  // the number of the deadline waited for
@@ -78,6 +79,7 @@ int PeriodicTimer::Start(std::uint32_t period_ms, std::function<void()> tick) {
   if (const int refused = TimerStartRefusedForTesting()) return refused;
   impl_->stop_requested = false;
   impl_->skipped.store(0);
+  impl_->scheduling.store({});
   try {
     impl_->thread = std::thread([impl = impl_.get(), period_ms, tick = std::move(tick)] {
       impl->Run(std::chrono::milliseconds(period_ms), tick);
@@ -101,5 +103,7 @@ void PeriodicTimer::Stop() {
 bool PeriodicTimer::IsRunning() const { return impl_->thread.joinable(); }
 
 std::uint64_t PeriodicTimer::SkippedDeadlines() const { return impl_->skipped.load(); }
+
+ThreadScheduling PeriodicTimer::Scheduling() const { return impl_->scheduling.load(); }
 
 }  // namespace vor

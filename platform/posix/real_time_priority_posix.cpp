@@ -31,17 +31,20 @@ bool LimitRealTimeCpu() {
 
 }  // namespace
 
-void RaiseToRealTime(int priority) {
+ThreadScheduling RaiseToRealTime(int priority, const char* bus_socket) {
+  const auto level = static_cast<std::uint8_t>(priority);
   sched_param param{};
   param.sched_priority = priority;
-  if (::pthread_setschedparam(::pthread_self(), SCHED_FIFO, &param) == 0) return;
+  if (::pthread_setschedparam(::pthread_self(), SCHED_FIFO, &param) == 0)
+    return {ThreadScheduling::Policy::kFifo, level, false};
   if (LimitRealTimeCpu() &&
-      rtkit::RequestRealTime(rtkit::kSystemBusSocket, static_cast<std::uint64_t>(::gettid()),
+      rtkit::RequestRealTime(bus_socket, static_cast<std::uint64_t>(::gettid()),
                              static_cast<std::uint32_t>(priority), kServiceLimit)
           .granted) {
-    return;
+    return {ThreadScheduling::Policy::kRoundRobin, level, true};
   }
   RequestShortTimeSlice();
+  return {ThreadScheduling::Policy::kNormal, 0, false};
 }
 
 }  // namespace vor

@@ -35,6 +35,7 @@ struct PeriodicTimer::Impl {
   // to 1 ms for as long as this timer runs.
   bool raised_resolution = false;
   std::atomic<std::uint64_t> skipped{0};
+  std::atomic<ThreadScheduling> scheduling{};
   std::thread thread;
 
   ~Impl() { CloseHandle(stop_event); }
@@ -82,7 +83,9 @@ bool PeriodicTimer::Impl::WaitUntil(std::int64_t deadline, std::int64_t frequenc
 }
 
 void PeriodicTimer::Impl::Run(std::uint32_t period_ms, const std::function<void()>& tick) {
-  SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_TIME_CRITICAL);
+  scheduling.store(SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_TIME_CRITICAL)
+                       ? ThreadScheduling{ThreadScheduling::Policy::kTimeCritical, 0, false}
+                       : ThreadScheduling{ThreadScheduling::Policy::kNormal, 0, false});
   const std::int64_t frequency = MonotonicCounterFrequency();
   const std::int64_t period = frequency * period_ms / 1000;
   const std::int64_t start = ReadMonotonicCounter();
@@ -108,6 +111,7 @@ int PeriodicTimer::Start(std::uint32_t period_ms, std::function<void()> tick) {
   if (!impl_->CreateTimer()) return static_cast<int>(GetLastError());
   ResetEvent(impl_->stop_event);
   impl_->skipped.store(0);
+  impl_->scheduling.store({});
   try {
     impl_->thread = std::thread([impl = impl_.get(), period_ms, tick = std::move(tick)] {
       impl->Run(period_ms, tick);
@@ -129,5 +133,7 @@ void PeriodicTimer::Stop() {
 bool PeriodicTimer::IsRunning() const { return impl_->thread.joinable(); }
 
 std::uint64_t PeriodicTimer::SkippedDeadlines() const { return impl_->skipped.load(); }
+
+ThreadScheduling PeriodicTimer::Scheduling() const { return impl_->scheduling.load(); }
 
 }  // namespace vor

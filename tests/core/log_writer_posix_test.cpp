@@ -261,3 +261,40 @@ TEST(LogWriterQueue, WhatDoesNotFitIsCountedNotWaitedFor) {
 
 }  // namespace
 }  // namespace vor::test
+
+namespace vor::test {
+namespace {
+
+// Records that keep coming are written out while they come, not held until the stream pauses
+// or the logs close: a kill in the middle of a long flood loses only the last moment of it.
+TEST(LogWriterQueue, AStreamThatNeverPausesStillReachesTheFile) {
+  TempFolder folder;
+  LogWriter writer(nullptr);
+  auto bin = std::make_unique<LogStream>();
+  const std::string bin_path = folder.path() + "/bin.csv";
+  ASSERT_EQ(bin->Open(bin_path), 0);
+  writer.Start(std::make_unique<LogStream>(), u"", std::move(bin), FromUtf8(bin_path), nullptr);
+  std::atomic<bool> reached{false};
+  std::atomic<std::uint64_t> appended{0};
+  std::thread stream([&] {
+    // Within any batch the writer takes, more comes; gives up after 10 s.
+    for (int i = 0; i < 20000 && !reached.load(); ++i) {
+      writer.Append(LogId::Bin, "x");
+      ++appended;
+      std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+  });
+  std::error_code error;
+  while (!reached.load() && appended < 20000) {
+    reached.store(std::filesystem::file_size(bin_path, error) > 0);
+    std::this_thread::sleep_for(milliseconds(1));
+  }
+  stream.join();
+  EXPECT_TRUE(reached.load()) << "nothing reached the file during " << appended.load()
+                               << " records";
+  writer.Stop();
+  EXPECT_EQ(std::filesystem::file_size(bin_path), appended.load());
+}
+
+}  // namespace
+}  // namespace vor::test

@@ -1,11 +1,13 @@
 // The request for real-time priority: its messages byte for byte, the exchange against a bus
 // of the test's own, and, where the daemons are installed, against the real service.
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,10 +16,12 @@
 #include <cstring>
 #include <fstream>
 #include <future>
+#include <optional>
 #include <thread>
 
 #include <gtest/gtest.h>
 
+#include "platform/posix/real_time_priority.h"
 #include "platform/posix/rtkit_request.h"
 #include "support/temp_folder.h"
 
@@ -234,6 +238,62 @@ TEST(RtkitRequest, RefusalOrSilenceEndsWithTheReason) {
   const Answer none = Ask(folder.path() + "/none", milliseconds(50));
   EXPECT_FALSE(none.granted);
   EXPECT_EQ(none.failure.rfind("no system bus", 0), 0u) << none.failure;
+}
+
+// Root's right to set real-time priority leaves the calling thread alone (capabilities are per
+// thread), so that with an rtprio limit of 0 it must ask the service as any user would.
+bool DropOwnNicePrivilege() {
+  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
+  if (syscall(SYS_capget, &header, data) != 0) return false;
+  data[CAP_TO_INDEX(CAP_SYS_NICE)].effective &= ~CAP_TO_MASK(CAP_SYS_NICE);
+  return syscall(SYS_capset, &header, data) == 0;
+}
+
+TEST(RaiseToRealTime, SaysWhatTheThreadGot) {
+  using Policy = vor::ThreadScheduling::Policy;
+  struct Case {
+    const char* name;
+    bool privileged;
+    std::optional<FakeBus::Reply> bus;
+    vor::ThreadScheduling got;
+    int policy;  // what the kernel then says of the thread
+  };
+  const Case cases[] = {
+      {"root sets SCHED_FIFO itself", true, std::nullopt, {Policy::kFifo, 10, false}, SCHED_FIFO},
+      // The test's bus grants without changing the thread: the answer alone tells.
+      {"granted through the service", false, FakeBus::Reply::kGrant,
+       {Policy::kRoundRobin, 10, true}, SCHED_OTHER},
+      {"refused", false, FakeBus::Reply::kRefuse, {Policy::kNormal, 0, false}, SCHED_OTHER},
+  };
+  rlimit rtprio{};
+  getrlimit(RLIMIT_RTPRIO, &rtprio);
+  rlimit rttime{};
+  getrlimit(RLIMIT_RTTIME, &rttime);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Root alone sets it itself; an rtprio limit would let any thread do so.
+    if (c.privileged ? geteuid() != 0 : rtprio.rlim_cur >= 10) continue;
+    test::TempFolder folder;
+    const std::string socket = folder.path() + "/bus";
+    std::optional<FakeBus> bus;
+    if (c.bus) bus.emplace(socket, *c.bus);
+    vor::ThreadScheduling got;
+    int policy = -1;
+    bool dropped = true;
+    std::thread raised([&] {
+      if (!c.privileged && geteuid() == 0) dropped = DropOwnNicePrivilege();
+      if (!dropped) return;
+      got = vor::RaiseToRealTime(10, socket.c_str());
+      policy = sched_getscheduler(0) & ~SCHED_RESET_ON_FORK;
+    });
+    raised.join();
+    ASSERT_TRUE(dropped);
+    EXPECT_EQ(got, c.got);
+    EXPECT_EQ(policy, c.policy);
+  }
+  // Asking the service lowered the process's real-time processor limit; root may lift it again.
+  setrlimit(RLIMIT_RTTIME, &rttime);
 }
 
 // --- The real service, on a system bus of the test's own ---------------------------------

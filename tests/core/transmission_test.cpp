@@ -7,6 +7,7 @@
 #include "core/connected_fixture.h"
 #include "log/now_text.h"
 #include "support/os_expectations.h"
+#include "tx/write_report.h"
 
 namespace vor::test {
 namespace {
@@ -314,7 +315,10 @@ TEST_F(TransmissionTest, SkippedDeadlinesAreShownOnTheIntervalAndAtDisconnect) {
 TEST_F(TransmissionTest, NoSkippedDeadlinesNoLineAtDisconnect) {
   Connect(100);
   WaitTicks(2);
-  EXPECT_EQ(view.Tip(IDC_INTERVAL), u"スキップした周期: 0");
+  // The tick got what its timer's thread asked for, and the tip says which.
+  const ThreadScheduling got = dlg.m_timer.Scheduling();
+  EXPECT_NE(got.policy, ThreadScheduling::Policy::kUnknown);
+  EXPECT_EQ(view.Tip(IDC_INTERVAL), IntervalTipText(0, got));
   dlg.OnDisconnect();
   EXPECT_EQ(view.Pane(0), dlg.m_strPort + u"を切断しました");
 }
