@@ -62,4 +62,18 @@ std::optional<std::int64_t> ElapsedMicros(std::string_view elapsed) {
   return micros;
 }
 
+bool IsStampStart(std::string_view text) {
+  // One character class per place after the integer digits: d digit, other characters as they are.
+  static constexpr std::string_view kShape = ".dddddd,dd:dd:dd,CMD,";
+  std::size_t digits = 0;
+  while (digits < text.size() && IsDigit(text[digits])) ++digits;
+  if (digits == 0 || digits > kElapsedIntegerDigitsMax) return false;
+  const std::string_view rest = text.substr(digits);
+  if (rest.size() > kShape.size()) return false;
+  for (std::size_t i = 0; i < rest.size(); ++i) {
+    if (kShape[i] == 'd' ? !IsDigit(rest[i]) : rest[i] != kShape[i]) return false;
+  }
+  return true;
+}
+
 }  // namespace vor

@@ -35,5 +35,8 @@ bool IsStampTail(const char* p);
 bool IsElapsedIntegerPart(std::string_view digits);
 // The microseconds of an elapsed text "digits.dddddd"; none for any other text.
 std::optional<std::int64_t> ElapsedMicros(std::string_view elapsed);
+// Whether text is the start of a stamp (at least one integer digit), cut anywhere, or a whole
+// stamp followed by the start of "CMD,": what a record cut short leaves at the end of a log.
+bool IsStampStart(std::string_view text);
 
 }  // namespace vor
