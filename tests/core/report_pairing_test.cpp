@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<PairCase>& info) { return std::string(info.param.name); });
 
 TEST(Pairing, RefusesWhatIsNoRawLog) {
-  for (const std::string raw : {std::string("no line end"), std::string("#\r\nhello,CMD,"),
+  for (const std::string& raw : {std::string("no line end"), std::string("#\r\nhello,CMD,"),
                                 std::string(70000, 'x')}) {
     MemorySource r(raw);
     MemorySource b("");
