@@ -18,6 +18,31 @@ namespace {
 
 using std::chrono::milliseconds;
 
+std::size_t Occurrences(const std::string& text, const std::string& what) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// chromium on the PATH, or empty.
+std::string FindChromium() {
+  const char* path = std::getenv("PATH");
+  std::string dirs = path ? path : "";
+  for (std::size_t start = 0; start <= dirs.size();) {
+    const std::size_t end = std::min(dirs.find(':', start), dirs.size());
+    const std::string candidate = dirs.substr(start, end - start) + "/chromium";
+    if (end > start && access(candidate.c_str(), X_OK) == 0) return candidate;
+    start = end + 1;
+  }
+  return {};
+}
+
+// Runs a shell command line; its exit status.
+int Shell(const std::string& command) {
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 // A number field of a flat JSON text, or none.
 std::optional<double> JsonNumber(const std::string& json, const std::string& name) {
   std::smatch m;
@@ -61,6 +86,13 @@ class ReportEndToEndTest : public ConnectedFixture {
     }
     return {};
   }
+  static constexpr std::size_t kCommands = 40;
+  static constexpr int kSilentEvery = 7;
+
+  // The program sends the list to the device; then the report reads the two logs. Fills
+  // seen (the simulator's JSON) and summary (the report's), leaves the page at page.html.
+  void RunAndReport();
+
   // Waits until the received-data view has not changed for a while: the answers are in.
   void WaitForQuietReceiver() {
     std::size_t shown = view.ControlHistory(kIdRxView).size();
@@ -71,18 +103,19 @@ class ReportEndToEndTest : public ConnectedFixture {
       shown = now;
     }
   }
+
+  std::string seen;
+  std::string summary;
 };
 
-TEST_F(ReportEndToEndTest, SummaryTellsWhatTheDeviceSaw) {
-  constexpr std::size_t kCommands = 40;
-  constexpr int kSilentEvery = 7;
-  // Line feeds, NUL, 0xFF and '%' in the commands; an answer that looks like a stamp.
+// Line feeds, NUL, 0xFF and '%' in the commands; an answer that looks like a stamp.
+const std::string kAnswer = std::string("1.000000,00:00:01,\xff") + '\0' + "\r\n";
+
+void ReportEndToEndTest::RunAndReport() {
   const std::vector<std::vector<std::uint8_t>> kinds = {
       {0x31, 0x2C, 0x0A}, {0x00, 0x25}, {0xFF}, {0x12, 0x34, 0x56, 0x78, 0x90}};
   std::vector<std::vector<std::uint8_t>> list;
   for (std::size_t i = 0; i < kCommands; ++i) list.push_back(kinds[i % kinds.size()]);
-  const std::string answer = std::string("1.000000,00:00:01,\xff") + '\0' + "\r\n";
-  const std::string answer_hex = "31 2E 30 30 30 30 30 30 2C 30 30 3A 30 30 3A 30 31 2C FF 00 0D 0A";
 
   const std::string link = Path("device");
   const std::string sim_json = Path("vorsim.json");
@@ -101,7 +134,7 @@ TEST_F(ReportEndToEndTest, SummaryTellsWhatTheDeviceSaw) {
   WaitForQuietReceiver();
   dlg.OnDisconnect();
   ASSERT_EQ(sim.Stop(), 0);
-  const std::string seen = ReadFileBytes(sim_json);
+  seen = ReadFileBytes(sim_json);
 
   const std::string raw = LogNamed("RAW_");
   ASSERT_FALSE(raw.empty());
@@ -113,21 +146,25 @@ TEST_F(ReportEndToEndTest, SummaryTellsWhatTheDeviceSaw) {
   char out[1024] = {};
   const std::size_t got = std::fread(out, 1, sizeof out - 1, pipe);
   ASSERT_EQ(pclose(pipe), 0) << std::string(out, got);
-  const std::string summary = ReadFileBytes(summary_path);
+  summary = ReadFileBytes(summary_path);
+}
 
+TEST_F(ReportEndToEndTest, SummaryTellsWhatTheDeviceSaw) {
+  ASSERT_NO_FATAL_FAILURE(RunAndReport());
+  const std::string answer_hex = "31 2E 30 30 30 30 30 30 2C 30 30 3A 30 30 3A 30 31 2C FF 00 0D 0A";
   ASSERT_EQ(JsonNumber(seen, "commands"), kCommands) << seen;
   EXPECT_EQ(JsonNumber(summary, "commands"), kCommands) << summary;
   EXPECT_EQ(JsonNumber(summary, "answer_windows"), kCommands);
   EXPECT_EQ(JsonNumber(seen, "commands_unanswered"), kCommands / kSilentEvery);
   EXPECT_EQ(JsonNumber(summary, "empty_answers"), JsonNumber(seen, "commands_unanswered"));
-  EXPECT_EQ(JsonNumber(seen, "bytes_written"), (kCommands - kCommands / kSilentEvery) * answer.size());
+  EXPECT_EQ(JsonNumber(seen, "bytes_written"), (kCommands - kCommands / kSilentEvery) * kAnswer.size());
   EXPECT_EQ(JsonNumber(summary, "bytes_received"), JsonNumber(seen, "bytes_written"));
   // The longest run of empty windows is one command: the silent ones are 7 apart.
   EXPECT_EQ(JsonNumber(summary, "empty_longest_run"), 1);
   // One distinct answer, taken byte for byte, though it looks like a stamp.
   EXPECT_NE(summary.find("\"answers\": [{\"count\": " +
                          std::to_string(kCommands - kCommands / kSilentEvery) +
-                         ", \"bytes\": " + std::to_string(answer.size()) + ", \"hex\": \"" +
+                         ", \"bytes\": " + std::to_string(kAnswer.size()) + ", \"hex\": \"" +
                          answer_hex + "\""),
             std::string::npos)
       << summary;
@@ -141,6 +178,46 @@ TEST_F(ReportEndToEndTest, SummaryTellsWhatTheDeviceSaw) {
         << issue;
   }
   EXPECT_TRUE(std::filesystem::exists(Path("page.html")));
+}
+
+}  // namespace
+}  // namespace vor::test
+
+namespace vor::test {
+namespace {
+
+// The page of the run in a real browser: every chart drawn, nothing on the console. The page
+// and a picture of it stay in the build folder.
+TEST_F(ReportEndToEndTest, PageOfTheRunDrawsInABrowser) {
+  const std::string chromium = FindChromium();
+  ASSERT_FALSE(chromium.empty()) << "chromium is not on the PATH (scripts/setup.sh installs it)";
+  ASSERT_NO_FATAL_FAILURE(RunAndReport());
+  const std::string kept = VOR_REPORT_SHOTS;
+  std::filesystem::create_directories(kept);
+  std::filesystem::copy_file(Path("page.html"), kept + "/run.report.html",
+                             std::filesystem::copy_options::overwrite_existing);
+
+  TempFolder profile;
+  const std::string browser =
+      "timeout 120 '" + chromium + "' --headless --disable-gpu --no-first-run"
+      " --disable-background-networking --disable-component-update --disable-sync"
+      " --user-data-dir='" + profile.path() + "'" + (geteuid() == 0 ? " --no-sandbox" : "") +
+      " --enable-logging=stderr --v=0 ";
+  const std::string page = "'file://" + kept + "/run.report.html'";
+  ASSERT_EQ(Shell(browser + "--dump-dom " + page + " > '" + Path("dom.html") + "' 2> '" +
+                  Path("console.txt") + "'"), 0) << ReadFileBytes(Path("console.txt"));
+  const std::string dom = ReadFileBytes(Path("dom.html"));
+  EXPECT_EQ(Occurrences(dom, "<canvas "), 3u) << dom.substr(0, 2000);
+  EXPECT_EQ(Occurrences(dom, "data-drawn=\"yes\""), 3u);
+  // Every message of the page, whatever its level, is logged as CONSOLE.
+  const std::string console = ReadFileBytes(Path("console.txt"));
+  EXPECT_EQ(Occurrences(console, ":CONSOLE"), 0u) << console;
+
+  const std::string shot = kept + "/run.png";
+  std::filesystem::remove(shot);
+  ASSERT_EQ(Shell(browser + "--hide-scrollbars --window-size=1200,2600 --screenshot='" + shot +
+                  "' " + page + " > /dev/null 2>&1"), 0);
+  EXPECT_EQ(ReadFileBytes(shot).substr(0, 8), "\x89PNG\r\n\x1a\n");
 }
 
 }  // namespace

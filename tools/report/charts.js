@@ -63,4 +63,12 @@
   band('intervals', data.interval_series, 'コマンドの間隔', 'interval [ms]');
   histogram('deviations', data.deviation_histogram);
   band('answers', data.answer_series, 'コマンドごとの応答の長さ', 'answer [Byte]');
+
+  // Each canvas says whether anything was drawn on it, for a check without looking.
+  Array.prototype.forEach.call(document.querySelectorAll('canvas'), function (canvas) {
+    var pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    var drawn = false;
+    for (var i = 3; i < pixels.length && !drawn; i += 4) drawn = pixels[i] !== 0;
+    canvas.setAttribute('data-drawn', drawn ? 'yes' : 'no');
+  });
 })();
