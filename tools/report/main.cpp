@@ -1,5 +1,6 @@
 // vororuder-report LOG [-o OUT.html] [--csv OUT.csv] [--json OUT.json]
 // vororuder-report --raw FILE --bin FILE [...]
+// vororuder-report --help | --version
 // One connection's RAW and BIN logs as a page, and on request a CSV of the commands and a JSON
 // summary. Exit status 0, or 2 with a one-line reason on standard error.
 #include <cstdio>
@@ -20,7 +21,8 @@ using namespace vor::report;
 
 constexpr char kUsage[] =
     "usage: vororuder-report LOG [-o OUT.html] [--csv OUT.csv] [--json OUT.json]\n"
-    "       vororuder-report --raw RAWLOG --bin BINLOG [-o OUT.html] [--csv OUT.csv] [--json OUT.json]\n";
+    "       vororuder-report --raw RAWLOG --bin BINLOG [-o OUT.html] [--csv OUT.csv] [--json OUT.json]\n"
+    "       vororuder-report --help | --version\n";
 
 struct Options {
   std::string log;
@@ -91,8 +93,17 @@ bool WriteWhole(const std::string& path, const std::string& text, std::string& r
 }  // namespace
 
 int main(int argc, char** argv) {
+  const std::vector<std::string> args = Arguments(argc, argv);
+  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (args.size() == 1 && args[0] == "--version") {
+    std::puts("vororuder-report Vororuder " VOR_REPORT_VERSION);
+    return 0;
+  }
   std::string error;
-  const std::optional<Options> options = Parse(Arguments(argc, argv), error);
+  const std::optional<Options> options = Parse(args, error);
   if (!options) {
     std::fputs(kUsage, stderr);
     return Fail(error);
