@@ -64,5 +64,5 @@ foreach(bad RAW_20240301150000.csv RAW_20240301160000.csv RAW_20240301170000.csv
   expect("${bad}: status 2 (${status})" status EQUAL 2)
   expect("${bad}: one line naming it (${err})" line_count EQUAL 1 AND NOT named EQUAL -1)
 endforeach()
-file(GLOB pages ${WORK}/*.html ${WORK}/*.tmp*)
+file(GLOB pages ${WORK}/*.html ${WORK}/*.part*)
 expect("no page and no temporary file left by the refusals (${pages})" NOT pages)

@@ -27,6 +27,9 @@ class Pairer {
   // How the BIN digits before a stamp tail can be record j's stamp: none, or dropping its
   // first digit or not.
   std::optional<bool> Match(std::size_t j, std::string_view digits, std::string_view tail);
+  // The next ".dddddd,HH:MM:SS," in the BIN log's view at or after from, reading on as needed;
+  // the bytes that can no longer be a stamp's digits go to window. None at the end of the log.
+  std::optional<std::size_t> NextStampTail(AnswerWindow& window, std::size_t& from);
   // Scans the BIN log for the stamp of a record from `first` on; the bytes passed go to window.
   std::optional<Found> Scan(AnswerWindow& window, std::size_t first);
   // After the last record: a stamp later than it is one whose record the RAW log lost.
@@ -73,8 +76,7 @@ void Pairer::Consume(AnswerWindow& window, std::size_t n) {
   bin_.Advance(n);
 }
 
-std::optional<Pairer::Found> Pairer::Scan(AnswerWindow& window, std::size_t first) {
-  std::size_t from = 0;
+std::optional<std::size_t> Pairer::NextStampTail(AnswerWindow& window, std::size_t& from) {
   for (;;) {
     const std::string_view v = bin_.View();
     const void* hit = from < v.size() ? std::memchr(v.data() + from, '.', v.size() - from) : nullptr;
@@ -90,7 +92,15 @@ std::optional<Pairer::Found> Pairer::Scan(AnswerWindow& window, std::size_t firs
       continue;
     }
     from = dot + 1;
-    if (!IsStampTail(v.data() + dot)) continue;
+    if (IsStampTail(v.data() + dot)) return dot;
+  }
+}
+
+std::optional<Pairer::Found> Pairer::Scan(AnswerWindow& window, std::size_t first) {
+  std::size_t from = 0;
+  while (const std::optional<std::size_t> tail_at = NextStampTail(window, from)) {
+    const std::size_t dot = *tail_at;
+    const std::string_view v = bin_.View();
     std::size_t start = dot;
     while (start > 0 && dot - start <= kElapsedIntegerDigitsMax && IsDigit(v[start - 1])) --start;
     const std::string_view digits = v.substr(start, dot - start);
@@ -109,25 +119,14 @@ std::optional<Pairer::Found> Pairer::Scan(AnswerWindow& window, std::size_t firs
       return Found{j - first, offset};
     }
   }
+  return std::nullopt;
 }
 
 bool Pairer::ScanStampWithoutRecord(AnswerWindow& window) {
   std::size_t from = 0;
-  for (;;) {
+  while (const std::optional<std::size_t> tail_at = NextStampTail(window, from)) {
+    const std::size_t dot = *tail_at;
     const std::string_view v = bin_.View();
-    const void* hit = from < v.size() ? std::memchr(v.data() + from, '.', v.size() - from) : nullptr;
-    const std::size_t dot = hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - v.data())
-                                : v.size();
-    if (dot + kStampTailSize > v.size()) {
-      if (bin_.Ended()) return false;
-      const std::size_t keep = dot > kStampMax ? dot - kStampMax : 0;
-      Consume(window, keep);
-      from = dot - keep;
-      bin_.Fill(bin_.View().size() + 1);
-      continue;
-    }
-    from = dot + 1;
-    if (!IsStampTail(v.data() + dot)) continue;
     std::size_t start = dot;
     while (start > 0 && dot - start < kElapsedIntegerDigitsMax && IsDigit(v[start - 1])) --start;
     // Of the digits, the fewest that still make a time not before the last record's.
@@ -142,6 +141,7 @@ bool Pairer::ScanStampWithoutRecord(AnswerWindow& window) {
       return true;
     }
   }
+  return false;
 }
 
 void Pairer::EndOfBin(AnswerWindow& window, const RawRecord* next) {

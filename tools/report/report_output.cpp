@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "byte_text.h"
 #include "chart_library.h"
 
 namespace vor::report {
@@ -29,15 +30,17 @@ std::string Number(double v, const char* format = "%.3f") {
 
 std::string Count(std::uint64_t v) { return std::to_string(v); }
 
-std::string JsonString(std::string_view text) {
+// A JSON string. Bytes (answers): everything beyond printable ASCII as the character of its
+// value, which keeps the JSON valid. UTF-8 texts (paths, the header) pass as they are. '<' is
+// always escaped, so the JSON cannot end the page's script element.
+std::string JsonEscaped(std::string_view text, bool bytes) {
   std::string out = "\"";
   for (const char ch : text) {
     const auto c = static_cast<unsigned char>(ch);
     if (c == '"' || c == '\\') {
       out += '\\';
       out += ch;
-    } else if (c < 0x20 || c == 0x7F || c >= 0x80 || c == '<' || c == '>' || c == '&') {
-      // Bytes, not text: each as the character of its value, which keeps the JSON valid.
+    } else if (c < 0x20 || c == '<' || (bytes && (c == 0x7F || c >= 0x80 || c == '>' || c == '&'))) {
       char escaped[8];
       std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
       out += escaped;
@@ -48,24 +51,8 @@ std::string JsonString(std::string_view text) {
   return out + "\"";
 }
 
-// UTF-8 texts (paths, the header) pass as they are; only JSON's own characters are escaped.
-std::string JsonText(std::string_view text) {
-  std::string out = "\"";
-  for (const char ch : text) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += ch;
-    } else if (c < 0x20 || ch == '<') {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-      out += escaped;
-    } else {
-      out += ch;
-    }
-  }
-  return out + "\"";
-}
+std::string JsonString(std::string_view bytes) { return JsonEscaped(bytes, true); }
+std::string JsonText(std::string_view text) { return JsonEscaped(text, false); }
 
 std::string Html(std::string_view text) {
   std::string out;
@@ -78,23 +65,6 @@ std::string Html(std::string_view text) {
       default: out += c;
     }
   }
-  return out;
-}
-
-std::string Hex(std::string_view bytes) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  std::string out;
-  for (const char c : bytes) {
-    if (!out.empty()) out.push_back(' ');
-    out.push_back(kDigits[static_cast<unsigned char>(c) >> 4]);
-    out.push_back(kDigits[static_cast<unsigned char>(c) & 15]);
-  }
-  return out;
-}
-
-std::string Printable(std::string_view bytes) {
-  std::string out;
-  for (const char c : bytes) out.push_back(c >= 0x20 && c < 0x7F ? c : '.');
   return out;
 }
 

@@ -3,23 +3,10 @@
 #include <algorithm>
 #include <cinttypes>
 
+#include "byte_text.h"
 #include "sent_text.h"
 
 namespace vor::report {
-namespace {
-
-std::string Hex(std::string_view bytes) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  std::string out;
-  for (const char c : bytes) {
-    if (!out.empty()) out.push_back(' ');
-    out.push_back(kDigits[static_cast<unsigned char>(c) >> 4]);
-    out.push_back(kDigits[static_cast<unsigned char>(c) & 15]);
-  }
-  return out;
-}
-
-}  // namespace
 
 RunFigures::RunFigures(std::FILE* csv) : csv_(csv) {
   if (csv_) {
