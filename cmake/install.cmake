@@ -29,6 +29,9 @@ install(CODE "if(CMAKE_INSTALL_DO_STRIP)
     \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/vororuder-sim\")
 endif()")
 
+# The run report reads the logs wherever they are: a program of the PATH.
+install(TARGETS vororuder-report RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
 # The menu entry and its icons, drawn by res/make_icon.py.
 install(FILES packaging/vororuder.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 set(vor_icon_theme ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
@@ -42,7 +45,7 @@ endforeach()
 # Manual pages and the package's change log, compressed without a time stamp so that the same
 # sources give the same files.
 set(vor_compressed)
-foreach(page vororuder.1 vororuder-sim.1 changelog)
+foreach(page vororuder.1 vororuder-sim.1 vororuder-report.1 changelog)
   set(plain ${PROJECT_BINARY_DIR}/packaging/${page})
   configure_file(packaging/${page}.in ${plain} @ONLY)
   add_custom_command(OUTPUT ${plain}.gz
@@ -52,7 +55,8 @@ foreach(page vororuder.1 vororuder-sim.1 changelog)
 endforeach()
 add_custom_target(vororuder_docs ALL DEPENDS ${vor_compressed})
 install(FILES ${PROJECT_BINARY_DIR}/packaging/vororuder.1.gz
-  ${PROJECT_BINARY_DIR}/packaging/vororuder-sim.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  ${PROJECT_BINARY_DIR}/packaging/vororuder-sim.1.gz
+  ${PROJECT_BINARY_DIR}/packaging/vororuder-report.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 install(FILES README.md packaging/copyright ${PROJECT_BINARY_DIR}/packaging/changelog.gz
   DESTINATION ${CMAKE_INSTALL_DOCDIR})

@@ -1,28 +1,10 @@
 #include "log/log_record.h"
 
-#include <charconv>
-
 #include "app/text.h"
+#include "log/record_format.h"
 
 namespace vor {
 namespace {
-
-constexpr std::size_t kClockTextSize = 8;  // "%02d:%02d:%02d"
-
-// "%f" of elapsed_ms / 1000: six decimals, always a '.' (to_chars ignores the locale).
-struct ElapsedSeconds {
-  explicit ElapsedSeconds(double elapsed_ms)
-      : end(std::to_chars(text, text + sizeof text, elapsed_ms / 1000.0, std::chars_format::fixed, 6)
-                .ptr) {}
-  std::size_t size() const { return static_cast<std::size_t>(end - text); }
-  char text[400];  // room for the largest double in fixed notation
-  char* end;
-};
-
-void AppendElapsedSeconds(double elapsed_ms, std::string& out) {
-  const ElapsedSeconds seconds(elapsed_ms);
-  out.append(seconds.text, seconds.size());
-}
 
 // U+0000 to U+00FF as that one byte, any other character as UTF-8.
 void AppendLogBytes(std::u16string_view text, std::string& out) {
@@ -40,6 +22,12 @@ void AppendLogBytes(std::u16string_view text, std::string& out) {
   }
 }
 
+std::string LogBytes(std::u16string_view text) {
+  std::string out;
+  AppendLogBytes(text, out);
+  return out;
+}
+
 }  // namespace
 
 std::array<std::uint32_t, 2> TransmissionStoredSizes(double elapsed_ms, const std::uint8_t* bytes,
@@ -48,8 +36,9 @@ std::array<std::uint32_t, 2> TransmissionStoredSizes(double elapsed_ms, const st
   // feed stored as two bytes.
   std::size_t text = n > 0 ? n - 1 : 0;
   for (std::size_t i = 0; i < n; ++i) text += bytes[i] == 0 ? 0 : (bytes[i] == '\n' ? 2 : 1);
-  const std::size_t stamp = ElapsedSeconds(elapsed_ms).size() + 1 + kClockTextSize + 1;
-  return {static_cast<std::uint32_t>(stamp - 1 + 5 + text), static_cast<std::uint32_t>(stamp)};
+  const std::size_t stamp = ElapsedText(elapsed_ms).size + 1 + kClockTextSize + 1;
+  return {static_cast<std::uint32_t>(stamp + kCommandMarker.size() + text),
+          static_cast<std::uint32_t>(stamp)};
 }
 
 LogTarget LogOfRecord(int kind) {
@@ -68,20 +57,15 @@ std::string ComposeLogRecord(int kind, const LogRecordValues& values) {
   std::string record;
   switch (kind) {
     case 1:
-      AppendElapsedSeconds(values.elapsed_ms, record);
-      record.push_back(',');
-      AppendLogBytes(values.tx_time, record);
-      record += ",CMD,";
+      AppendStamp(values.elapsed_ms, LogBytes(values.tx_time), record);
+      record += kCommandMarker;
       AppendLogBytes(values.text, record);
       break;
     case 2:
       record.push_back(static_cast<char>(values.rx_char));
       break;
     case 3:
-      AppendElapsedSeconds(values.elapsed_ms, record);
-      record.push_back(',');
-      AppendLogBytes(values.tx_time, record);
-      record.push_back(',');
+      AppendStamp(values.elapsed_ms, LogBytes(values.tx_time), record);
       break;
     default:
       break;

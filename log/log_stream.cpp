@@ -1,26 +1,8 @@
 #include "log/log_stream.h"
 
-#include <algorithm>
-#include <cstring>
-
 #include "platform/file_system.h"
 
 namespace vor {
-
-void AppendStoredForm(std::string_view record, std::string& out) {
-  while (!record.empty()) {
-    const char* found = static_cast<const char*>(std::memchr(record.data(), '\n', record.size()));
-    const std::size_t run = found ? static_cast<std::size_t>(found - record.data()) : record.size();
-    out.append(record.data(), run);
-    if (!found) break;
-    out += "\r\n";
-    record.remove_prefix(run + 1);
-  }
-}
-
-std::size_t StoredSize(std::string_view record) {
-  return record.size() + static_cast<std::size_t>(std::count(record.begin(), record.end(), '\n'));
-}
 
 LogStream::~LogStream() { Close(); }
 

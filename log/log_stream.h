@@ -6,12 +6,9 @@
 #include <string>
 #include <string_view>
 
-namespace vor {
+#include "log/stored_form.h"
 
-// The stored form of the logs' text mode: each line feed becomes CR LF, nothing else changes,
-// the same on every OS.
-void AppendStoredForm(std::string_view record, std::string& out);
-std::size_t StoredSize(std::string_view record);
+namespace vor {
 
 struct LogWriteResult {
   std::size_t written = 0;  // bytes that reached the file

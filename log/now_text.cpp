@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/text.h"
+#include "log/file_stamp.h"
 #include "platform/local_time.h"
 
 namespace vor {
@@ -39,8 +40,8 @@ std::u16string FormatNowText(int kind) {
   if (kind != 0 && kind != 1 && kind != 2) return {};
   const std::tm t = ReadClock();
   if (kind == 0) return ClockText(t);
-  return FormatText("%04d%02d%02d%02d%02d%02d.csv", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday,
-                    t.tm_hour, t.tm_min, t.tm_sec);
+  return FromUtf8(FileStampText(
+      {t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec}));
 }
 
 std::u16string FormatClockText(std::chrono::system_clock::time_point at) {

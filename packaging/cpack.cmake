@@ -11,7 +11,9 @@ equipment on a serial port. It shows the real interval between ticks and the
 bytes that come back, and writes two log files per connection.
 
 The package also holds vororuder-sim, a simulated device on a
-pseudo-terminal, for trying the program without equipment.")
+pseudo-terminal, for trying the program without equipment, and
+vororuder-report, which makes one connection's two logs into a page of
+its timing, answers and gaps.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

@@ -481,6 +481,7 @@ for ((run = 1; run <= runs; run++)); do
 done
 measure_rules
 measure_windows
+bench/report_bench.sh "$build" $( ((quick)) && echo 8640000 ) | tee "$results/report_bench.txt"
 plot_histograms
 echo "{\"load_at_end\": \"$(load_average)\"}" > "$results/load_at_end.json"
 python3 bench/report.py "$results"

@@ -13,7 +13,10 @@ packages=(g++ cmake make qt6-base-dev libgl-dev libgtest-dev libbenchmark-dev
           # texts in Japanese
           fonts-unifont qt6-translations-l10n
           # the Windows build and its tests under Wine (with the Japanese locale built for them)
-          g++-mingw-w64-x86-64-posix googletest wine wine64)
+          g++-mingw-w64-x86-64-posix googletest wine wine64
+          # the charting library built into the run report's pages, and the browser that the
+          # report's test opens them in
+          libjs-chart.js chromium)
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 missing=()

@@ -121,6 +121,19 @@ manual_names_every_key() {
   for key in "${settings_keys[@]}"; do grep -q "^ *$key (default" <<< "$text" || return 1; done
 }
 
+# The report of a two-command connection: the page beside the logs, the figures in the JSON.
+report_makes_a_page() {
+  local dir=$work/report
+  mkdir -p "$dir"
+  printf '#\r\n1.000000,14:05:10,CMD,1 2 32.000000,14:05:11,CMD,3' > "$dir/RAW_20240301140509.csv"
+  printf '1.000000,14:05:10,OK\r\r\n2.000000,14:05:11,' > "$dir/BIN_20240301140510.csv"
+  "$1" "$dir/RAW_20240301140509.csv" --json "$dir/summary.json" > /dev/null &&
+    grep -q '<canvas id="intervals">' "$dir/20240301140509.report.html" &&
+    grep -q '"commands": 2,' "$dir/summary.json" &&
+    grep -q '"bytes_received": 4,' "$dir/summary.json" &&
+    grep -q '"empty_answers": 1,' "$dir/summary.json"
+}
+
 # ---- cmake --install into a temporary prefix ------------------------------------------------
 prefix=$work/prefix
 cmake --install "$build" --prefix "$prefix" > "$work/install.log"
@@ -132,6 +145,10 @@ check "link resolves to the program" test "$(realpath "$prefix/bin/vororuder")" 
 check "simulator" mode_is 755 "$prefix/bin/vororuder-sim"
 runs_quietly() { "$@" > /dev/null; }
 check "simulator runs" runs_quietly "$prefix/bin/vororuder-sim" --help
+check "run report" mode_is 755 "$prefix/bin/vororuder-report"
+check "run report answers --version" \
+  test "$("$prefix/bin/vororuder-report" --version)" = "vororuder-report Vororuder $version"
+check "run report makes a page of a log pair" report_makes_a_page "$prefix/bin/vororuder-report"
 check "settings file names every key" names_every_key "$app/vororuder.ini"
 check "settings file tells of the user's own" comment_names_user_file "$app/vororuder.ini"
 check "program answers --version and --help" answers_version_and_help "$prefix/bin/vororuder"
@@ -146,7 +163,7 @@ for size in "${icon_sizes[@]}"; do
   check "icon ${size}x$size" png_size_is "$size" \
     "$prefix/share/icons/hicolor/${size}x$size/apps/vororuder.png"
 done
-for page in vororuder vororuder-sim; do
+for page in vororuder vororuder-sim vororuder-report; do
   check "manual $page(1)" mode_is 644 "$prefix/share/man/man1/$page.1.gz"
   check "manual $page(1) renders without warnings" manual_renders_cleanly \
     "$prefix/share/man/man1/$page.1.gz"
@@ -180,6 +197,7 @@ check "package's settings file reads as the defaults" settings_are_defaults \
   "$root/etc/vororuder/vororuder.ini"
 check "program's folder links to it" \
   test "$(readlink "$root/usr/lib/vororuder/vororuder.ini")" = /etc/vororuder/vororuder.ini
+check "package's run report makes a page" report_makes_a_page "$root/usr/bin/vororuder-report"
 check "settings file is a conffile" \
   grep -qx /etc/vororuder/vororuder.ini <(dpkg-deb --ctrl-tarfile "$deb" | tar -xO ./conffiles)
 

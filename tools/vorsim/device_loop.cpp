@@ -55,6 +55,10 @@ void Device::Take(std::optional<Command> command) {
   run_.command_bytes_min = run_.arrivals_ns.empty() ? size : std::min(run_.command_bytes_min, size);
   run_.command_bytes_max = std::max(run_.command_bytes_max, size);
   run_.arrivals_ns.push_back(command->arrival_ns);
+  if (options_.silent_every != 0 && run_.arrivals_ns.size() % options_.silent_every == 0) {
+    ++run_.unanswered;
+    return;
+  }
   answer_ += ReplyTo(options_.reply, command->bytes);
 }
 

@@ -17,6 +17,7 @@ struct DeviceRun {
   std::size_t command_bytes_min = 0;
   std::size_t command_bytes_max = 0;
   std::uint64_t bytes_written = 0;  // answers and flood
+  std::uint64_t unanswered = 0;     // commands left unanswered by --silent-every
   double flood_seconds = 0;         // from the first flood byte written to the last
 };
 

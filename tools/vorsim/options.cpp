@@ -9,8 +9,8 @@
 namespace vorsim {
 
 const char kUsage[] =
-    "usage: vorsim [--link PATH] [--gap-us N] [--command-bytes N] [--reply RULE] [--duration S]\n"
-    "              [--flood-after-ms N] [--period-ms P] [--realtime PRIO] [--cpu N]\n"
+    "usage: vorsim [--link PATH] [--gap-us N] [--command-bytes N] [--reply RULE] [--silent-every N]\n"
+    "              [--duration S] [--flood-after-ms N] [--period-ms P] [--realtime PRIO] [--cpu N]\n"
     "              [--json FILE] [--intervals FILE]\n"
     "  --link PATH        symbolic link to the device end (default /tmp/vorsim-tty)\n"
     "  --gap-us N         bytes closer than N us belong to one command (default 500)\n"
@@ -18,6 +18,7 @@ const char kUsage[] =
     "                     count one by one (default: only the gap ends a command)\n"
     "  --reply RULE       none | echo | fixed:TEXT (C escapes, e.g. OK\\r\\n) |\n"
     "                     flood:N (N bytes per second, or max)   (default none)\n"
+    "  --silent-every N   leave the Nth, 2Nth, ... command unanswered\n"
     "  --duration S       stop after S seconds (default: at SIGINT or SIGTERM)\n"
     "  --flood-after-ms N start a flood N ms after the device end was opened and made raw\n"
     "  --period-ms P      nominal command period for the deviation and drift figures\n"
@@ -70,6 +71,10 @@ std::optional<std::string> ParseOptions(int argc, char** argv, Options& options)
       const auto rule = ParseReplyRule(value, error);
       if (!rule) return error;
       options.reply = *rule;
+    } else if (name == "--silent-every") {
+      const auto v = IntegerIn(value, 1, 1'000'000'000);
+      if (!v) return "bad --silent-every " + std::string(value);
+      options.silent_every = static_cast<std::uint64_t>(*v);
     } else if (name == "--duration") {
       options.duration_s = PositiveNumber(value);
       if (!options.duration_s) return "bad --duration " + std::string(value);

@@ -14,6 +14,7 @@ struct Options {
   std::int64_t gap_ns = 500'000;
   std::size_t command_bytes = 0;  // 0: commands are told apart by the gap alone
   ReplyRule reply;
+  std::uint64_t silent_every = 0;  // every Nth command goes unanswered; 0: none
   std::optional<double> duration_s;
   // A flood starts this long after the device end was opened and made raw, so that the
   // receiver's logs are open by then.

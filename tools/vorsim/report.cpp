@@ -26,6 +26,7 @@ void PrintTable(std::FILE* out, const TimingSummary& s, const DeviceRun& run,
                s.commands, run.command_bytes_min, run.command_bytes_max, run.bytes_received,
                run.bytes_written);
   std::fprintf(out, "  device end       %s\n", device_end.c_str());
+  if (run.unanswered > 0) std::fprintf(out, "  unanswered       %" PRIu64 "\n", run.unanswered);
   if (run.flood_seconds > 0)
     std::fprintf(out, "  flood            %.3f s, %.0f bytes/s\n", run.flood_seconds,
                  FloodRate(run));
@@ -65,6 +66,7 @@ bool WriteJson(const std::string& path, const TimingSummary& s, const DeviceRun&
   std::fprintf(out, "  \"command_bytes_max\": %zu,\n", run.command_bytes_max);
   std::fprintf(out, "  \"bytes_received\": %" PRIu64 ",\n", run.bytes_received);
   std::fprintf(out, "  \"bytes_written\": %" PRIu64 ",\n", run.bytes_written);
+  std::fprintf(out, "  \"commands_unanswered\": %" PRIu64 ",\n", run.unanswered);
   std::fprintf(out, "  \"flood_seconds\": %.6f,\n", run.flood_seconds);
   std::fprintf(out, "  \"flood_bytes_per_s\": %.1f,\n", FloodRate(run));
   std::fprintf(out, "  \"interval_mean_ms\": %.6f,\n", s.mean_ms);

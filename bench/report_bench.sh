@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# report_bench.sh [BUILD_DIR [COMMANDS [STEP_MS]]]: the run report on a generated log pair, by
+# default a day at Step 1 (86 400 000 commands, RAW log about 2.6 GB): prints the time to write
+# the page, the log read per second, the peak resident memory and the page's size. The pair is
+# written into BUILD_DIR/report-bench and deleted afterwards.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build}
+commands=${2:-86400000}
+step_ms=${3:-1}
+cmake --build "$build" -j "$(nproc)" --target report_log_generator vororuder-report > /dev/null
+work=$build/report-bench
+rm -rf "$work"
+mkdir -p "$work"
+trap 'rm -rf "$work"' EXIT
+
+start=$(date +%s.%N)
+"$build/bench/report_log_generator" "$work" "$commands" "$step_ms"
+generated=$(date +%s.%N)
+raw=$work/RAW_20240301000000.csv
+bin=$work/BIN_20240301000000.csv
+log_bytes=$(($(stat -c %s "$raw") + $(stat -c %s "$bin")))
+# Read from the page cache as far as it holds them, as right after a run.
+/usr/bin/time -v -o "$work/time.txt" "$build/tools/report/vororuder-report" "$raw" \
+  -o "$work/page.html" --json "$work/summary.json" > /dev/null
+seconds=$(awk -F': ' '/Elapsed \(wall clock\)/ {
+  n = split($2, t, ":"); s = 0; for (i = 1; i <= n; i++) s = s * 60 + t[i]; print s }' "$work/time.txt")
+rss_kb=$(awk -F': ' '/Maximum resident set size/ {print $2}' "$work/time.txt")
+page_bytes=$(stat -c %s "$work/page.html")
+commands_seen=$(sed -n 's/^  "commands": \([0-9]*\),$/\1/p' "$work/summary.json")
+awk -v c="$commands" -v seen="$commands_seen" -v raw="$(stat -c %s "$raw")" -v logs="$log_bytes" \
+    -v gen_start="$start" -v gen_end="$generated" -v s="$seconds" -v rss="$rss_kb" \
+    -v page="$page_bytes" 'BEGIN {
+  printf "run report: %d commands (report counted %d), RAW %.2f GB, both logs %.2f GB (generated in %.1f s)\n", c, seen, raw / 1e9, logs / 1e9, gen_end - gen_start
+  printf "  page in %.1f s: %.0f MB/s of log, peak RSS %.1f MB, page %.0f KB\n", s, logs / 1e6 / s, rss / 1024, page / 1024
+}'
+[ "$commands_seen" = "$commands" ] || { echo "report_bench: the report counted $commands_seen commands" >&2; exit 1; }

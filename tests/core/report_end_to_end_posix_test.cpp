@@ -1,0 +1,224 @@
+// The program sends a known list to the simulated device, which leaves every 7th command
+// unanswered; the report's summary of the two logs must tell what the device saw.
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <optional>
+#include <regex>
+
+#include "core/connected_fixture.h"
+
+extern char** environ;
+
+namespace vor::test {
+namespace {
+
+using std::chrono::milliseconds;
+
+std::size_t Occurrences(const std::string& text, const std::string& what) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// chromium on the PATH, or empty.
+std::string FindChromium() {
+  const char* path = std::getenv("PATH");
+  std::string dirs = path ? path : "";
+  for (std::size_t start = 0; start <= dirs.size();) {
+    const std::size_t end = std::min(dirs.find(':', start), dirs.size());
+    const std::string candidate = dirs.substr(start, end - start) + "/chromium";
+    if (end > start && access(candidate.c_str(), X_OK) == 0) return candidate;
+    start = end + 1;
+  }
+  return {};
+}
+
+// Runs a shell command line; its exit status.
+int Shell(const std::string& command) {
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A number field of a flat JSON text, or none.
+std::optional<double> JsonNumber(const std::string& json, const std::string& name) {
+  std::smatch m;
+  if (!std::regex_search(json, m, std::regex("\"" + name + "\": (-?[0-9.]+)"))) return std::nullopt;
+  return std::stod(m[1]);
+}
+
+// The simulator as a process of its own, stopped as an operator stops it.
+class Simulator {
+ public:
+  explicit Simulator(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    if (posix_spawn(&pid_, argv[0], nullptr, nullptr, argv.data(), environ) != 0) pid_ = -1;
+  }
+  ~Simulator() { Stop(); }
+  bool Running() const { return pid_ > 0; }
+  // SIGTERM, then the exit status.
+  int Stop() {
+    if (pid_ <= 0) return -1;
+    kill(pid_, SIGTERM);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+
+ private:
+  pid_t pid_ = -1;
+};
+
+class ReportEndToEndTest : public ConnectedFixture {
+ protected:
+  std::string Path(const std::string& name) const { return logs.path() + "/" + name; }
+  // The one log file of the folder whose name begins with prefix.
+  std::string LogNamed(const std::string& prefix) const {
+    for (const auto& entry : std::filesystem::directory_iterator(logs.path())) {
+      const std::string name = entry.path().filename().string();
+      if (name.starts_with(prefix) && name.ends_with(".csv")) return entry.path().string();
+    }
+    return {};
+  }
+  static constexpr std::size_t kCommands = 40;
+  static constexpr int kSilentEvery = 7;
+
+  // The program sends the list to the device; then the report reads the two logs. Fills
+  // seen (the simulator's JSON) and summary (the report's), leaves the page at page.html.
+  void RunAndReport();
+
+  // Waits until the received-data view has not changed for a while: the answers are in.
+  void WaitForQuietReceiver() {
+    std::size_t shown = view.ControlHistory(IDC_RX_VIEW).size();
+    for (int round = 0; round < 40; ++round) {
+      std::this_thread::sleep_for(milliseconds(250));
+      const std::size_t now = view.ControlHistory(IDC_RX_VIEW).size();
+      if (now == shown && now != 0) return;
+      shown = now;
+    }
+  }
+
+  std::string seen;
+  std::string summary;
+};
+
+// Line feeds, NUL, 0xFF and '%' in the commands; an answer that looks like a stamp.
+const std::string kAnswer = std::string("1.000000,00:00:01,\xff") + '\0' + "\r\n";
+
+void ReportEndToEndTest::RunAndReport() {
+  const std::vector<std::vector<std::uint8_t>> kinds = {
+      {0x31, 0x2C, 0x0A}, {0x00, 0x25}, {0xFF}, {0x12, 0x34, 0x56, 0x78, 0x90}};
+  std::vector<std::vector<std::uint8_t>> list;
+  for (std::size_t i = 0; i < kCommands; ++i) list.push_back(kinds[i % kinds.size()]);
+
+  const std::string link = Path("device");
+  const std::string sim_json = Path("vorsim.json");
+  // The gap that ends a command is long against the log's stamp, short against the period.
+  Simulator sim({VOR_VORSIM, "--link", link, "--gap-us", "5000",
+                 "--reply", "fixed:1.000000,00:00:01,\\xff\\0\\r\\n",
+                 "--silent-every", std::to_string(kSilentEvery), "--json", sim_json});
+  ASSERT_TRUE(sim.Running());
+  ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(link); }, std::chrono::seconds(10)));
+
+  SetList(list, false, false);
+  dlg.m_strPort = FromUtf8(link);
+  Connect(40);
+  ASSERT_TRUE(WaitFor([&] { return Shared(dlg.m_nCmdIndex) == kCommands; },
+                      std::chrono::seconds(60)));
+  WaitForQuietReceiver();
+  dlg.OnDisconnect();
+  ASSERT_EQ(sim.Stop(), 0);
+  seen = ReadFileBytes(sim_json);
+
+  const std::string raw = LogNamed("RAW_");
+  ASSERT_FALSE(raw.empty());
+  const std::string summary_path = Path("summary.json");
+  const std::string command = std::string("'") + VOR_REPORT + "' '" + raw + "' --json '" +
+                              summary_path + "' -o '" + Path("page.html") + "' 2>&1";
+  std::FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  char out[1024] = {};
+  const std::size_t got = std::fread(out, 1, sizeof out - 1, pipe);
+  ASSERT_EQ(pclose(pipe), 0) << std::string(out, got);
+  summary = ReadFileBytes(summary_path);
+}
+
+TEST_F(ReportEndToEndTest, SummaryTellsWhatTheDeviceSaw) {
+  ASSERT_NO_FATAL_FAILURE(RunAndReport());
+  const std::string answer_hex = "31 2E 30 30 30 30 30 30 2C 30 30 3A 30 30 3A 30 31 2C FF 00 0D 0A";
+  ASSERT_EQ(JsonNumber(seen, "commands"), kCommands) << seen;
+  EXPECT_EQ(JsonNumber(summary, "commands"), kCommands) << summary;
+  EXPECT_EQ(JsonNumber(summary, "answer_windows"), kCommands);
+  EXPECT_EQ(JsonNumber(seen, "commands_unanswered"), kCommands / kSilentEvery);
+  EXPECT_EQ(JsonNumber(summary, "empty_answers"), JsonNumber(seen, "commands_unanswered"));
+  EXPECT_EQ(JsonNumber(seen, "bytes_written"), (kCommands - kCommands / kSilentEvery) * kAnswer.size());
+  EXPECT_EQ(JsonNumber(summary, "bytes_received"), JsonNumber(seen, "bytes_written"));
+  // The longest run of empty windows is one command: the silent ones are 7 apart.
+  EXPECT_EQ(JsonNumber(summary, "empty_longest_run"), 1);
+  // One distinct answer, taken byte for byte, though it looks like a stamp.
+  EXPECT_NE(summary.find("\"answers\": [{\"count\": " +
+                         std::to_string(kCommands - kCommands / kSilentEvery) +
+                         ", \"bytes\": " + std::to_string(kAnswer.size()) + ", \"hex\": \"" +
+                         answer_hex + "\""),
+            std::string::npos)
+      << summary;
+  EXPECT_EQ(JsonNumber(summary, "other_answers"), 0);
+  EXPECT_GT(JsonNumber(summary, "period_ms").value_or(0), 0);
+  EXPECT_NE(summary.find("\"still_open\": false"), std::string::npos);
+  for (const char* issue : {"bytes_before_first_stamp", "second_header", "cut_raw_record",
+                            "cut_bin_stamp", "raw_without_stamp", "stamp_without_raw",
+                            "unreadable_raw"}) {
+    EXPECT_NE(summary.find(std::string("\"") + issue + "\": {\"count\": 0"), std::string::npos)
+        << issue;
+  }
+  EXPECT_TRUE(std::filesystem::exists(Path("page.html")));
+}
+
+}  // namespace
+}  // namespace vor::test
+
+namespace vor::test {
+namespace {
+
+// The page of the run in a real browser: every chart drawn, nothing on the console. The page
+// and a picture of it stay in the build folder.
+TEST_F(ReportEndToEndTest, PageOfTheRunDrawsInABrowser) {
+  const std::string chromium = FindChromium();
+  ASSERT_FALSE(chromium.empty()) << "chromium is not on the PATH (scripts/setup.sh installs it)";
+  ASSERT_NO_FATAL_FAILURE(RunAndReport());
+  const std::string kept = VOR_REPORT_SHOTS;
+  std::filesystem::create_directories(kept);
+  std::filesystem::copy_file(Path("page.html"), kept + "/run.report.html",
+                             std::filesystem::copy_options::overwrite_existing);
+
+  TempFolder profile;
+  const std::string browser =
+      "timeout 120 '" + chromium + "' --headless --disable-gpu --no-first-run"
+      " --disable-background-networking --disable-component-update --disable-sync"
+      " --user-data-dir='" + profile.path() + "'" + (geteuid() == 0 ? " --no-sandbox" : "") +
+      " --enable-logging=stderr --v=0 ";
+  const std::string page = "'file://" + kept + "/run.report.html'";
+  ASSERT_EQ(Shell(browser + "--dump-dom " + page + " > '" + Path("dom.html") + "' 2> '" +
+                  Path("console.txt") + "'"), 0) << ReadFileBytes(Path("console.txt"));
+  const std::string dom = ReadFileBytes(Path("dom.html"));
+  EXPECT_EQ(Occurrences(dom, "<canvas "), 3u) << dom.substr(0, 2000);
+  EXPECT_EQ(Occurrences(dom, "data-drawn=\"yes\""), 3u);
+  // Every message of the page, whatever its level, is logged as CONSOLE.
+  const std::string console = ReadFileBytes(Path("console.txt"));
+  EXPECT_EQ(Occurrences(console, ":CONSOLE"), 0u) << console;
+
+  const std::string shot = kept + "/run.png";
+  std::filesystem::remove(shot);
+  ASSERT_EQ(Shell(browser + "--hide-scrollbars --window-size=1200,2600 --screenshot='" + shot +
+                  "' " + page + " > /dev/null 2>&1"), 0);
+  EXPECT_EQ(ReadFileBytes(shot).substr(0, 8), "\x89PNG\r\n\x1a\n");
+}
+
+}  // namespace
+}  // namespace vor::test

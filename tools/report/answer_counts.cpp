@@ -1,0 +1,36 @@
+#include "answer_counts.h"
+
+#include <algorithm>
+
+namespace vor::report {
+
+void AnswerCounts::Add(std::uint64_t hash, std::uint64_t size, const std::string& preview) {
+  // The size joins the hash: answers of different lengths never share a place.
+  const std::uint64_t key = hash ^ (size * 0x9E3779B97F4A7C15ull);
+  auto found = counts_.find(key);
+  if (found != counts_.end()) {
+    ++found->second.count;
+    return;
+  }
+  if (counts_.size() < places_) {
+    counts_.emplace(key, AnswerCount{preview, size, 1});
+    return;
+  }
+  exact_ = false;
+  for (auto it = counts_.begin(); it != counts_.end();) {
+    it = --it->second.count == 0 ? counts_.erase(it) : std::next(it);
+  }
+}
+
+std::vector<AnswerCount> AnswerCounts::Top(std::size_t n) const {
+  std::vector<AnswerCount> all;
+  all.reserve(counts_.size());
+  for (const auto& [key, count] : counts_) all.push_back(count);
+  std::sort(all.begin(), all.end(), [](const AnswerCount& a, const AnswerCount& b) {
+    return a.count != b.count ? a.count > b.count : a.preview < b.preview;
+  });
+  if (all.size() > n) all.resize(n);
+  return all;
+}
+
+}  // namespace vor::report

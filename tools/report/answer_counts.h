@@ -1,0 +1,31 @@
+#pragma once
+// The most frequent answers in bounded memory (Misra and Gries): exact while there are fewer
+// distinct answers than places, otherwise each count low by at most n / places.
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace vor::report {
+
+struct AnswerCount {
+  std::string preview;  // first bytes
+  std::uint64_t size = 0;
+  std::uint64_t count = 0;
+};
+
+class AnswerCounts {
+ public:
+  explicit AnswerCounts(std::size_t places = 1024) : places_(places) {}
+  void Add(std::uint64_t hash, std::uint64_t size, const std::string& preview);
+  // The most frequent, most first.
+  std::vector<AnswerCount> Top(std::size_t n) const;
+  bool IsExact() const { return exact_; }
+
+ private:
+  std::size_t places_;
+  bool exact_ = true;
+  std::unordered_map<std::uint64_t, AnswerCount> counts_;
+};
+
+}  // namespace vor::report

@@ -1,0 +1,33 @@
+#pragma once
+// The received bytes of one answer window, taken from the BIN log's stored form piece by piece:
+// their number, a hash of all of them and the first few for showing.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace vor::report {
+
+constexpr std::size_t kAnswerPreviewSize = 32;
+
+class AnswerWindow {
+ public:
+  // Stored bytes in their order; a CR LF split between two calls is still one line feed.
+  void Add(std::string_view stored);
+  // Ends the window: a CR waiting for its LF was a received 0D.
+  void Close();
+  void Clear();
+  std::uint64_t Size() const { return size_; }
+  std::uint64_t Hash() const { return hash_; }
+  const std::string& Preview() const { return preview_; }
+
+ private:
+  void Take(std::uint8_t byte);
+  std::uint64_t size_ = 0;
+  std::uint64_t hash_ = kHashStart;
+  std::string preview_;
+  bool pending_cr_ = false;
+  static constexpr std::uint64_t kHashStart = 14695981039346656037ull;  // FNV-1a 64
+};
+
+}  // namespace vor::report

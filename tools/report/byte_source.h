@@ -1,0 +1,34 @@
+#pragma once
+// Where the report reads a log from: a file up to its size at the start, or bytes in memory.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace vor::report {
+
+class ByteSource {
+ public:
+  virtual ~ByteSource() = default;
+  // Up to n bytes; 0 only at the end. A read error ends the source and sets the error text.
+  virtual std::size_t Read(char* out, std::size_t n) = 0;
+  const std::string& Error() const { return error_; }
+
+ protected:
+  std::string error_;
+};
+
+class MemorySource : public ByteSource {
+ public:
+  explicit MemorySource(std::string_view bytes) : bytes_(bytes) {}
+  std::size_t Read(char* out, std::size_t n) override {
+    const std::size_t take = bytes_.size() < n ? bytes_.size() : n;
+    bytes_.copy(out, take);
+    bytes_.remove_prefix(take);
+    return take;
+  }
+
+ private:
+  std::string_view bytes_;
+};
+
+}  // namespace vor::report

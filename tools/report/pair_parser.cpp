@@ -1,0 +1,248 @@
+#include "pair_parser.h"
+
+#include <cstring>
+
+#include "log/record_format.h"
+#include "raw_reader.h"
+
+namespace vor::report {
+namespace {
+
+// Records looked for ahead when a stamp is not the next record's: the BIN log lost some.
+constexpr std::size_t kLookahead = 64;
+constexpr std::size_t kStampMax = kElapsedIntegerDigitsMax + kStampTailSize;
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+class Pairer {
+ public:
+  Pairer(ByteSource& raw, ByteSource& bin, RunSink& sink) : raw_(raw, sink), bin_(bin), sink_(sink) {}
+  std::optional<std::string> Run(PairFigures& figures);
+
+ private:
+  struct Found {
+    std::size_t ahead;  // records passed over before the one paired
+    std::uint64_t offset;
+  };
+  // How the BIN digits before a stamp tail can be record j's stamp: none, or dropping its
+  // first digit or not.
+  std::optional<bool> Match(std::size_t j, std::string_view digits, std::string_view tail);
+  // The next ".dddddd,HH:MM:SS," in the BIN log's view at or after from, reading on as needed;
+  // the bytes that can no longer be a stamp's digits go to window. None at the end of the log.
+  std::optional<std::size_t> NextStampTail(AnswerWindow& window, std::size_t& from);
+  // Scans the BIN log for the stamp of a record from `first` on; the bytes passed go to window.
+  std::optional<Found> Scan(AnswerWindow& window, std::size_t first);
+  // After the last record: a stamp later than it is one whose record the RAW log lost.
+  bool ScanStampWithoutRecord(AnswerWindow& window);
+  void Consume(AnswerWindow& window, std::size_t n);
+  void EndOfBin(AnswerWindow& window, const RawRecord* next);
+  void Emit(const RawRecord& record, std::optional<std::uint64_t> bin_offset,
+            const AnswerWindow* answer);
+  void Settle(std::size_t j, bool drop);
+
+  RawReader raw_;
+  StreamBuffer bin_;
+  RunSink& sink_;
+  AnswerWindow answer_;
+  AnswerWindow stray_;
+  std::uint64_t index_ = 0;
+  std::int64_t last_us_ = -1;
+  std::uint32_t last_connection_ = 0;
+};
+
+void Pairer::Settle(std::size_t j, bool drop) {
+  raw_.Resolve(j, drop);
+  last_us_ = raw_.Peek(j)->elapsed_us;
+  last_connection_ = raw_.Peek(j)->connection;
+}
+
+std::optional<bool> Pairer::Match(std::size_t j, std::string_view digits, std::string_view tail) {
+  const RawRecord* record = raw_.Peek(j);
+  if (record == nullptr || tail != record->tail) return std::nullopt;
+  const bool whole = digits.ends_with(record->digits);
+  const bool shorter =
+      record->may_drop_first && digits.ends_with(std::string_view(record->digits).substr(1));
+  if (!shorter) return whole ? std::optional<bool>(false) : std::nullopt;
+  if (!whole) return true;
+  // Both read alike: the shorter stamp unless it goes back in time within one connection.
+  const std::int64_t short_us =
+      ElapsedMicros(StampOf(*record, true).substr(0, record->digits.size() + kElapsedDecimals))
+          .value_or(0);
+  return !(record->connection == last_connection_ && short_us < last_us_);
+}
+
+void Pairer::Consume(AnswerWindow& window, std::size_t n) {
+  window.Add(bin_.View().substr(0, n));
+  bin_.Advance(n);
+}
+
+std::optional<std::size_t> Pairer::NextStampTail(AnswerWindow& window, std::size_t& from) {
+  for (;;) {
+    const std::string_view v = bin_.View();
+    const void* hit = from < v.size() ? std::memchr(v.data() + from, '.', v.size() - from) : nullptr;
+    const std::size_t dot = hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - v.data())
+                                : v.size();
+    if (dot + kStampTailSize > v.size()) {
+      if (bin_.Ended()) return std::nullopt;
+      // Keep what can still be a stamp's digits.
+      const std::size_t keep = dot > kStampMax ? dot - kStampMax : 0;
+      Consume(window, keep);
+      from = dot - keep;
+      bin_.Fill(bin_.View().size() + 1);
+      continue;
+    }
+    from = dot + 1;
+    if (IsStampTail(v.data() + dot)) return dot;
+  }
+}
+
+std::optional<Pairer::Found> Pairer::Scan(AnswerWindow& window, std::size_t first) {
+  std::size_t from = 0;
+  while (const std::optional<std::size_t> tail_at = NextStampTail(window, from)) {
+    const std::size_t dot = *tail_at;
+    const std::string_view v = bin_.View();
+    std::size_t start = dot;
+    while (start > 0 && dot - start <= kElapsedIntegerDigitsMax && IsDigit(v[start - 1])) --start;
+    const std::string_view digits = v.substr(start, dot - start);
+    const std::string_view tail = v.substr(dot, kStampTailSize);
+    for (std::size_t j = first; j < first + kLookahead; ++j) {
+      const std::optional<bool> drop = Match(j, digits, tail);
+      if (!drop) continue;
+      const std::size_t length = raw_.Peek(j)->digits.size() - (*drop ? 1 : 0);
+      for (std::size_t lost = first; lost < j; ++lost) {
+        Settle(lost, Match(lost, raw_.Peek(lost)->digits, raw_.Peek(lost)->tail).value_or(false));
+      }
+      Settle(j, *drop);
+      Consume(window, dot - length);
+      const std::uint64_t offset = bin_.Offset();
+      bin_.Advance(length + kStampTailSize);
+      return Found{j - first, offset};
+    }
+  }
+  return std::nullopt;
+}
+
+bool Pairer::ScanStampWithoutRecord(AnswerWindow& window) {
+  std::size_t from = 0;
+  while (const std::optional<std::size_t> tail_at = NextStampTail(window, from)) {
+    const std::size_t dot = *tail_at;
+    const std::string_view v = bin_.View();
+    std::size_t start = dot;
+    while (start > 0 && dot - start < kElapsedIntegerDigitsMax && IsDigit(v[start - 1])) --start;
+    // Of the digits, the fewest that still make a time not before the last record's.
+    for (std::size_t s = dot; s-- > start;) {
+      const std::string elapsed(v.substr(s, dot - s + 1 + kElapsedDecimals));
+      const std::optional<std::int64_t> us = ElapsedMicros(elapsed);
+      if (!us || *us < last_us_) continue;
+      Consume(window, s);
+      sink_.OnIssue({IssueKind::kStampWithoutRaw, bin_.Offset()});
+      bin_.Advance(dot - s + kStampTailSize);
+      last_us_ = *us;
+      return true;
+    }
+  }
+  return false;
+}
+
+void Pairer::EndOfBin(AnswerWindow& window, const RawRecord* next) {
+  const std::string_view rest = bin_.View();
+  std::size_t cut = rest.size();
+  for (std::size_t x = rest.size() > kStampMax ? rest.size() - kStampMax : 0; x < rest.size(); ++x) {
+    const std::string_view part = rest.substr(x);
+    const bool expected =
+        next != nullptr && (StampOf(*next, false).starts_with(part) ||
+                            (next->may_drop_first && StampOf(*next, true).starts_with(part)));
+    const bool stamp_like = next == nullptr && (x == 0 || !IsDigit(rest[x - 1])) &&
+                            IsStampStart(part) && part.find('.') != std::string_view::npos;
+    if (expected || stamp_like) {
+      cut = x;
+      break;
+    }
+  }
+  Consume(window, cut);
+  if (cut < rest.size()) sink_.OnIssue({IssueKind::kCutBinStamp, bin_.Offset()});
+  bin_.Advance(bin_.View().size());
+}
+
+void Pairer::Emit(const RawRecord& record, std::optional<std::uint64_t> bin_offset,
+                  const AnswerWindow* answer) {
+  Command command;
+  command.index = index_++;
+  command.raw_offset = record.offset;
+  command.bin_offset = bin_offset;
+  command.elapsed_us = record.elapsed_us;
+  command.clock = record.tail.substr(1 + kElapsedDecimals + 1, kClockTextSize);
+  command.text = record.text;
+  command.connection = record.connection;
+  command.answer = answer;
+  if (!bin_offset) sink_.OnIssue({IssueKind::kRawWithoutStamp, record.offset});
+  sink_.OnCommand(command);
+}
+
+std::optional<std::string> Pairer::Run(PairFigures& figures) {
+  if (auto error = raw_.Start(figures.header)) return error;
+  bin_.Fill(1);
+  std::optional<Found> found;
+  if (raw_.Peek(0) != nullptr) found = Scan(stray_, 0);
+  if (stray_.Size() > 0 && found) sink_.OnIssue({IssueKind::kBytesBeforeFirstStamp, 0, stray_.Size()});
+  std::size_t lost_first = found ? found->ahead : 0;
+  if (!found) {
+    // No stamp of any record: every byte is stray, every record without a stamp.
+    if (raw_.Peek(0) == nullptr) {
+      while (ScanStampWithoutRecord(stray_)) {
+      }
+    }
+    EndOfBin(stray_, raw_.Peek(0));
+    stray_.Close();
+    while (const RawRecord* record = raw_.Peek(0)) {
+      Settle(0, Match(0, record->digits, record->tail).value_or(false));
+      Emit(*record, std::nullopt, nullptr);
+      raw_.Pop();
+    }
+  }
+  std::optional<std::uint64_t> stamp = found ? std::optional<std::uint64_t>(found->offset) : std::nullopt;
+  for (; found; lost_first = found ? found->ahead : 0) {
+    for (std::size_t i = 0; i < lost_first; ++i) {
+      Emit(*raw_.Peek(0), std::nullopt, nullptr);
+      raw_.Pop();
+    }
+    answer_.Clear();
+    found = raw_.Peek(1) != nullptr ? Scan(answer_, 1) : std::nullopt;
+    if (!found) {
+      const RawRecord* next = raw_.Peek(1);
+      const bool stamp_without_record = next == nullptr && ScanStampWithoutRecord(answer_);
+      if (stamp_without_record) {
+        while (ScanStampWithoutRecord(stray_)) {
+        }
+      }
+      EndOfBin(stamp_without_record ? stray_ : answer_, next);
+      answer_.Close();
+      Emit(*raw_.Peek(0), stamp, &answer_);
+      raw_.Pop();
+      while (const RawRecord* record = raw_.Peek(0)) {
+        Settle(0, Match(0, record->digits, record->tail).value_or(false));
+        Emit(*record, std::nullopt, nullptr);
+        raw_.Pop();
+      }
+      break;
+    }
+    answer_.Close();
+    Emit(*raw_.Peek(0), stamp, &answer_);
+    raw_.Pop();
+    stamp = found->offset;
+  }
+  stray_.Close();
+  if (stray_.Size() > 0) sink_.OnStrayBytes(stray_.Size());
+  figures.raw_bytes = raw_.Offset();
+  figures.bin_bytes = bin_.Offset();
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> ParseLogPair(ByteSource& raw, ByteSource& bin, RunSink& sink,
+                                        PairFigures& figures) {
+  return Pairer(raw, bin, sink).Run(figures);
+}
+
+}  // namespace vor::report

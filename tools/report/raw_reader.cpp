@@ -1,0 +1,177 @@
+#include "raw_reader.h"
+
+#include "log/record_format.h"
+#include "log/stored_form.h"
+
+namespace vor::report {
+namespace {
+
+constexpr std::size_t kHeaderMax = 1 << 16;
+// Text and header lines between two records: far more than 257 bytes give as sent-bytes text.
+constexpr std::size_t kRegionMax = 1 << 20;
+constexpr std::string_view kRecordMark = ",CMD,";
+constexpr std::size_t kMarkInTail = kStampTailSize - 1;  // the tail's last ',' starts the mark
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A cut record leaves the start of a stamp where a text can hold only a byte or a line feed.
+std::size_t FirstForeignToken(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    if (text[i] == ' ') {
+      ++i;
+      continue;
+    }
+    std::size_t end = i;
+    while (end < text.size() && text[end] != ' ') ++end;
+    const std::string_view token = text.substr(i, end - i);
+    if (token.size() > 1 && token != kStoredLineFeed) return i;
+    i = end;
+  }
+  return std::string_view::npos;
+}
+
+bool StartsWithRecord(std::string_view bytes) {
+  std::size_t digits = 0;
+  while (digits < bytes.size() && IsDigit(bytes[digits])) ++digits;
+  return IsStampStart(bytes.substr(0, digits + kStampTailSize + kCommandMarker.size()));
+}
+
+}  // namespace
+
+std::string StampOf(const RawRecord& record, bool drop_first) {
+  return record.digits.substr(drop_first ? 1 : 0) + record.tail;
+}
+
+std::optional<std::string> RawReader::Start(std::string& header) {
+  std::size_t end = std::string_view::npos;
+  for (;;) {
+    const std::string_view v = buffer_.View();
+    end = v.find(kStoredLineFeed);
+    if (end != std::string_view::npos || buffer_.Ended() || v.size() > kHeaderMax) break;
+    buffer_.Fill(v.size() + 1);
+  }
+  if (end == std::string_view::npos || end > kHeaderMax) {
+    return std::string("RAWログの見出し行がありません (offset 0)");
+  }
+  header.assign(buffer_.View().substr(0, end));
+  header_line_ = header + std::string(kStoredLineFeed);
+  buffer_.Advance(end + kStoredLineFeed.size());
+  const std::string_view first = buffer_.Fill(kElapsedIntegerDigitsMax + kStampTailSize + 4);
+  if (!first.empty() && !first.starts_with(header_line_) && !StartsWithRecord(first)) {
+    return "RAWログのコマンド記録ではありません (offset " + std::to_string(buffer_.Offset()) + ")";
+  }
+  return std::nullopt;
+}
+
+RawRecord* RawReader::Peek(std::size_t j) {
+  while (records_.size() < j + 2 && ParseNext()) {
+  }
+  if (j >= records_.size() || !records_[j].text_complete) return nullptr;
+  return &records_[j];
+}
+
+void RawReader::Resolve(std::size_t j, bool drop_first) {
+  RawRecord& record = records_[j];
+  if (drop_first) {
+    if (j > 0) records_[j - 1].text.push_back(record.digits[0]);
+    record.digits.erase(0, 1);
+    ++record.offset;
+  }
+  record.may_drop_first = false;
+  record.elapsed_us = ElapsedMicros(record.digits + record.tail.substr(0, 1 + kElapsedDecimals))
+                          .value_or(0);
+}
+
+void RawReader::CloseLast(std::string_view region) {
+  if (region.ends_with(header_line_)) {
+    sink_.OnIssue({IssueKind::kSecondHeader, buffer_.Offset() + region.size() - header_line_.size()});
+    region.remove_suffix(header_line_.size());
+    ++connection_;
+  }
+  const bool open = !records_.empty() && !records_.back().text_complete;
+  if (open) {
+    records_.back().text.assign(region);
+    records_.back().text_complete = true;
+  } else if (!region.empty()) {
+    sink_.OnIssue({IssueKind::kUnreadableRaw, buffer_.Offset()});
+  }
+}
+
+bool RawReader::ParseNext() {
+  if (ended_) return false;
+  std::size_t from = 0;
+  for (;;) {
+    std::string_view v = buffer_.View();
+    const std::size_t mark = v.find(kRecordMark, from);
+    if (mark == std::string_view::npos) {
+      if (buffer_.Ended() || v.size() > kRegionMax) {
+        Finish();
+        return false;
+      }
+      from = v.size() > kRecordMark.size() ? v.size() - kRecordMark.size() : 0;
+      buffer_.Fill(v.size() + 1);
+      continue;
+    }
+    from = mark + 1;
+    if (mark < kMarkInTail + 1 || !IsStampTail(v.data() + mark - kMarkInTail)) continue;
+    const std::size_t dot = mark - kMarkInTail;
+    std::size_t start = dot;
+    while (start > 0 && dot - start <= kElapsedIntegerDigitsMax && IsDigit(v[start - 1])) --start;
+    std::string_view digits = v.substr(start, dot - start);
+    std::string_view region = v.substr(0, start);
+    const bool header = region.ends_with(header_line_);
+    const bool open = !records_.empty() && !records_.back().text_complete;
+    const bool long_ok = IsElapsedIntegerPart(digits);
+    // The first digit can be the text's own only as its last token, after a blank or alone.
+    const bool short_ok = open && !header && digits.size() >= 2 &&
+                          IsElapsedIntegerPart(digits.substr(1)) &&
+                          (region.empty() || region.back() == ' ');
+    if (!long_ok && !short_ok) continue;
+    RawRecord record;
+    record.offset = buffer_.Offset() + start;
+    std::string moved;
+    if (!long_ok) {  // the first digit is the text's: no stamp starts with it
+      ++record.offset;
+      digits.remove_prefix(1);
+      moved = v.substr(start, 1);
+    }
+    record.may_drop_first = long_ok && short_ok;
+    record.digits.assign(digits);
+    record.tail.assign(v.substr(dot, kStampTailSize));
+    CloseLast(region);
+    if (!moved.empty()) records_.back().text += moved;
+    record.connection = connection_;
+    records_.push_back(std::move(record));
+    buffer_.Advance(mark + kRecordMark.size());
+    return true;
+  }
+}
+
+void RawReader::Finish() {
+  ended_ = true;
+  std::string_view region = buffer_.View();
+  const bool open = !records_.empty() && !records_.back().text_complete;
+  std::size_t cut = std::string_view::npos;
+  const std::string_view text = region.ends_with(header_line_)
+                                    ? region.substr(0, region.size() - header_line_.size())
+                                    : region;
+  const std::size_t foreign = open ? FirstForeignToken(text) : (text.empty() ? text.npos : 0);
+  if (foreign != std::string_view::npos) {
+    // A digit after a blank may still be the text's last byte.
+    if (open && foreign + 1 < text.size() && IsDigit(text[foreign]) &&
+        IsStampStart(text.substr(foreign + 1))) {
+      cut = foreign + 1;
+    } else if (IsStampStart(text.substr(foreign))) {
+      cut = foreign;
+    }
+    sink_.OnIssue({cut == text.npos ? IssueKind::kUnreadableRaw : IssueKind::kCutRawRecord,
+                   buffer_.Offset() + (cut == text.npos ? foreign : cut)});
+    if (cut == text.npos) cut = foreign;
+    region = region.substr(0, cut);
+  }
+  CloseLast(region);
+  buffer_.Advance(buffer_.View().size());
+}
+
+}  // namespace vor::report

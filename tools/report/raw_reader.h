@@ -1,0 +1,56 @@
+#pragma once
+// The RAW log's records, read ahead as far as the pairing asks. A record's text runs to the
+// next record: no sent-bytes text holds two non-blank characters in a row but a stored line
+// feed, so only a record's stamp holds ",CMD,". What stays open is the first integer digit
+// of a stamp after a text whose last character is a digit: which of the two it is, the
+// pairing with the BIN log decides (Resolve).
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "pair_parser.h"
+#include "stream_buffer.h"
+
+namespace vor::report {
+
+struct RawRecord {
+  std::uint64_t offset = 0;  // of the first digit in `digits`
+  std::string digits;        // the integer digits, the first one perhaps the text's before
+  bool may_drop_first = false;
+  std::string tail;  // ".dddddd,HH:MM:SS,"
+  std::string text;  // stored form
+  bool text_complete = false;
+  std::uint32_t connection = 0;
+  std::int64_t elapsed_us = 0;  // once resolved
+};
+
+// The stamp text of the record, with or without its first digit.
+std::string StampOf(const RawRecord& record, bool drop_first);
+
+class RawReader {
+ public:
+  RawReader(ByteSource& source, RunSink& sink) : buffer_(source), sink_(sink) {}
+  // Reads the header line; the reason when this is no RAW log.
+  std::optional<std::string> Start(std::string& header);
+  // The record j places ahead, its text complete; null past the last.
+  RawRecord* Peek(std::size_t j);
+  void Pop() { records_.pop_front(); }
+  // Settles the first digit of record j (j >= 1 gives it to record j - 1's text when dropped).
+  void Resolve(std::size_t j, bool drop_first);
+  std::uint64_t Offset() const { return buffer_.Offset(); }
+
+ private:
+  bool ParseNext();
+  void CloseLast(std::string_view region);
+  void Finish();
+  StreamBuffer buffer_;
+  RunSink& sink_;
+  std::string header_line_;
+  std::deque<RawRecord> records_;
+  bool ended_ = false;
+  std::uint32_t connection_ = 0;
+};
+
+}  // namespace vor::report

@@ -1,0 +1,23 @@
+#pragma once
+// The JSON summary and the page of a run.
+#include <string>
+
+#include "run_figures.h"
+
+namespace vor::report {
+
+struct RunInfo {
+  std::string raw_path;  // UTF-8
+  std::string bin_path;
+  std::string header;    // UTF-8 for showing
+  std::string start;     // "2024-03-01 14:05:09" from the file stamp, or empty
+  bool still_open = false;
+  std::uint64_t raw_bytes = 0;
+  std::uint64_t bin_bytes = 0;
+};
+
+std::string SummaryJson(const RunInfo& info, const Summary& summary);
+// One self-contained page: the figures as tables, the charts drawn by the embedded library.
+std::string ReportPage(const RunInfo& info, const Summary& summary);
+
+}  // namespace vor::report

@@ -1,0 +1,30 @@
+#include "stream_buffer.h"
+
+#include <cstring>
+
+namespace vor::report {
+
+StreamBuffer::StreamBuffer(ByteSource& source, std::size_t piece)
+    : source_(source), buffer_(piece), piece_(piece) {}
+
+std::string_view StreamBuffer::Fill(std::size_t n) {
+  while (end_ - begin_ < n && !ended_) {
+    if (begin_ > 0) {
+      std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+      end_ -= begin_;
+      begin_ = 0;
+    }
+    if (buffer_.size() - end_ < piece_ / 2) buffer_.resize(end_ + piece_);
+    const std::size_t got = source_.Read(buffer_.data() + end_, buffer_.size() - end_);
+    if (got == 0) ended_ = true;
+    end_ += got;
+  }
+  return View();
+}
+
+void StreamBuffer::Advance(std::size_t n) {
+  begin_ += n;
+  offset_ += n;
+}
+
+}  // namespace vor::report
