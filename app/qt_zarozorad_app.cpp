@@ -1,9 +1,6 @@
 #include "app/qt_zarozorad_app.h"
 
-#include <memory>
-
 #include <QApplication>
-#include <QSocketNotifier>
 
 #include "platform/processor_affinity.h"
 #include "platform/termination_requests.h"
@@ -18,7 +15,7 @@ int CZarozoradApp::Run(int& argc, char** argv) {
   ConfineToFirstProcessor();
   // From the start, so that a request during start-up waits for the window instead of ending
   // the program without its teardown.
-  m_terminationRequests = CatchTerminationRequests();
+  CatchTerminationRequests();
   QApplication application(argc, argv);
   QGuiApplication::setDesktopFileName(QStringLiteral("vororuder"));  // the installed menu entry
   InitInstance();
@@ -28,14 +25,7 @@ int CZarozoradApp::Run(int& argc, char** argv) {
 bool CZarozoradApp::InitInstance() {
   const auto translations = InstallToolkitTranslations(QLocale::system());
   CZarozoradDlg dlg;
-  std::unique_ptr<QSocketNotifier> requests;
-  if (m_terminationRequests >= 0) {
-    requests = std::make_unique<QSocketNotifier>(m_terminationRequests, QSocketNotifier::Read);
-    QObject::connect(requests.get(), &QSocketNotifier::activated, &dlg, [this, &dlg] {
-      TakeTerminationRequests(m_terminationRequests);
-      dlg.OnClose();
-    });
-  }
+  const TerminationRequestReceiver requests([&dlg] { dlg.Post([&dlg] { dlg.OnClose(); }); });
   dlg.exec();
   return false;
 }

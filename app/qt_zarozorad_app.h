@@ -14,9 +14,6 @@ class CZarozoradApp {
   // run of the program. A request of the system to end the program (SIGTERM, SIGHUP, SIGINT)
   // closes the window as its close box does.
   bool InitInstance();
-
- private:
-  int m_terminationRequests = -1;  // readable when the system asks the program to end
 };
 
 }  // namespace vor

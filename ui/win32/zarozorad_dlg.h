@@ -54,6 +54,8 @@ class CZarozoradDlg : public DlgView, public DlgCore {
   bool OnPaint();
   void OnClose();
   void OnExit();
+  BOOL OnQueryEndSession();
+  void OnEndSession(bool ending);
   void OnAbout();
   void TearDownAndExit();
 
