@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <thread>
 
 #include "platform/termination_requests.h"
 
@@ -24,25 +25,38 @@ void OnRequest(int signal_number) {
   errno = saved_errno;
 }
 
+// Blocks in the pipe's read end for the whole run; the process ends around it.
+void HandOverRequests(int read_fd) {
+  for (;;) {
+    unsigned char byte = 0;
+    const ssize_t got = ::read(read_fd, &byte, 1);
+    if (got == 1) {
+      HandOverTerminationRequest();
+    } else if (got < 0 && errno != EINTR) {
+      return;
+    }
+  }
+}
+
 }  // namespace
 
-int CatchTerminationRequests() {
+bool CatchTerminationRequests() {
   int fds[2];
-  if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) return -1;
+  if (::pipe2(fds, O_CLOEXEC) != 0) return false;
+  if (::fcntl(fds[1], F_SETFL, O_NONBLOCK) != 0) {
+    ::close(fds[0]);
+    ::close(fds[1]);
+    return false;
+  }
   g_write_fd = fds[1];
+  std::thread(HandOverRequests, fds[0]).detach();
   struct sigaction action {};
   action.sa_handler = OnRequest;
   sigemptyset(&action.sa_mask);
   // The other threads' reads and waits go on undisturbed.
   action.sa_flags = SA_RESTART;
   for (const int signal_number : kRequests) ::sigaction(signal_number, &action, nullptr);
-  return fds[0];
-}
-
-void TakeTerminationRequests(int fd) {
-  unsigned char bytes[64];
-  while (::read(fd, bytes, sizeof bytes) > 0) {
-  }
+  return true;
 }
 
 }  // namespace vor

@@ -5,7 +5,9 @@
 // usage: window_driver WORKDIR SHOTDIR DEVICE_RECORD  (the test)
 //        window_driver --tick-run WORKDIR PORT LIST SECONDS  (the tick figures, see TickRun)
 //   WORKDIR holds vororuder.exe, noport.exe with noport.ini (a port that does not exist),
-//   bigini.exe with bigini.ini (one byte over the settings file's largest size), and the
+//   bigini.exe with bigini.ini (one byte over the settings file's largest size), logoff.exe
+//   (logged off while connected, its logs in logoff_logs, its device's record in
+//   DEVICE_RECORD-logoff.rx and .tx), and the
 //   folder lists with auto.cmds, demo.cmd and other.txt. The driver plays the device itself,
 //   through the serial relay of the test run (a pseudo-terminal behind a COM port of the prefix),
 //   writes vororuder.ini with that port, answers each command with "ab c", and at the end writes
@@ -390,12 +392,71 @@ void CheckCommandListAndAutoMode(const Program& p, Device& device) {
   Check(device.pty.ReadExactly(1, 500ms).empty(), "and マニュアル stops them");
 }
 
-void WriteSettings(const std::string& port, int step_ms) {
-  std::ofstream ini(std::filesystem::path(work_dir + L"\\vororuder.ini"), std::ios::binary);
+// The settings of work_dir\\PROGRAM.exe, its logs in the folder `logs`.
+void WriteSettings(const std::string& port, int step_ms, const std::wstring& program = L"vororuder",
+                   const std::string& logs = "logs") {
+  std::ofstream ini(std::filesystem::path(work_dir + L"\\" + program + L".ini"), std::ios::binary);
   // Parity checking off (STOPBIT=0): a pseudo-terminal under Wine keeps it off whatever is
   // asked, which the program would report as a refused line setting.
   ini << "[Com]\r\nPort=" << port << "\r\nSTOPBIT=0\r\n[Main]\r\nStep=" << step_ms
-      << "\r\nPath=logs\r\n";
+      << "\r\nPath=" << logs << "\r\n";
+}
+
+// A log-off while connected, the device sending and records flowing, as the system does it: the
+// program allows the session to end and goes on, then at the session's end tears the connection
+// down as 終了 does and ends with status 0. logoff.exe logs into logoff_logs, which the run checks
+// as it checks the first program's logs: the records of the last moments are still buffered
+// when the session ends.
+void CheckLogOff(Device& device) {
+  WriteSettings(device.pty.SlavePath(), 100, L"logoff", "logoff_logs");
+  Program p = Start(L"logoff.exe");
+  if (p.dlg == nullptr) return;
+  const std::wstring port(device.pty.SlavePath().begin(), device.pty.SlavePath().end());
+  p.Command(32771);
+  Check(WaitFor([&] { return p.Pane(1) == port; }), "logoff.exe connects");
+  SetDlgItemTextW(p.dlg, 1010, L"48,49");
+  p.Click(1009);
+  Check(device.Answer(2) == Bytes{0x48, 0x49}, "its first transmission is the manual send");
+  HWND open = OpenFileDialog(p);
+  if (!Check(open != nullptr, "its file dialog opens")) return;
+  EnterInFileDialog(open, work_dir + L"\\lists\\auto.cmds");
+  Check(WaitFor([&] { return p.Pane(0).rfind(L"コマンドリストを読み込みました", 0) == 0; }),
+        "its list loads");
+
+  // The device answers the first lines, then sends a burst ending " xyz" and only reads on,
+  // until no line has come for a while.
+  Bytes burst;
+  for (int i = 0; i < 3000; ++i) burst.push_back(static_cast<std::uint8_t>(i % 5 == 4 ? ' ' : 'a' + i % 26));
+  burst.insert(burst.end(), {' ', 'x', 'y', 'z'});
+  std::atomic<int> lines_read{0};
+  std::thread play([&] {
+    const Bytes lines[] = {{0x12, 0x34, 0x3E, 0x21}, {0x47, 0x3C, 0x39}};
+    for (int i = 0;; ++i) {
+      const Bytes got = device.pty.ReadExactly(lines[i % 2].size(), 3s);
+      device.received.insert(device.received.end(), got.begin(), got.end());
+      if (got.empty()) return;
+      if (i < 4) device.Send(kReply);
+      if (i == 4) device.Send(burst);
+      ++lines_read;
+    }
+  });
+  p.Click(1006);
+  p.Click(1002);
+  Check(WaitFor([&] { return ItemText(p.dlg, 1000).rfind(L"zyx ", 0) == 0; }),
+        "the program has read the device's burst");
+
+  DWORD_PTR allowed = FALSE;
+  const LRESULT answered = SendMessageTimeoutW(p.dlg, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF,
+                                               SMTO_ABORTIFHUNG, 5000, &allowed);
+  Check(answered != 0 && allowed == TRUE, "WM_QUERYENDSESSION: it allows the session to end");
+  const int lines_before = lines_read;
+  Check(WaitFor([&] { return lines_read > lines_before + 1; }) && p.Running(),
+        "and goes on sending until the session ends");
+  DWORD_PTR ignored = 0;
+  SendMessageTimeoutW(p.dlg, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG, 10000,
+                      &ignored);
+  Check(p.WaitForExit() == 0, "WM_ENDSESSION(TRUE, ENDSESSION_LOGOFF) ends it with status 0");
+  play.join();
 }
 
 // The tick run for the figures: the program at a 10 ms period, in auto mode with Loop over a
@@ -485,6 +546,12 @@ int wmain(int argc, wchar_t** argv) {
   drv::CheckCommandLine(work_dir);
   WriteBytes(std::wstring(argv[3]) + L".rx", device.received);
   WriteBytes(std::wstring(argv[3]) + L".tx", device.sent);
+  Device logoff_device;
+  if (Check(!logoff_device.pty.SlavePath().empty(), "the relay gives logoff.exe's device a port")) {
+    CheckLogOff(logoff_device);
+  }
+  WriteBytes(std::wstring(argv[3]) + L"-logoff.rx", logoff_device.received);
+  WriteBytes(std::wstring(argv[3]) + L"-logoff.tx", logoff_device.sent);
   std::printf("%d failed checks\n", drv::Failures());
   return drv::Failures();
 }

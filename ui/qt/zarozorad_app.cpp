@@ -1,13 +1,11 @@
 #include "ui/qt/zarozorad_app.h"
 
 #include <cstdio>
-#include <memory>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QApplication>
-#include <QSocketNotifier>
 
 #include "app/start_up.h"
 #include "app/text.h"
@@ -32,7 +30,7 @@ int CZarozoradApp::Run(int& argc, char** argv) {
   ConfineToFirstProcessor();
   // From the start, so that a request during start-up waits for the window instead of ending
   // the program without its teardown.
-  m_terminationRequests = CatchTerminationRequests();
+  CatchTerminationRequests();
   QApplication application(argc, argv);
   QGuiApplication::setDesktopFileName(QStringLiteral("vororuder"));  // the installed menu entry
   InitInstance();
@@ -42,14 +40,7 @@ int CZarozoradApp::Run(int& argc, char** argv) {
 bool CZarozoradApp::InitInstance() {
   const auto translations = InstallToolkitTranslations(QLocale::system());
   CZarozoradDlg dlg(m_settings);
-  std::unique_ptr<QSocketNotifier> requests;
-  if (m_terminationRequests >= 0) {
-    requests = std::make_unique<QSocketNotifier>(m_terminationRequests, QSocketNotifier::Read);
-    QObject::connect(requests.get(), &QSocketNotifier::activated, &dlg, [this, &dlg] {
-      TakeTerminationRequests(m_terminationRequests);
-      dlg.OnClose();
-    });
-  }
+  const TerminationRequestReceiver requests([&dlg] { dlg.Post([&dlg] { dlg.OnClose(); }); });
   dlg.exec();
   return false;
 }

@@ -21,7 +21,6 @@ class CZarozoradApp {
   bool InitInstance();
 
  private:
-  int m_terminationRequests = -1;  // readable when the system asks the program to end
   SettingsFile m_settings;
 };
 

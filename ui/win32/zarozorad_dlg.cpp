@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/text.h"
+#include "platform/termination_requests.h"
 #include "ui/win32/application_name.h"
 #include "res/resource_ids.h"
 #include "ui/win32/wide_text.h"
@@ -25,6 +26,11 @@ void CZarozoradDlg::DoModal() {
                                        MAKEINTRESOURCEW(IDD_ZAROZORAD_DIALOG), nullptr,
                                        DialogProc, reinterpret_cast<LPARAM>(this));
   if (hwnd == nullptr) return;
+  // A console's Ctrl-C, Ctrl-Break or closing (when the program has a console) ends it as 終了
+  // does. Before the window there is nothing to lose, so the system's default may end it then.
+  CatchTerminationRequests();
+  const TerminationRequestReceiver requests(
+      [this] { Post([this] { CloseAndExit(*this, *this); }); });
   // A loop of its own rather than the system's modal one, so that every message passes
   // PreTranslateMessage before the dialog manager sees it.
   MSG msg;

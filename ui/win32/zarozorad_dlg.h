@@ -53,6 +53,8 @@ class CZarozoradDlg : public TextsView, public DlgCore, public WindowHandlers {
   bool OnPaint();
   void OnClose();
   void OnExit() override;
+  BOOL OnQueryEndSession();
+  void OnEndSession(bool ending);
   void OnAbout() override;
   void EndProcess(int status) override;
 

@@ -1,5 +1,6 @@
 // Which handler each message, menu command and button runs, and the window's own handlers:
-// initialisation, the system menu's About entry, the minimised icon, the close operations.
+// initialisation, the system menu's About entry, the minimised icon, the close operations and
+// the end of the session.
 #include "platform/processor_affinity.h"
 #include "ui/command_table.h"
 #include "ui/process_exit.h"
@@ -25,6 +26,11 @@ INT_PTR CZarozoradDlg::OnMessage(UINT message, WPARAM wparam) {
       return reinterpret_cast<INT_PTR>(m_hIcon);
     case WM_CLOSE:
       OnClose();
+      return TRUE;
+    case WM_QUERYENDSESSION:
+      return OnQueryEndSession();
+    case WM_ENDSESSION:
+      OnEndSession(wparam != FALSE);
       return TRUE;
     case WM_COMMAND:
       return OnCommand(LOWORD(wparam), HIWORD(wparam)) ? TRUE : FALSE;
@@ -105,6 +111,18 @@ void CZarozoradDlg::OnClose() { CloseAndExit(*this, *this); }
 void CZarozoradDlg::OnExit() { CloseAndExit(*this, *this); }
 
 void CZarozoradDlg::EndProcess(int status) { ExitProcessNow(status); }
+
+// The session may end: nothing is torn down yet, as another program may still refuse it.
+BOOL CZarozoradDlg::OnQueryEndSession() {
+  SetWindowLongPtrW(m_hWnd, DWLP_MSGRESULT, TRUE);
+  return TRUE;
+}
+
+// Once this returns the system may end the process at any moment, so the teardown is done here,
+// as 終了 does it.
+void CZarozoradDlg::OnEndSession(bool ending) {
+  if (ending) CloseAndExit(*this, *this);
+}
 
 void CZarozoradDlg::OnAbout() { CAboutDlg(m_hWnd).DoModal(); }
 
