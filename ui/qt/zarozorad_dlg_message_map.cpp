@@ -11,7 +11,7 @@ namespace vor {
 
 void CZarozoradDlg::ConnectMessageMap() {
   for (const CommandEntry& entry : kCommands) {
-    const auto run = [this, id = entry.id] { RunCommand(id, *this, *this); };
+    const auto run = [this, handler = entry.run] { handler(*this, *this); };
     if (QAction* item = MenuCommand(entry.id)) {
       connect(item, &QAction::triggered, this, run);
     } else {
