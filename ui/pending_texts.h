@@ -26,9 +26,10 @@ std::u16string TextOf(const PendingText& pending);
 
 class PendingTexts {
  public:
-  // Under a flood the window shows new texts at most this often: repainting for every read
-  // would take the processor that the receiver shares with the window.
-  static constexpr int kMinShowIntervalMs = 16;
+  // Workers' texts are shown at most this often, 20 times a second: faster changes cannot be
+  // read, and each repaint (about a millisecond) takes the processor that the tick and the
+  // receiver share with the window.
+  static constexpr int kMinShowIntervalMs = 50;
   using Texts = std::map<TextTarget, PendingText>;
 
   // Any thread. Keeps `text` as the newest of its target; true when the caller must start a
