@@ -68,14 +68,24 @@ std::string Html(std::string_view text) {
   return out;
 }
 
-std::string Series(const std::vector<EnvelopeColumn>& series) {
+// A JSON array of the element text of each item.
+template <typename Items, typename Element>
+std::string JsonList(const Items& items, const char* separator, Element element) {
   std::string out = "[";
-  for (const EnvelopeColumn& c : series) {
-    if (out.size() > 1) out += ',';
-    out += "[" + Number(c.start_s, "%.6f") + "," + Number(c.low, "%.4f") + "," +
-           Number(c.high, "%.4f") + "]";
+  bool first = true;
+  for (const auto& item : items) {
+    if (!first) out += separator;
+    first = false;
+    out += element(item);
   }
   return out + "]";
+}
+
+std::string Series(const std::vector<EnvelopeColumn>& series) {
+  return JsonList(series, ",", [](const EnvelopeColumn& c) {
+    return "[" + Number(c.start_s, "%.6f") + "," + Number(c.low, "%.4f") + "," +
+           Number(c.high, "%.4f") + "]";
+  });
 }
 
 }  // namespace
@@ -105,47 +115,39 @@ std::string SummaryJson(const RunInfo& info, const Summary& s) {
   field("deviation_max_ms", Number(s.dev_max_ms));
   field("late_ticks", Count(s.late));
   field("gaps", Count(s.gaps));
-  std::string gaps = "[";
-  for (const Gap& g : s.gap_list) {
-    if (gaps.size() > 1) gaps += ", ";
-    gaps += "{\"from\": " + JsonText(g.from_clock) + ", \"to\": " + JsonText(g.to_clock) +
-            ", \"interval_ms\": " + Number(g.interval_ms) + ", \"at_s\": " + Number(g.at_s, "%.6f") + "}";
-  }
-  field("gap_list", gaps + "]");
+  field("gap_list", JsonList(s.gap_list, ", ", [](const Gap& g) {
+          return "{\"from\": " + JsonText(g.from_clock) + ", \"to\": " + JsonText(g.to_clock) +
+                 ", \"interval_ms\": " + Number(g.interval_ms) +
+                 ", \"at_s\": " + Number(g.at_s, "%.6f") + "}";
+        }));
   field("answer_windows", Count(s.answered_known));
   field("empty_answers", Count(s.empty));
   field("empty_first", JsonText(s.empty_first_clock));
   field("empty_last", JsonText(s.empty_last_clock));
   field("empty_longest_run", Count(s.empty_longest));
   field("empty_longest_from", JsonText(s.empty_longest_clock));
-  std::string answers = "[";
-  for (const AnswerCount& a : s.top_answers) {
-    if (answers.size() > 1) answers += ", ";
-    answers += "{\"count\": " + Count(a.count) + ", \"bytes\": " + Count(a.size) +
-               ", \"hex\": " + JsonString(Hex(a.preview)) + ", \"text\": " +
-               JsonString(Printable(a.preview)) + "}";
-  }
-  field("answers", answers + "]");
+  field("answers", JsonList(s.top_answers, ", ", [](const AnswerCount& a) {
+          return "{\"count\": " + Count(a.count) + ", \"bytes\": " + Count(a.size) +
+                 ", \"hex\": " + JsonString(Hex(a.preview)) + ", \"text\": " +
+                 JsonString(Printable(a.preview)) + "}";
+        }));
   field("other_answers", Count(s.other_answers));
   field("answer_counts_exact", s.answers_exact ? "true" : "false");
   std::string issues = "{";
   for (std::size_t k = 0; k < kIssueKinds; ++k) {
     if (issues.size() > 1) issues += ", ";
-    std::string offsets = "[";
-    for (const std::uint64_t o : s.issues[k].offsets) offsets += (offsets.size() > 1 ? "," : "") + Count(o);
     issues += "\"" + std::string(kIssueNames[k]) + "\": {\"count\": " + Count(s.issues[k].count) +
-              ", \"bytes\": " + Count(s.issues[k].bytes) + ", \"offsets\": " + offsets + "]}";
+              ", \"bytes\": " + Count(s.issues[k].bytes) +
+              ", \"offsets\": " + JsonList(s.issues[k].offsets, ",", Count) + "}";
   }
   field("integrity", issues + "}");
   field("series_exact", s.series_exact ? "true" : "false");
   field("interval_series", Series(s.interval_series));
   field("answer_series", Series(s.answer_series));
-  std::string deviations = "[";
-  for (const auto& [ms, count] : s.deviation_histogram) {
-    if (deviations.size() > 1) deviations += ',';
-    deviations += "[" + Number(ms, "%.4f") + "," + Count(count) + "]";
-  }
-  j += "  \"deviation_histogram\": " + deviations + "]\n}\n";
+  const std::string deviations = JsonList(s.deviation_histogram, ",", [](const auto& bin) {
+    return "[" + Number(bin.first, "%.4f") + "," + Count(bin.second) + "]";
+  });
+  j += "  \"deviation_histogram\": " + deviations + "\n}\n";
   return j;
 }
 
