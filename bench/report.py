@@ -80,6 +80,9 @@ def main():
           f"scenario), results in {directory}")
     print(f"Load average (1/5/15 min) at start {meta['load_at_start']}, at end "
           f"{end.get('load_at_end', '-')}; {meta['cpus']} processors")
+    held = meta.get("wake_latency_us") == 0
+    print(f"Processors' wake-up latency: "
+          f"{'held at 0 µs (/dev/cpu_dma_latency)' if held else 'as the machine has it'}")
     device_ends = set()
     for path in glob.glob(os.path.join(directory, "run*", "*.json")):
         d = load(path)

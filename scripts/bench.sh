@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# bench.sh [--quick] [--runs N] [--build-dir DIR]: measures the program's tick and receiver side
-# by side with plain reference programs on a pseudo-terminal, every scenario N times (3 unless
-# told), prints a table of medians and ranges with the verdicts, and keeps every figure as JSON in
-# DIR/bench/results/<date-time>/runR/ (DIR: build). --quick runs every scenario briefly.
+# bench.sh [--quick] [--runs N] [--build-dir DIR] [--idle-states]: measures the program's tick and
+# receiver side by side with plain reference programs on a pseudo-terminal, every scenario N times
+# (3 unless told), prints a table of medians and ranges with the verdicts, and keeps every figure
+# as JSON in DIR/bench/results/<date-time>/runR/ (DIR: build). --quick runs every scenario
+# briefly; --idle-states leaves the processors' idle states as the machine has them (below).
 #
 # The device end (tools/vorsim) is the recorder: it runs at SCHED_FIFO on the last processor,
 # away from the program and the reference senders, which run on processor 0 as the program
@@ -15,12 +16,15 @@ cd "$(dirname "$0")/.."
 build=build
 quick=0
 runs=3
+idle_states=0
 while (($#)); do
   case $1 in
     --quick) quick=1 ;;
     --runs) runs=${2:?--runs needs a number}; shift ;;
     --build-dir) build=${2:?--build-dir needs a folder}; shift ;;
-    *) echo "usage: scripts/bench.sh [--quick] [--runs N] [--build-dir DIR]" >&2; exit 2 ;;
+    --idle-states) idle_states=1 ;;
+    *) echo "usage: scripts/bench.sh [--quick] [--runs N] [--build-dir DIR] [--idle-states]" >&2
+       exit 2 ;;
   esac
   shift
 done
@@ -53,6 +57,18 @@ else
   user_uid=$(id -u) user_gid=$(id -g) user_name=$(id -un)
 fi
 
+# Every command wakes three processors on its way (the sender's, the pty's flush worker's and the
+# recorder's); on a virtual machine a halted one can take milliseconds to come back, for the
+# reference as for the program, and those wake-ups would decide every verdict. So, as cyclictest
+# does by default, the bench asks the kernel for no idle state deeper than polling while it runs
+# (a wake-up latency of 0 on /dev/cpu_dma_latency, held while the descriptor is open).
+wake_latency=null
+if ((!idle_states)) && [ -w /dev/cpu_dma_latency ]; then
+  exec {wake_latency_fd}> /dev/cpu_dma_latency
+  printf '0\n' >&"$wake_latency_fd"
+  wake_latency=0
+fi
+
 started=$SECONDS
 results=$build/bench/results/$(date +%Y%m%d-%H%M%S)
 mkdir -p "$results"
@@ -65,6 +81,7 @@ cat > "$results/meta.json" <<JSON
  "disconnects": $disconnects,
  "sender_cpu": $sender_cpu, "device_cpu": $device_cpu, "device_priority": $device_priority,
  "root": $( ((is_root)) && echo true || echo false ), "user": "$user_name",
+ "wake_latency_us": $wake_latency,
  "load_at_start": "$(load_average)",
  "host": "$(uname -n)", "kernel": "$(uname -r)", "cpus": $(nproc)}
 JSON
@@ -375,7 +392,8 @@ measure_teardown() {
 
 measure_cyclictest() {
   command -v cyclictest > /dev/null || return 0
-  # Untuned, like the plain senders: no real-time priority, no power-management request.
+  # Like the plain senders: no real-time priority, and no power-management request of its own
+  # (the bench's hold of the wake-up latency is the machine's for all rows alike).
   for step in "${steps[@]}"; do
     note "run $run: cyclictest, interval $step ms, ${aux_s} s"
     taskset -c "$sender_cpu" cyclictest -q -D "$aux_s" -i $((step * 1000)) -h 100000 \
