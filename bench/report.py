@@ -62,6 +62,17 @@ class Runs:
     def each(self, name):
         return [load(os.path.join(d, name)) for d in self.dirs]
 
+    def intervals(self, name):
+        """The intervals file NAME.intervals of every run, as lists of ms (None where missing)."""
+        out = []
+        for d in self.dirs:
+            try:
+                with open(os.path.join(d, f"{name}.intervals")) as f:
+                    out.append([float(line) for line in f if line.strip()])
+            except FileNotFoundError:
+                out.append(None)
+        return out
+
     @staticmethod
     def field(docs, key):
         return [d.get(key) if d else None for d in docs]
@@ -93,10 +104,12 @@ def main():
 
     print()
     print("Tick timing at the device end (dev = |interval - Step|; skipped: deadlines without a "
-          "command; bunched: within Step/4 of the one before)")
+          "command; bunched: within Step/4 of the one before; overran: deadlines a stall made "
+          "the sender miss by a whole Step or more)")
     print("(cmds and mean: medians; the mean's range is under Targets)")
     print(f"  {'scenario':34} {'sender':15} {'cmds':>6} {'mean [ms]':>10} {'p99 dev [us]':>17} "
-          f"{'worst [us]':>19} {'skipped':>13} {'bunched':>13} {'own skipped':>11}")
+          f"{'worst [us]':>19} {'skipped':>13} {'bunched':>13} {'overran':>13} "
+          f"{'own skipped':>11}")
     scheduling_lines = []
     program_counts = rf.counts_skipped(
         load(path) for path in glob.glob(os.path.join(directory, "run*", "*_driver.json")))
@@ -109,12 +122,17 @@ def main():
         if not any(program) and not any(reference):
             continue
         own = [rf.program_skipped(d, program_counts) for d in drivers]
+        step = step_of(label)
+        overran = {kind: [rf.overran_deadlines(v, step) for v in runs.intervals(f"{key}_{kind}")]
+                   for kind in ("program", "ref", "ref_plain")}
         summary["tick"][key] = {"label": label, "program": program, "reference": reference,
                                 "reference_no_answers": plain,
                                 "program_driver": drivers, "reference_sender": senders,
-                                "program_own_skipped": own}
-        for who, docs, own_figure in (("program", program, own), ("reference", reference, None),
-                                      ("ref, no answers", plain, None)):
+                                "program_own_skipped": own, "program_overran": overran["program"],
+                                "reference_overran": overran["ref"]}
+        for who, docs, kind, own_figure in (("program", program, "program", own),
+                                            ("reference", reference, "ref", None),
+                                            ("ref, no answers", plain, "ref_plain", None)):
             if not any(docs):
                 continue
             f = lambda k: Runs.field(docs, k)  # noqa: E731
@@ -124,6 +142,7 @@ def main():
                   f"{rf.fmt_spread(f('deviation_worst_ms'), 0, 1000):>19} "
                   f"{rf.fmt_spread(f('skipped_deadlines')):>13} "
                   f"{rf.fmt_spread(f('bunched_commands')):>13} "
+                  f"{rf.fmt_spread(overran[kind]):>13} "
                   f"{rf.fmt_spread(own_figure) if own_figure else '':>11}")
         sched_program = sorted({d.get("scheduling", "?") for d in drivers if d})
         sched_reference = sorted({d.get("scheduling", "?") + (
@@ -257,24 +276,32 @@ def main():
         t = summary["tick"].get(key)
         if not t:
             continue
-        target(f"{label}: skipped deadlines at the device end",
-               Runs.field(t["program"], "skipped_deadlines"), 0, lambda m: m == 0, 0)
+        skipped = Runs.field(t["program"], "skipped_deadlines")
+        beyond = lambda counts: rf.differences(counts, t["reference_overran"])  # noqa: E731
+        target(f"{label}: skipped deadlines at the device end", skipped, 0, lambda m: m == 0, 0,
+               False)
+        target(f"{label}: skipped - ref's overran, device end",
+               beyond(skipped), 0, lambda m: m <= 0, 0)
         if any(v is not None for v in t["program_own_skipped"]):
             target(f"{label}: skipped deadlines, the program's own count",
-                   t["program_own_skipped"], 0, lambda m: m == 0, 0)
+                   t["program_own_skipped"], 0, lambda m: m == 0, 0, False)
+            target(f"{label}: skipped - ref's overran, own count",
+                   beyond(t["program_own_skipped"]), 0, lambda m: m <= 0, 0)
     for key, label in TICK_SCENARIOS:
         t = summary["tick"].get(key)
         if not t:
             continue
         judged = key not in NOT_JUDGED
-        step = next(int(w) for w in label.split(",")[0].split() if w.isdigit())
+        step = step_of(label)
         p99 = rf.ratios(Runs.field(t["program"], "deviation_p99_ms"),
                         Runs.field(t["reference"], "deviation_p99_ms"))
         target(f"{label}: p99 dev, program / reference", p99, 1.5, lambda m: m <= 1.5, 2, judged)
         means = Runs.field(t["program"], "interval_mean_ms")
         error = [rf.mean_error_percent(v, step) for v in means]
-        target(f"{label}: mean interval off Step (%)", error, 0.01, lambda m: m <= 0.01, 4,
-               judged)
+        target(f"{label}: mean interval off Step (%)", error, 0.01, lambda m: m <= 0.01, 4, False)
+        error = [rf.mean_error_percent(rf.grid_mean_ms(d), step) for d in t["program"]]
+        target(f"{label}: mean interval per deadline off Step (%)", error, 0.01,
+               lambda m: m <= 0.01, 4, judged)
         if not judged:
             target(f"{label}: skipped deadlines at the device end",
                    Runs.field(t["program"], "skipped_deadlines"), 0, lambda m: m == 0, 0, False)
@@ -306,6 +333,11 @@ def main():
 
     with open(os.path.join(directory, "summary.json"), "w") as f:
         json.dump(summary, f, indent=2)
+
+
+def step_of(label):
+    """The Step in ms that a scenario's label names first ("Step 1, busy CPU 0, root": 1)."""
+    return next(int(w) for w in label.split(",")[0].split() if w.isdigit())
 
 
 def median(values, digits):

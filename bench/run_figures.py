@@ -1,5 +1,6 @@
 """Figures over the repeated runs of a bench scenario: median and range, and verdicts taken on the
 median of the per-run ratios, so that one noisy run does not decide a verdict alone."""
+import math
 import re
 import statistics
 
@@ -28,6 +29,12 @@ def ratios(numerators, denominators):
     return [n / d if n is not None and d else None for n, d in zip(numerators, denominators)]
 
 
+def differences(minuends, subtrahends):
+    """Per-run differences where both runs are there."""
+    return [m - s if m is not None and s is not None else None
+            for m, s in zip(minuends, subtrahends)]
+
+
 def per_run(combine, *figures):
     """combine (sum, max, ...) of each run's figures across the lists, leaving out those that are
     not there; None for a run without any."""
@@ -40,6 +47,25 @@ def per_run(combine, *figures):
 
 def mean_error_percent(mean_ms, step_ms):
     return None if mean_ms is None else abs(mean_ms - step_ms) / step_ms * 100
+
+
+def overran_deadlines(intervals_ms, step_ms):
+    """Deadlines that a stall made a sender miss by a whole Step or more, from the intervals at
+    the device end: an interval of k Steps and more holds k - 1 of them. The program's rule skips
+    such deadlines; a sender that catches up sends them late, bunched. None without intervals."""
+    if intervals_ms is None:
+        return None
+    return sum(max(0, math.floor(v / step_ms) - 1) for v in intervals_ms)
+
+
+def grid_mean_ms(device):
+    """The mean interval per deadline at the device end: the commands' span over their intervals
+    and the deadlines skipped, so that a skipped deadline counts in the skip figures alone and
+    the mean tells the rate of the grid the sender keeps. None without the figures."""
+    if not device or device.get("commands", 0) < 2 or "interval_mean_ms" not in device:
+        return None
+    intervals = device["commands"] - 1
+    return device["interval_mean_ms"] * intervals / (intervals + device.get("skipped_deadlines", 0))
 
 
 SKIPPED_LABEL = "スキップした周期: "

@@ -39,6 +39,31 @@ class RatioTest(unittest.TestCase):
         self.assertAlmostEqual(rf.mean_error_percent(1.0001, 1), 0.01)
         self.assertIsNone(rf.mean_error_percent(None, 1))
 
+    def test_differences_need_both_runs(self):
+        self.assertEqual(rf.differences([3, None, 0], [1, 2, 4]), [2, None, -4])
+
+
+class StallTest(unittest.TestCase):
+    def test_overran_counts_the_whole_steps_a_gap_holds_beyond_one(self):
+        cases = [
+            ([1.0, 0.98, 1.02], 1, 0),   # on time
+            ([1.9, 0.1, 1.0], 1, 0),     # late by less than a Step, caught up
+            ([2.0, 1.0], 1, 1),          # one deadline skipped
+            ([8.4, 0.1, 0.1, 1.0], 1, 7),  # a stall, then a burst that makes most of it up
+            ([10.2, 29.9], 10, 1),
+        ]
+        for intervals, step, overran in cases:
+            self.assertEqual(rf.overran_deadlines(intervals, step), overran, intervals)
+        self.assertIsNone(rf.overran_deadlines(None, 1))
+
+    def test_grid_mean_counts_skipped_deadlines_as_intervals(self):
+        # 1000 commands over 1009 ms with 10 deadlines skipped: the grid ran at 1 ms.
+        device = {"commands": 1000, "interval_mean_ms": 1009 / 999, "skipped_deadlines": 10}
+        self.assertAlmostEqual(rf.grid_mean_ms(device), 1.0)
+        self.assertAlmostEqual(rf.grid_mean_ms({"commands": 3, "interval_mean_ms": 2.0}), 2.0)
+        self.assertIsNone(rf.grid_mean_ms({"commands": 1, "interval_mean_ms": 1.0}))
+        self.assertIsNone(rf.grid_mean_ms(None))
+
 
 class ProgramSkippedTest(unittest.TestCase):
     def test_the_count_named_at_disconnect_or_in_the_tooltip(self):
