@@ -34,6 +34,10 @@ bool LogQueue::Push(LogEntryHeader header, std::initializer_list<std::string_vie
   {
     std::lock_guard<std::mutex> hold(lock_);
     if (total > capacity_ - used_) return false;
+    // An empty ring starts again at its beginning, so the pages in use stay the same few: every
+    // fresh page is a fault (on a virtual machine, one of the host too) on whichever of our
+    // threads first writes it, the tick among them. No Pop is copying while the ring is empty.
+    if (used_ == 0) head_ = 0;
     std::size_t at = (head_ + used_) % capacity_;
     CopyIn(at, &header, sizeof header);
     at = (at + sizeof header) % capacity_;

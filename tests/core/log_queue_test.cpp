@@ -26,19 +26,24 @@ TEST(LogQueue, EntriesComeOutWholeInOrderAcrossTheRingsEndAndOneThatDoesNotFitIs
   LogQueue queue(3 * kEntry);
   LogEntryHeader header;
   std::string payload;
-  for (int round = 0; round < 5; ++round) {  // the entries start ever further along the ring
+  // One entry stays queued throughout, so the ring never empties and the entries start ever
+  // further along it, across its end.
+  ASSERT_TRUE(queue.Push(Header(2), {"0123456789"}));
+  for (int round = 0; round < 5; ++round) {
     const std::string first = "abcd" + std::to_string(100000 + round);
     ASSERT_TRUE(queue.Push(Header(1), {first.substr(0, 4), first.substr(4)}));
+    ASSERT_TRUE(queue.Pop(header, payload));
+    EXPECT_EQ(header.type, 2);
+    EXPECT_EQ(payload, "0123456789");
     ASSERT_TRUE(queue.Push(Header(2), {"0123456789"}));
     ASSERT_TRUE(queue.Pop(header, payload));
     EXPECT_EQ(header.type, 1);
     EXPECT_EQ(header.length, 10u);
     EXPECT_EQ(payload, first);
-    ASSERT_TRUE(queue.Pop(header, payload));
-    EXPECT_EQ(header.type, 2);
-    EXPECT_EQ(payload, "0123456789");
-    EXPECT_FALSE(queue.Pop(header, payload));
   }
+  ASSERT_TRUE(queue.Pop(header, payload));
+  EXPECT_EQ(header.type, 2);
+  EXPECT_FALSE(queue.Pop(header, payload));
   ASSERT_TRUE(queue.Push(Header(1), {"0123456789"}));
   ASSERT_TRUE(queue.Push(Header(2), {"0123456789"}));
   EXPECT_FALSE(queue.Push(Header(3), {"0123456789", "x"}));
