@@ -1,9 +1,11 @@
-// Periodic timer on a thread of its own, woken by a timerfd on absolute CLOCK_MONOTONIC
-// deadlines: the kernel keeps the grid, the wake-up returns from one blocking read straight to
-// the tick, with no timer slack and no lock to take again, as a plain clock_nanosleep loop would.
+// Periodic timer on a thread of its own, woken by a timerfd armed for one absolute
+// CLOCK_MONOTONIC deadline at a time. Armed once per deadline, after the tick: a periodic timerfd
+// re-arms its timer inside the read that wakes the thread, which on a virtual machine is a
+// trip through the host between the wake-up and the tick (about 6 us at the median here).
 #include <sys/timerfd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -28,14 +30,18 @@ timespec TimespecOf(Clock::duration d) {
           static_cast<long>(std::chrono::duration_cast<std::chrono::nanoseconds>(d - s).count())};
 }
 
-// The deadlines that passed since the last read, waiting for the next one when none has.
-// 0 when the read failed for a reason other than a signal.
-std::uint64_t WaitForDeadlines(int timer_fd) {
+// Waits for the armed deadline. False when the read failed for a reason other than a signal.
+bool WaitForDeadline(int timer_fd) {
   for (;;) {
     std::uint64_t expirations = 0;
-    if (read(timer_fd, &expirations, sizeof expirations) == sizeof expirations) return expirations;
-    if (errno != EINTR) return 0;
+    if (read(timer_fd, &expirations, sizeof expirations) == sizeof expirations) return true;
+    if (errno != EINTR) return false;
   }
+}
+
+bool Arm(int timer_fd, Clock::time_point deadline) {
+  const itimerspec once{{0, 0}, TimespecOf(deadline.time_since_epoch())};
+  return timerfd_settime(timer_fd, TFD_TIMER_ABSTIME, &once, nullptr) == 0;
 }
 
 }  // namespace
@@ -61,26 +67,17 @@ void PeriodicTimer::Impl::Run(std::chrono::milliseconds period,
   // Best effort: without the privilege the timer runs at normal priority.
   scheduling.store(RaiseToRealTime(kRealTimePriority));
   const Clock::time_point start = Clock::now();
-  const itimerspec grid{TimespecOf(period), TimespecOf((start + period).time_since_epoch())};
-  // Armed here rather than in Start, so the first deadline is a period after the thread is
-  // ready; a Stop that came first has its own arming overwritten, hence the check after it.
-  if (timerfd_settime(timer_fd, TFD_TIMER_ABSTIME, &grid, nullptr) != 0) return;
-  std::uint64_t reported = 0;  // deadlines the timerfd has reported
+  std::uint64_t due = 1;  // the next deadline's number on the grid: start + due periods
   for (;;) {
-    if (stop_requested.load()) return;
-    const std::uint64_t passed = WaitForDeadlines(timer_fd);
-    if (passed == 0 || stop_requested.load()) return;
-    reported += passed;
-    // A wake-up later than a whole period missed the deadlines between.
-    if (passed > 1) skipped.fetch_add(passed - 1);
+    // A Stop that came before this arming had its own overwritten, hence the check after it.
+    if (!Arm(timer_fd, start + due * period) || stop_requested.load()) return;
+    if (!WaitForDeadline(timer_fd) || stop_requested.load()) return;
     tick();
-    // Deadlines that a long tick overran are skipped, not caught up in a burst, and counted.
+    // Deadlines that a late wake-up or a long tick overran are skipped, not caught up in a
+    // burst, and counted.
     const auto periods_done = static_cast<std::uint64_t>((Clock::now() - start) / period);
-    if (periods_done > reported) {
-      const std::uint64_t overrun = WaitForDeadlines(timer_fd);  // at once: they have passed
-      reported += overrun;
-      skipped.fetch_add(overrun);
-    }
+    if (periods_done > due) skipped.fetch_add(periods_done - due);
+    due = std::max(due, periods_done) + 1;
   }
 }
 
