@@ -1,7 +1,7 @@
 // Periodic timer on a thread of its own, woken by a timerfd armed for one absolute
-// CLOCK_MONOTONIC deadline at a time. Armed once per deadline, after the tick: a periodic timerfd
-// re-arms its timer inside the read that wakes the thread, which on a virtual machine is a
-// trip through the host between the wake-up and the tick (about 6 us at the median here).
+// CLOCK_MONOTONIC deadline at a time, after each tick: a periodic timerfd re-arms itself inside
+// the read that wakes the thread, and on a virtual machine that can cost a trip through the host
+// between the wake-up and the tick.
 #include <sys/timerfd.h>
 #include <unistd.h>
 
