@@ -105,11 +105,11 @@ def main():
     print()
     print("Tick timing at the device end (dev = |interval - Step|; skipped: deadlines without a "
           "command; bunched: within Step/4 of the one before; overran: deadlines a stall made "
-          "the sender miss by a whole Step or more)")
+          "the sender miss by a whole Step or more; steal: CPU 0's time the host took, in 10-ms steps)")
     print("(cmds and mean: medians; the mean's range is under Targets)")
     print(f"  {'scenario':34} {'sender':15} {'cmds':>6} {'mean [ms]':>10} {'p99 dev [us]':>17} "
           f"{'worst [us]':>19} {'skipped':>13} {'bunched':>13} {'overran':>13} "
-          f"{'own skipped':>11}")
+          f"{'own skipped':>11} {'steal [ms]':>13}")
     scheduling_lines = []
     program_counts = rf.counts_skipped(
         load(path) for path in glob.glob(os.path.join(directory, "run*", "*_driver.json")))
@@ -125,11 +125,13 @@ def main():
         step = step_of(label)
         overran = {kind: [rf.overran_deadlines(v, step) for v in runs.intervals(f"{key}_{kind}")]
                    for kind in ("program", "ref", "ref_plain")}
+        steal = {kind: Runs.field(runs.each(f"{key}_{kind}_steal.json"), "steal_ms")
+                 for kind in ("program", "ref", "ref_plain")}
         summary["tick"][key] = {"label": label, "program": program, "reference": reference,
                                 "reference_no_answers": plain,
                                 "program_driver": drivers, "reference_sender": senders,
                                 "program_own_skipped": own, "program_overran": overran["program"],
-                                "reference_overran": overran["ref"]}
+                                "reference_overran": overran["ref"], "steal_ms": steal}
         for who, docs, kind, own_figure in (("program", program, "program", own),
                                             ("reference", reference, "ref", None),
                                             ("ref, no answers", plain, "ref_plain", None)):
@@ -143,7 +145,8 @@ def main():
                   f"{rf.fmt_spread(f('skipped_deadlines')):>13} "
                   f"{rf.fmt_spread(f('bunched_commands')):>13} "
                   f"{rf.fmt_spread(overran[kind]):>13} "
-                  f"{rf.fmt_spread(own_figure) if own_figure else '':>11}")
+                  f"{rf.fmt_spread(own_figure) if own_figure else '':>11} "
+                  f"{rf.fmt_spread(steal[kind]):>13}")
         sched_program = sorted({d.get("scheduling", "?") for d in drivers if d})
         sched_reference = sorted({d.get("scheduling", "?") + (
             f", its reader {d['reader_scheduling']}" if "reader_scheduling" in d else "")

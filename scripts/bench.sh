@@ -171,6 +171,16 @@ stop_busy() {
   busy_pid=
 }
 
+# The time the host ran something else on the senders' virtual processor (steal in /proc/stat,
+# kept to the clock tick of 10 ms): a sender's stalls that the machine cannot show in its own
+# trace. record_steal NAME SINCE writes it as NAME_steal.json, from a steal_ticks taken before.
+clock_ticks_per_s=$(getconf CLK_TCK)
+steal_ticks() { awk -v cpu="cpu$sender_cpu" '$1 == cpu { print $9 }' /proc/stat; }
+record_steal() {
+  printf '{"steal_ms": %d}\n' "$((($(steal_ticks) - $2) * 1000 / clock_ticks_per_s))" \
+    > "$run_dir/$1_steal.json"
+}
+
 # The chrt arguments that give a sender the scheduling the program's tick thread had (the
 # thread of the highest real-time priority in the driver's JSON); none for the normal policy.
 same_scheduling_as() {
@@ -225,14 +235,18 @@ run_driver() {
 # CRC) at STEP, then the reference sender sends COMMAND_BYTES-byte commands with the scheduling
 # that the program's tick had, first reading the device's answers as the program does, then, as
 # an extra row, without answers; BUSY 1 adds the busy process to all three. Device figures in
-# NAME_program.json, NAME_ref.json and NAME_ref_plain.json.
+# NAME_program.json, NAME_ref.json and NAME_ref_plain.json, the steal during each sender's run in
+# NAME_program_steal.json and so on.
 tick_pair() {
   local name=$1 step=$2 seconds=$3 who=$4 busy=$5 list=$6 bytes=$7
   note "run $run: $name: program, Step $step ms, $seconds s"
   write_driver_ini "$step" "$name"
   start_vorsim "${name}_program" --period-ms "$step" --command-bytes "$bytes" --reply 'fixed:OK\r\n'
   if ((busy)); then start_busy "$seconds"; fi
+  local since
+  since=$(steal_ticks)
   run_driver "$who" "${name}_program" tick --duration "$seconds" --list "$list" || true
+  record_steal "${name}_program" "$since"
   if ((busy)); then stop_busy; fi
   stop_vorsim
 
@@ -251,8 +265,10 @@ tick_pair() {
     start_vorsim "${name}_$kind" --period-ms "$step" --command-bytes "$bytes" "${device[@]}"
     if ((busy)); then start_busy "$seconds"; fi
     as_user "$who"
+    since=$(steal_ticks)
     taskset -c "$sender_cpu" "${chrt[@]}" "${as[@]}" "$build/bench/ref_sender" "$link" "$step" \
       "$seconds" "$bytes" "${sender[@]}" > "$run_dir/${name}_${kind}_sender.json"
+    record_steal "${name}_$kind" "$since"
     if ((busy)); then stop_busy; fi
     stop_vorsim
   done
