@@ -1,7 +1,5 @@
 // The program sends a known list to the simulated device, which leaves every 7th command
 // unanswered; the report's summary of the two logs must tell what the device saw.
-#include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,8 +8,7 @@
 #include <regex>
 
 #include "core/connected_fixture.h"
-
-extern char** environ;
+#include "support/simulator_process.h"
 
 namespace vor::test {
 namespace {
@@ -49,31 +46,6 @@ std::optional<double> JsonNumber(const std::string& json, const std::string& nam
   if (!std::regex_search(json, m, std::regex("\"" + name + "\": (-?[0-9.]+)"))) return std::nullopt;
   return std::stod(m[1]);
 }
-
-// The simulator as a process of its own, stopped as an operator stops it.
-class Simulator {
- public:
-  explicit Simulator(const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    if (posix_spawn(&pid_, argv[0], nullptr, nullptr, argv.data(), environ) != 0) pid_ = -1;
-  }
-  ~Simulator() { Stop(); }
-  bool Running() const { return pid_ > 0; }
-  // SIGTERM, then the exit status.
-  int Stop() {
-    if (pid_ <= 0) return -1;
-    kill(pid_, SIGTERM);
-    int status = 0;
-    waitpid(pid_, &status, 0);
-    pid_ = -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  }
-
- private:
-  pid_t pid_ = -1;
-};
 
 class ReportEndToEndTest : public ConnectedFixture {
  protected:
@@ -120,7 +92,7 @@ void ReportEndToEndTest::RunAndReport() {
   const std::string link = Path("device");
   const std::string sim_json = Path("vorsim.json");
   // The gap that ends a command is long against the log's stamp, short against the period.
-  Simulator sim({VOR_VORSIM, "--link", link, "--gap-us", "5000",
+  SimulatorProcess sim({VOR_VORSIM, "--link", link, "--gap-us", "5000",
                  "--reply", "fixed:1.000000,00:00:01,\\xff\\0\\r\\n",
                  "--silent-every", std::to_string(kSilentEvery), "--json", sim_json});
   ASSERT_TRUE(sim.Running());

@@ -13,6 +13,7 @@ namespace {
 using vorsim::CountPeriodMisses;
 using vorsim::Percentile;
 using vorsim::SummarizeArrivals;
+using vorsim::SummarizeSessions;
 
 constexpr std::int64_t kMs = 1'000'000;
 
@@ -170,6 +171,25 @@ TEST(VorsimStats, ASlowDriftStaysOnTheGrid) {
   const auto s = SummarizeArrivals(arrivals, 1.0);
   EXPECT_EQ(s.skipped_deadlines, 0u);
   EXPECT_EQ(s.bunched_commands, 0u);
+}
+
+TEST(VorsimStats, SendersTakingTurnsAreTimedEachOnTheirOwn) {
+  // Two turns of 1-ms commands 5 s apart, the second with one deadline skipped (at 3 ms) and
+  // one command 0.2 ms late; the 5 s between them are no interval of either.
+  const std::int64_t later = 5'000 * kMs;
+  const std::vector<std::int64_t> first = {0, kMs, 2 * kMs, 3 * kMs};
+  const std::vector<std::int64_t> second = {later, later + kMs, later + 2 * kMs, later + 4 * kMs,
+                                            later + 5 * kMs + kMs / 5, later + 6 * kMs};
+  const auto s = SummarizeSessions({first, {}, second}, 1.0);
+  EXPECT_EQ(s.commands, 10u);
+  EXPECT_DOUBLE_EQ(s.max_ms, 2);
+  EXPECT_DOUBLE_EQ(s.min_ms, 0.8);
+  EXPECT_DOUBLE_EQ(s.mean_ms, 9.0 / 8);  // 3 ms and 6 ms over 8 intervals
+  EXPECT_DOUBLE_EQ(s.drift_ms, 1);        // the skipped deadline
+  EXPECT_DOUBLE_EQ(s.dev_worst_ms, 1);
+  EXPECT_EQ(s.skipped_deadlines, 1u);
+  EXPECT_EQ(s.bunched_commands, 0u);
+  EXPECT_EQ(SummarizeSessions({{}, {}}, 1.0).commands, 0u);
 }
 
 }  // namespace

@@ -47,15 +47,17 @@ class Device {
   std::string answer_;   // not yet written
   bool opened_ = false;  // the device end has been opened at least once
   bool closed_ = false;  // and is closed now: the master reads EIO until it is opened again
+  std::size_t commands_ = 0;
 };
 
 void Device::Take(std::optional<Command> command) {
   if (!command) return;
   const std::size_t size = command->bytes.size();
-  run_.command_bytes_min = run_.arrivals_ns.empty() ? size : std::min(run_.command_bytes_min, size);
+  run_.command_bytes_min = commands_ == 0 ? size : std::min(run_.command_bytes_min, size);
   run_.command_bytes_max = std::max(run_.command_bytes_max, size);
-  run_.arrivals_ns.push_back(command->arrival_ns);
-  if (options_.silent_every != 0 && run_.arrivals_ns.size() % options_.silent_every == 0) {
+  run_.sessions.back().push_back(command->arrival_ns);
+  ++commands_;
+  if (options_.silent_every != 0 && commands_ % options_.silent_every == 0) {
     ++run_.unanswered;
     return;
   }
@@ -157,6 +159,7 @@ DeviceRun Device::Run(const sigset_t& wait_mask, const volatile sig_atomic_t& st
     if ((fds[0].revents & POLLIN) && dev_.TakeOpenNotices()) {
       opened_ = true;
       closed_ = false;
+      if (!run_.sessions.back().empty()) run_.sessions.emplace_back();
     }
     if (count == 2 && (fds[1].revents & (POLLIN | POLLHUP | POLLERR))) ReadCommands(now);
     if (count == 2 && Connected() && (fds[1].revents & POLLOUT)) WriteOut(allowance, now);

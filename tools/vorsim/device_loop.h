@@ -12,7 +12,9 @@
 namespace vorsim {
 
 struct DeviceRun {
-  std::vector<std::int64_t> arrivals_ns;  // CLOCK_MONOTONIC, one per command
+  // The commands' arrival times (CLOCK_MONOTONIC), a session for each opening of the device end
+  // that sent any, so that senders may take turns at one device.
+  std::vector<std::vector<std::int64_t>> sessions{1};
   std::uint64_t bytes_received = 0;
   std::size_t command_bytes_min = 0;
   std::size_t command_bytes_max = 0;

@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
 
   const vorsim::DeviceRun run = vorsim::RunDevice(*dev, options, wait_mask, g_stop);
   const vorsim::TimingSummary summary =
-      vorsim::SummarizeArrivals(run.arrivals_ns, options.period_ms);
+      vorsim::SummarizeSessions(run.sessions, options.period_ms);
   vorsim::PrintTable(stdout, summary, run, device_end);
 
   int status = 0;

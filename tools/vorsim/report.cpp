@@ -94,9 +94,9 @@ bool WriteJson(const std::string& path, const TimingSummary& s, const DeviceRun&
 bool WriteIntervals(const std::string& path, const DeviceRun& run) {
   File f(std::fopen(path.c_str(), "w"));
   if (!f) return false;
-  for (std::size_t i = 1; i < run.arrivals_ns.size(); ++i)
-    std::fprintf(f.get(), "%.6f\n",
-                 static_cast<double>(run.arrivals_ns[i] - run.arrivals_ns[i - 1]) / 1e6);
+  for (const std::vector<std::int64_t>& arrivals : run.sessions)
+    for (std::size_t i = 1; i < arrivals.size(); ++i)
+      std::fprintf(f.get(), "%.6f\n", static_cast<double>(arrivals[i] - arrivals[i - 1]) / 1e6);
   return std::ferror(f.get()) == 0;
 }
 

@@ -67,18 +67,29 @@ PeriodMisses CountPeriodMisses(const std::vector<std::int64_t>& arrivals_ns, dou
 
 TimingSummary SummarizeArrivals(const std::vector<std::int64_t>& arrivals_ns,
                                 std::optional<double> period_ms) {
+  return SummarizeSessions({arrivals_ns}, period_ms);
+}
+
+TimingSummary SummarizeSessions(const std::vector<std::vector<std::int64_t>>& sessions,
+                                std::optional<double> period_ms) {
   TimingSummary s;
-  s.commands = arrivals_ns.size();
   s.period_ms = period_ms;
-  if (arrivals_ns.size() < 2) return s;
-
   std::vector<double> intervals;
-  intervals.reserve(arrivals_ns.size() - 1);
-  for (std::size_t i = 1; i < arrivals_ns.size(); ++i)
-    intervals.push_back(static_cast<double>(arrivals_ns[i] - arrivals_ns[i - 1]) / 1e6);
-
-  // From the end points rather than a running sum, so rounding does not pile up over long runs.
-  const double span_ms = static_cast<double>(arrivals_ns.back() - arrivals_ns.front()) / 1e6;
+  // From each session's end points rather than a running sum, so rounding does not pile up.
+  double span_ms = 0;
+  for (const std::vector<std::int64_t>& arrivals : sessions) {
+    s.commands += arrivals.size();
+    if (arrivals.size() < 2) continue;
+    for (std::size_t i = 1; i < arrivals.size(); ++i)
+      intervals.push_back(static_cast<double>(arrivals[i] - arrivals[i - 1]) / 1e6);
+    span_ms += static_cast<double>(arrivals.back() - arrivals.front()) / 1e6;
+    if (period_ms) {
+      const PeriodMisses misses = CountPeriodMisses(arrivals, *period_ms);
+      s.skipped_deadlines += misses.skipped;
+      s.bunched_commands += misses.bunched;
+    }
+  }
+  if (intervals.empty()) return s;
   s.mean_ms = span_ms / static_cast<double>(intervals.size());
 
   if (period_ms) {
@@ -91,9 +102,6 @@ TimingSummary SummarizeArrivals(const std::vector<std::int64_t>& arrivals_ns,
     s.dev_p999_ms = Percentile(deviations, 99.9);
     s.dev_worst_ms = deviations.back();
     s.drift_ms = span_ms - static_cast<double>(intervals.size()) * *period_ms;
-    const PeriodMisses misses = CountPeriodMisses(arrivals_ns, *period_ms);
-    s.skipped_deadlines = misses.skipped;
-    s.bunched_commands = misses.bunched;
   }
 
   std::sort(intervals.begin(), intervals.end());

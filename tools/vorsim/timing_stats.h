@@ -52,5 +52,9 @@ double Percentile(const std::vector<double>& ascending, double p);
 // arrivals_ns: monotonic arrival times in the order they were seen.
 TimingSummary SummarizeArrivals(const std::vector<std::int64_t>& arrivals_ns,
                                 std::optional<double> period_ms);
+// The same over the sessions of several senders that took turns, each session timed on its own:
+// the time between one sender's last command and the next one's first is no interval of either.
+TimingSummary SummarizeSessions(const std::vector<std::vector<std::int64_t>>& sessions,
+                                std::optional<double> period_ms);
 
 }  // namespace vorsim

@@ -1,0 +1,71 @@
+// Senders take turns at one simulated device: it times each opening of its device end on its
+// own, so that the wait between two turns is no interval of either.
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <regex>
+#include <sstream>
+#include <thread>
+
+#include "support/simulator_process.h"
+#include "support/temp_folder.h"
+
+namespace vor::test {
+namespace {
+
+using std::chrono::milliseconds;
+
+double JsonNumber(const std::string& json, const std::string& name) {
+  std::smatch m;
+  if (!std::regex_search(json, m, std::regex("\"" + name + "\": (-?[0-9.]+)"))) return -1;
+  return std::stod(m[1]);
+}
+
+// One turn: opens the device end, sends `commands` two-byte commands 10 ms apart, closes it.
+void Turn(const std::string& link, int commands) {
+  const int fd = open(link.c_str(), O_RDWR | O_NOCTTY);
+  ASSERT_GE(fd, 0) << link;
+  termios raw{};
+  ASSERT_EQ(tcgetattr(fd, &raw), 0);
+  cfmakeraw(&raw);
+  ASSERT_EQ(tcsetattr(fd, TCSANOW, &raw), 0);
+  for (int i = 0; i < commands; ++i) {
+    std::this_thread::sleep_for(milliseconds(10));
+    ASSERT_EQ(write(fd, "AB", 2), 2);
+  }
+  std::this_thread::sleep_for(milliseconds(50));  // read before the close drops them
+  close(fd);
+}
+
+TEST(VorsimTurns, EachOpeningIsTimedOnItsOwn) {
+  TempFolder folder;
+  const std::string link = folder.path() + "/device";
+  const std::string json_path = folder.path() + "/device.json";
+  const std::string intervals_path = folder.path() + "/device.intervals";
+  SimulatorProcess sim({VOR_VORSIM, "--link", link, "--command-bytes", "2", "--period-ms", "10",
+                        "--json", json_path, "--intervals", intervals_path});
+  ASSERT_TRUE(sim.Running());
+  for (int i = 0; i < 200 && !std::filesystem::exists(link); ++i)
+    std::this_thread::sleep_for(milliseconds(50));
+  ASSERT_TRUE(std::filesystem::exists(link));
+
+  Turn(link, 4);
+  std::this_thread::sleep_for(milliseconds(1500));  // the other sender's turn
+  Turn(link, 5);
+  ASSERT_EQ(sim.Stop(), 0);
+
+  const std::string json = ReadFileBytes(json_path);
+  EXPECT_EQ(JsonNumber(json, "commands"), 9) << json;
+  EXPECT_LT(JsonNumber(json, "interval_max_ms"), 1000) << json;
+  EXPECT_EQ(JsonNumber(json, "skipped_deadlines"), 0) << json;
+  std::istringstream intervals(ReadFileBytes(intervals_path));
+  int lines = 0;
+  for (std::string line; std::getline(intervals, line);) ++lines;
+  EXPECT_EQ(lines, 3 + 4);
+}
+
+}  // namespace
+}  // namespace vor::test

@@ -1,0 +1,26 @@
+#pragma once
+// The device simulator as a process of its own, stopped as an operator stops it.
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+namespace vor::test {
+
+class SimulatorProcess {
+ public:
+  // args: the program and its arguments.
+  explicit SimulatorProcess(const std::vector<std::string>& args);
+  ~SimulatorProcess() { Stop(); }
+  SimulatorProcess(const SimulatorProcess&) = delete;
+  SimulatorProcess& operator=(const SimulatorProcess&) = delete;
+
+  bool Running() const { return pid_ > 0; }
+  // SIGTERM, then the exit status (128 + the signal where one ended it).
+  int Stop();
+
+ private:
+  pid_t pid_ = -1;
+};
+
+}  // namespace vor::test
