@@ -73,6 +73,13 @@ class Runs:
                 out.append(None)
         return out
 
+    def turns(self, name):
+        """Per run, the files NAME_tT_driver.json of its turns T = 1, 2, ... as a list."""
+        return [[load(path) for path in sorted(
+                    glob.glob(os.path.join(d, f"{name}_t*_driver.json")),
+                    key=lambda p: int(p.rsplit("_t", 1)[1].split("_")[0]))]
+                for d in self.dirs]
+
     @staticmethod
     def field(docs, key):
         return [d.get(key) if d else None for d in docs]
@@ -117,11 +124,11 @@ def main():
         program = runs.each(f"{key}_program.json")
         reference = runs.each(f"{key}_ref.json")
         plain = runs.each(f"{key}_ref_plain.json")
-        drivers = runs.each(f"{key}_program_driver.json")
+        turns = runs.turns(f"{key}_program")
         senders = runs.each(f"{key}_ref_sender.json")
         if not any(program) and not any(reference):
             continue
-        own = [rf.program_skipped(d, program_counts) for d in drivers]
+        own = [rf.total([rf.program_skipped(d, program_counts) for d in run]) for run in turns]
         step = step_of(label)
         overran = {kind: [rf.overran_deadlines(v, step) for v in runs.intervals(f"{key}_{kind}")]
                    for kind in ("program", "ref", "ref_plain")}
@@ -129,7 +136,7 @@ def main():
                  for kind in ("program", "ref", "ref_plain")}
         summary["tick"][key] = {"label": label, "program": program, "reference": reference,
                                 "reference_no_answers": plain,
-                                "program_driver": drivers, "reference_sender": senders,
+                                "program_driver": turns, "reference_sender": senders,
                                 "program_own_skipped": own, "program_overran": overran["program"],
                                 "reference_overran": overran["ref"], "steal_ms": steal}
         for who, docs, kind, own_figure in (("program", program, "program", own),
@@ -147,7 +154,7 @@ def main():
                   f"{rf.fmt_spread(overran[kind]):>13} "
                   f"{rf.fmt_spread(own_figure) if own_figure else '':>11} "
                   f"{rf.fmt_spread(steal[kind]):>13}")
-        sched_program = sorted({d.get("scheduling", "?") for d in drivers if d})
+        sched_program = sorted({d.get("scheduling", "?") for run in turns for d in run if d})
         sched_reference = sorted({d.get("scheduling", "?") + (
             f", its reader {d['reader_scheduling']}" if "reader_scheduling" in d else "")
             for d in senders if d})

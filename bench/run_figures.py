@@ -24,6 +24,13 @@ def fmt_spread(values, digits=0, scale=1.0):
     return f"{median:.{digits}f} [{low:.{digits}f}-{high:.{digits}f}]"
 
 
+def total(values):
+    """The sum of a run's figures over its turns; None where a turn lacks it or there is none."""
+    if not values or any(v is None for v in values):
+        return None
+    return sum(values)
+
+
 def ratios(numerators, denominators):
     """Per-run ratios where both runs are there and the denominator is not 0."""
     return [n / d if n is not None and d else None for n, d in zip(numerators, denominators)]

@@ -84,6 +84,11 @@ class ProgramSkippedTest(unittest.TestCase):
         self.assertTrue(rf.counts_skipped([None, {"interval_tooltip": "スキップした周期: 1"}]))
         self.assertFalse(rf.counts_skipped([{"pane0_at_disconnect": "COM1を切断しました"}]))
 
+    def test_a_run_counts_over_all_its_turns(self):
+        self.assertEqual(rf.total([2, 0, 5]), 7)
+        self.assertIsNone(rf.total([2, None]))  # a turn without its figure: the run has none
+        self.assertIsNone(rf.total([]))
+
 
 if __name__ == "__main__":
     unittest.main()

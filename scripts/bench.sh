@@ -7,9 +7,9 @@
 #
 # The device end (tools/vorsim) is the recorder: it runs at SCHED_FIFO on the last processor,
 # away from the program and the reference senders, which run on processor 0 as the program
-# confines itself to. Each program scenario is followed by its reference sender run with the
-# scheduling the program's tick thread had (same processor, same policy and priority, same
-# user), so that the verdicts compare like with like.
+# confines itself to. In each tick scenario the program takes turns with its reference sender,
+# which runs with the scheduling the program's tick thread had (same processor, same policy and
+# priority, same user), so that the verdicts compare like with like.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -36,9 +36,12 @@ scripts/build.sh "$build"
 steps=(1 10 100)
 if ((quick)); then
   tick_s=1 busy_s=1 list_s=1 flood_s=1 kill_s=1 aux_s=1 min_time=0.05 disconnects=50 wine_s=3
+  turns=1
 else
   # About seven minutes per run.
   tick_s=10 busy_s=10 list_s=10 flood_s=3 kill_s=3 aux_s=2 min_time=0.5 disconnects=100 wine_s=10
+  # Each sender's seconds of a tick scenario, in turns with the others (tick_pair).
+  turns=5
 fi
 
 # Where everything runs: the senders on processor 0, the recorder alone on the last one.
@@ -78,7 +81,7 @@ cat > "$results/meta.json" <<JSON
 {"quick": $( ((quick)) && echo true || echo false ), "runs": $runs,
  "steps": [$(IFS=,; echo "${steps[*]}")], "tick_s": $tick_s, "busy_s": $busy_s,
  "list_s": $list_s, "flood_s": $flood_s, "kill_s": $kill_s, "aux_s": $aux_s,
- "disconnects": $disconnects,
+ "disconnects": $disconnects, "turns": $turns,
  "sender_cpu": $sender_cpu, "device_cpu": $device_cpu, "device_priority": $device_priority,
  "root": $( ((is_root)) && echo true || echo false ), "user": "$user_name",
  "wake_latency_us": $wake_latency,
@@ -94,6 +97,7 @@ mkdir -p "$user_home/run"
 chmod 700 "$user_home/run"
 ((is_root)) && chown -R "$user_uid:$user_gid" "$user_home"
 sim_pid=
+pair_pids=()
 busy_pid=
 counter_pid=
 killed_pid=
@@ -104,6 +108,7 @@ cleanup() {
   [ -n "$killed_pid" ] && kill -KILL "$killed_pid" 2> /dev/null
   [ -n "$counter_pid" ] && kill -USR1 "$counter_pid" 2> /dev/null
   [ -n "$sim_pid" ] && kill -CONT "$sim_pid" 2> /dev/null && kill -INT "$sim_pid" 2> /dev/null
+  ((${#pair_pids[@]})) && kill -INT "${pair_pids[@]}" 2> /dev/null
   [ -n "$busy_pid" ] && kill "$busy_pid" 2> /dev/null
   realtimekit_stop
   wait
@@ -172,14 +177,9 @@ stop_busy() {
 }
 
 # The time the host ran something else on the senders' virtual processor (steal in /proc/stat,
-# kept to the clock tick of 10 ms): a sender's stalls that the machine cannot show in its own
-# trace. record_steal NAME SINCE writes it as NAME_steal.json, from a steal_ticks taken before.
+# in clock ticks of 10 ms): a sender's stalls that the machine cannot show in its own trace.
 clock_ticks_per_s=$(getconf CLK_TCK)
 steal_ticks() { awk -v cpu="cpu$sender_cpu" '$1 == cpu { print $9 }' /proc/stat; }
-record_steal() {
-  printf '{"steal_ms": %d}\n' "$((($(steal_ticks) - $2) * 1000 / clock_ticks_per_s))" \
-    > "$run_dir/$1_steal.json"
-}
 
 # The chrt arguments that give a sender the scheduling the program's tick thread had (the
 # thread of the highest real-time priority in the driver's JSON); none for the normal policy.
@@ -232,45 +232,66 @@ run_driver() {
 }
 
 # tick_pair NAME STEP SECONDS WHO BUSY LIST COMMAND_BYTES: the program plays LIST (Auto, Loop,
-# CRC) at STEP, then the reference sender sends COMMAND_BYTES-byte commands with the scheduling
-# that the program's tick had, first reading the device's answers as the program does, then, as
-# an extra row, without answers; BUSY 1 adds the busy process to all three. Device figures in
-# NAME_program.json, NAME_ref.json and NAME_ref_plain.json, the steal during each sender's run in
-# NAME_program_steal.json and so on.
+# CRC) at STEP; the reference sender sends COMMAND_BYTES-byte commands with the scheduling that
+# the program's tick had, reading the device's answers as the program does, and, as an extra row,
+# without answers. The three take turns, $turns times for SECONDS/$turns each, each sender at a
+# device of its own that stays up over its turns and times each turn on its own: the host has
+# spells of late wake-ups that last seconds, and taking turns lets them fall on all three alike
+# where one sender's SECONDS in a row could have them alone. BUSY 1 adds the busy process to
+# every turn. Device figures in NAME_program.json, NAME_ref.json and NAME_ref_plain.json; the
+# program's in NAME_program_tT_driver.json for each turn T; CPU 0's steal over each sender's
+# turns in NAME_program_steal.json and so on.
 tick_pair() {
   local name=$1 step=$2 seconds=$3 who=$4 busy=$5 list=$6 bytes=$7
-  note "run $run: $name: program, Step $step ms, $seconds s"
-  write_driver_ini "$step" "$name"
-  start_vorsim "${name}_program" --period-ms "$step" --command-bytes "$bytes" --reply 'fixed:OK\r\n'
-  if ((busy)); then start_busy "$seconds"; fi
-  local since
-  since=$(steal_ticks)
-  run_driver "$who" "${name}_program" tick --duration "$seconds" --list "$list" || true
-  record_steal "${name}_program" "$since"
-  if ((busy)); then stop_busy; fi
-  stop_vorsim
+  local turn_s=$((seconds / turns)) kind turn since
+  local -A stolen
+  local -a device sender chrt=()
+  note "run $run: $name: program and reference senders take $turns turns of $turn_s s," \
+    "Step $step ms"
+  pair_pids=()
+  for kind in program ref ref_plain; do
+    device=(--reply 'fixed:OK\r\n')
+    [ "$kind" = ref_plain ] && device=()
+    link=$link-$kind start_vorsim "${name}_$kind" --period-ms "$step" --command-bytes "$bytes" \
+      "${device[@]}"
+    pair_pids+=("$sim_pid")
+    stolen[$kind]=0
+  done
+  sim_pid=
+  link=$link-program write_driver_ini "$step" "$name"
 
-  local -a chrt
-  read -r -a chrt <<< "$(same_scheduling_as "$run_dir/${name}_program_driver.json")"
-  if ((${#chrt[@]})) && ! "${chrt[@]}" true 2> /dev/null; then
-    note "run $run: $name: ${chrt[*]} is not allowed here; the reference sender runs without it"
-    chrt=()
-  fi
-  local kind
-  local -a device sender
-  for kind in ref ref_plain; do
-    note "run $run: $name: reference sender ${chrt[*]} ($kind), Step $step ms, $seconds s"
-    device=(--reply 'fixed:OK\r\n') sender=()
-    [ "$kind" = ref ] || device=() sender=(--no-reader)
-    start_vorsim "${name}_$kind" --period-ms "$step" --command-bytes "$bytes" "${device[@]}"
-    if ((busy)); then start_busy "$seconds"; fi
-    as_user "$who"
+  for ((turn = 1; turn <= turns; turn++)); do
+    if ((busy)); then start_busy "$turn_s"; fi
     since=$(steal_ticks)
-    taskset -c "$sender_cpu" "${chrt[@]}" "${as[@]}" "$build/bench/ref_sender" "$link" "$step" \
-      "$seconds" "$bytes" "${sender[@]}" > "$run_dir/${name}_${kind}_sender.json"
-    record_steal "${name}_$kind" "$since"
+    run_driver "$who" "${name}_program_t$turn" tick --duration "$turn_s" --list "$list" || true
+    stolen[program]=$((stolen[program] + $(steal_ticks) - since))
     if ((busy)); then stop_busy; fi
-    stop_vorsim
+    if ((turn == 1)); then
+      read -r -a chrt <<< "$(same_scheduling_as "$run_dir/${name}_program_t1_driver.json")"
+      if ((${#chrt[@]})) && ! "${chrt[@]}" true 2> /dev/null; then
+        note "run $run: $name: ${chrt[*]} is not allowed here; the reference sender runs without it"
+        chrt=()
+      fi
+    fi
+    for kind in ref ref_plain; do
+      sender=()
+      [ "$kind" = ref ] || sender=(--no-reader)
+      if ((busy)); then start_busy "$turn_s"; fi
+      as_user "$who"
+      since=$(steal_ticks)
+      taskset -c "$sender_cpu" "${chrt[@]}" "${as[@]}" "$build/bench/ref_sender" "$link-$kind" \
+        "$step" "$turn_s" "$bytes" "${sender[@]}" > "$run_dir/${name}_${kind}_sender.json"
+      stolen[$kind]=$((stolen[$kind] + $(steal_ticks) - since))
+      if ((busy)); then stop_busy; fi
+    done
+  done
+
+  kill -INT "${pair_pids[@]}"
+  wait "${pair_pids[@]}"
+  pair_pids=()
+  for kind in program ref ref_plain; do
+    printf '{"steal_ms": %d}\n' "$((stolen[$kind] * 1000 / clock_ticks_per_s))" \
+      > "$run_dir/${name}_${kind}_steal.json"
   done
 }
 
