@@ -14,6 +14,7 @@
 
 #include "platform/periodic_timer.h"
 #include "platform/posix/real_time_priority.h"
+#include "platform/posix/timer_grid.h"
 
 namespace vor {
 namespace {
@@ -66,7 +67,7 @@ void PeriodicTimer::Impl::Run(std::chrono::milliseconds period,
                               const std::function<void()>& tick) {
   // Best effort: without the privilege the timer runs at normal priority.
   scheduling.store(RaiseToRealTime(kRealTimePriority));
-  const Clock::time_point start = Clock::now();
+  const Clock::time_point start = GridStart(Clock::now());
   std::uint64_t due = 1;  // the next deadline's number on the grid: start + due periods
   for (;;) {
     // A Stop that came before this arming had its own overwritten, hence the check after it.
