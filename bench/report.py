@@ -112,7 +112,8 @@ def main():
     print()
     print("Tick timing at the device end (dev = |interval - Step|; skipped: deadlines without a "
           "command; bunched: within Step/4 of the one before; overran: deadlines a stall made "
-          "the sender miss by a whole Step or more; steal: CPU 0's time the host took, in 10-ms steps)")
+          "the sender miss by a whole Step or more; steal: CPU 0's time the host took, in 10-ms "
+          "steps)")
     print("(cmds and mean: medians; the mean's range is under Targets)")
     print(f"  {'scenario':34} {'sender':15} {'cmds':>6} {'mean [ms]':>10} {'p99 dev [us]':>17} "
           f"{'worst [us]':>19} {'skipped':>13} {'bunched':>13} {'overran':>13} "

@@ -5,10 +5,9 @@
 namespace vor {
 
 // The first point at or after `now` half-way between two whole milliseconds of the clock. On a
-// virtual machine, deadlines within about 0.1 ms of a whole millisecond of CLOCK_MONOTONIC,
-// where the kernel's and the host's periodic work falls, were woken late several times as
-// often as those half-way between; a grid of whole-millisecond periods from this point keeps
-// every deadline there.
+// virtual machine, deadlines within about 0.1 ms of a whole millisecond of CLOCK_MONOTONIC were
+// woken late several times as often as those half-way between; with whole-millisecond periods
+// from this point every deadline lies half-way.
 inline std::chrono::steady_clock::time_point GridStart(std::chrono::steady_clock::time_point now) {
   using namespace std::chrono_literals;
   const auto half = std::chrono::floor<std::chrono::milliseconds>(now) + 500us;
