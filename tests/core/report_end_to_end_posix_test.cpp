@@ -4,8 +4,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <optional>
-#include <regex>
 
 #include "core/connected_fixture.h"
 #include "support/simulator_process.h"
@@ -38,13 +36,6 @@ std::string FindChromium() {
 int Shell(const std::string& command) {
   const int status = std::system(command.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// A number field of a flat JSON text, or none.
-std::optional<double> JsonNumber(const std::string& json, const std::string& name) {
-  std::smatch m;
-  if (!std::regex_search(json, m, std::regex("\"" + name + "\": (-?[0-9.]+)"))) return std::nullopt;
-  return std::stod(m[1]);
 }
 
 class ReportEndToEndTest : public ConnectedFixture {

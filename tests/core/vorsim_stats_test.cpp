@@ -12,7 +12,6 @@ namespace {
 
 using vorsim::CountPeriodMisses;
 using vorsim::Percentile;
-using vorsim::SummarizeArrivals;
 using vorsim::SummarizeSessions;
 
 constexpr std::int64_t kMs = 1'000'000;
@@ -40,7 +39,7 @@ TEST(VorsimStats, PercentileIsNearestRank) {
 
 TEST(VorsimStats, OneLateCommandShowsInTwoIntervalsButNotInTheDrift) {
   const std::vector<std::int64_t> arrivals = {0, 10 * kMs, 20 * kMs, 31 * kMs, 40 * kMs, 50 * kMs};
-  const auto s = SummarizeArrivals(arrivals, 10.0);
+  const auto s = SummarizeSessions({arrivals}, 10.0);
   EXPECT_EQ(s.commands, 6u);
   EXPECT_DOUBLE_EQ(s.mean_ms, 10);
   EXPECT_DOUBLE_EQ(s.min_ms, 9);
@@ -56,7 +55,7 @@ TEST(VorsimStats, OneLateCommandShowsInTwoIntervalsButNotInTheDrift) {
 TEST(VorsimStats, ASlowPeriodAddsUpToDrift) {
   std::vector<std::int64_t> arrivals;
   for (std::int64_t k = 0; k <= 100; ++k) arrivals.push_back(k * 10'010'000);  // 10.01 ms
-  const auto s = SummarizeArrivals(arrivals, 10.0);
+  const auto s = SummarizeSessions({arrivals}, 10.0);
   EXPECT_EQ(s.commands, 101u);
   EXPECT_NEAR(s.mean_ms, 10.01, 1e-9);
   EXPECT_NEAR(s.dev_worst_ms, 0.01, 1e-9);
@@ -65,7 +64,7 @@ TEST(VorsimStats, ASlowPeriodAddsUpToDrift) {
 }
 
 TEST(VorsimStats, WithoutAPeriodOnlyTheIntervalsAreFigured) {
-  const auto s = SummarizeArrivals({0, 5 * kMs, 15 * kMs}, std::nullopt);
+  const auto s = SummarizeSessions({{0, 5 * kMs, 15 * kMs}}, std::nullopt);
   EXPECT_FALSE(s.period_ms);
   EXPECT_DOUBLE_EQ(s.mean_ms, 7.5);
   EXPECT_DOUBLE_EQ(s.p50_ms, 5);
@@ -76,7 +75,7 @@ TEST(VorsimStats, WithoutAPeriodOnlyTheIntervalsAreFigured) {
 
 TEST(VorsimStats, FewerThanTwoCommandsHaveNoIntervals) {
   for (const auto& arrivals : {std::vector<std::int64_t>{}, std::vector<std::int64_t>{42 * kMs}}) {
-    const auto s = SummarizeArrivals(arrivals, 10.0);
+    const auto s = SummarizeSessions({arrivals}, 10.0);
     EXPECT_EQ(s.commands, arrivals.size());
     EXPECT_DOUBLE_EQ(s.mean_ms, 0);
     EXPECT_DOUBLE_EQ(s.dev_worst_ms, 0);
@@ -168,7 +167,7 @@ TEST(VorsimStats, LateDeliveriesAreNotTakenForSkippedDeadlines) {
 TEST(VorsimStats, ASlowDriftStaysOnTheGrid) {
   std::vector<std::int64_t> arrivals;
   for (std::int64_t k = 0; k < 20'000; ++k) arrivals.push_back(k * 1'000'100);  // +0.01 %
-  const auto s = SummarizeArrivals(arrivals, 1.0);
+  const auto s = SummarizeSessions({arrivals}, 1.0);
   EXPECT_EQ(s.skipped_deadlines, 0u);
   EXPECT_EQ(s.bunched_commands, 0u);
 }

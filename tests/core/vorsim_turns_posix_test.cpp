@@ -6,7 +6,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <regex>
 #include <sstream>
 #include <thread>
 
@@ -17,12 +16,6 @@ namespace vor::test {
 namespace {
 
 using std::chrono::milliseconds;
-
-double JsonNumber(const std::string& json, const std::string& name) {
-  std::smatch m;
-  if (!std::regex_search(json, m, std::regex("\"" + name + "\": (-?[0-9.]+)"))) return -1;
-  return std::stod(m[1]);
-}
 
 // One turn: opens the device end, sends `commands` two-byte commands 10 ms apart, closes it.
 void Turn(const std::string& link, int commands) {
@@ -59,7 +52,7 @@ TEST(VorsimTurns, EachOpeningIsTimedOnItsOwn) {
 
   const std::string json = ReadFileBytes(json_path);
   EXPECT_EQ(JsonNumber(json, "commands"), 9) << json;
-  EXPECT_LT(JsonNumber(json, "interval_max_ms"), 1000) << json;
+  EXPECT_LT(JsonNumber(json, "interval_max_ms").value_or(1e9), 1000) << json;
   EXPECT_EQ(JsonNumber(json, "skipped_deadlines"), 0) << json;
   std::istringstream intervals(ReadFileBytes(intervals_path));
   int lines = 0;

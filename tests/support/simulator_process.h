@@ -2,6 +2,7 @@
 // The device simulator as a process of its own, stopped as an operator stops it.
 #include <sys/types.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,5 +23,8 @@ class SimulatorProcess {
  private:
   pid_t pid_ = -1;
 };
+
+// A number field of a flat JSON text such as the simulator writes, or none.
+std::optional<double> JsonNumber(const std::string& json, const std::string& name);
 
 }  // namespace vor::test

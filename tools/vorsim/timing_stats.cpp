@@ -65,11 +65,6 @@ PeriodMisses CountPeriodMisses(const std::vector<std::int64_t>& arrivals_ns, dou
   return misses;
 }
 
-TimingSummary SummarizeArrivals(const std::vector<std::int64_t>& arrivals_ns,
-                                std::optional<double> period_ms) {
-  return SummarizeSessions({arrivals_ns}, period_ms);
-}
-
 TimingSummary SummarizeSessions(const std::vector<std::vector<std::int64_t>>& sessions,
                                 std::optional<double> period_ms) {
   TimingSummary s;

@@ -49,11 +49,9 @@ PeriodMisses CountPeriodMisses(const std::vector<std::int64_t>& arrivals_ns, dou
 // ascending values; 0 for no values.
 double Percentile(const std::vector<double>& ascending, double p);
 
-// arrivals_ns: monotonic arrival times in the order they were seen.
-TimingSummary SummarizeArrivals(const std::vector<std::int64_t>& arrivals_ns,
-                                std::optional<double> period_ms);
-// The same over the sessions of several senders that took turns, each session timed on its own:
-// the time between one sender's last command and the next one's first is no interval of either.
+// sessions: monotonic arrival times in the order they were seen, for each of the senders that
+// took turns; each session is timed on its own, so the time between one sender's last command
+// and the next one's first is no interval of either.
 TimingSummary SummarizeSessions(const std::vector<std::vector<std::int64_t>>& sessions,
                                 std::optional<double> period_ms);
 
