@@ -182,7 +182,7 @@ for size in "${icon_sizes[@]}"; do
   check "icon ${size}x$size" png_size_is "$size" \
     "$prefix/share/icons/hicolor/${size}x$size/apps/vororuder.png"
 done
-for page in vororuder vororuder-sim vororuder-report; do
+for page in vororuder vororuder-sim vororuder-report vororuder-run; do
   check "manual $page(1)" mode_is 644 "$prefix/share/man/man1/$page.1.gz"
   check "manual $page(1) renders without warnings" manual_renders_cleanly \
     "$prefix/share/man/man1/$page.1.gz"

@@ -181,7 +181,8 @@ void RunList(const RunOptions& o, StatusLine& status, RunOutcome& outcome, bool&
   if (!core.m_bConnected) {
     outcome.status = kExitPortFailed;
     const std::vector<std::string> boxes = view.Boxes();
-    outcome.reason = boxes.empty() ? "接続できませんでした" : boxes.back();
+    // A timer that did not start is told in pane 0 alone.
+    outcome.reason = boxes.empty() ? view.Message() : boxes.back();
   }
   // The connection's own boxes came before; every later one ends the run.
   std::size_t boxes_seen = 0;

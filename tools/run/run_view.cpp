@@ -54,10 +54,10 @@ void RunView::CommandWritten(std::uint32_t, std::size_t count, std::size_t writt
   ++incomplete_writes_;
 }
 
-std::size_t RunView::RunPosted(std::chrono::steady_clock::time_point until) {
+std::size_t RunView::RunPosted(std::optional<std::chrono::steady_clock::time_point> until) {
   std::size_t ran = 0;
   std::unique_lock<std::mutex> hold(mutex_);
-  posted_came_.wait_until(hold, until, [this] { return !posted_.empty(); });
+  if (until) posted_came_.wait_until(hold, *until, [this] { return !posted_.empty(); });
   while (!posted_.empty()) {
     std::function<void()> action = std::move(posted_.front());
     posted_.pop_front();

@@ -31,10 +31,9 @@ class RunView : public DlgView {
   std::optional<std::string> ChooseCommandFile() override { return list_; }
   void CommandWritten(std::uint32_t line, std::size_t count, std::size_t written) override;
 
-  // User-interface thread: runs what was posted, waiting until `until` for the first action;
-  // returns how many ran.
-  std::size_t RunPosted(std::chrono::steady_clock::time_point until);
-  std::size_t RunPosted() { return RunPosted(std::chrono::steady_clock::time_point::min()); }
+  // User-interface thread: runs what was posted, waiting until `until` for the first action
+  // (none: not at all); returns how many ran.
+  std::size_t RunPosted(std::optional<std::chrono::steady_clock::time_point> until = std::nullopt);
 
   // The texts of the boxes shown so far, each on one line, oldest first.
   std::vector<std::string> Boxes() const;
