@@ -90,7 +90,7 @@ class RunAgainstSimulatorTest : public testing::Test {
   void SetUp() override {
     fs::create_directories(Path("logs"));
     std::ofstream(Path("settings.ini"), std::ios::binary) << "[Com]\nBR=115200\n[Main]\nStep=10\n";
-    std::ofstream(Path("list.cmd"), std::ios::binary) << "01,02,03\n#> 4F,4B,0D,0A\n10,20\n30\n";
+    std::ofstream(Path("list.cmd"), std::ios::binary) << "01,02,03\n#> 4F,4B,0D,0A\n10,20,30\n40,50,60\n";
   }
   std::string Path(const std::string& name) const { return folder.path() + "/" + name; }
 
@@ -120,10 +120,11 @@ class RunAgainstSimulatorTest : public testing::Test {
     EXPECT_EQ(out.find("exit status"), std::string::npos) << out;
     return ReadFileBytes(Path("report.json"));
   }
-  // The logs end cleanly: nothing cut short, every stamp with its record.
+  // The logs end cleanly: nothing cut short, every stamp with its record. (A flood may come
+  // before the first command: its bytes precede the first stamp.)
   static void ExpectCompleteLogs(const std::string& report) {
     for (const char* issue : {"cut_raw_record", "cut_bin_stamp", "raw_without_stamp",
-                              "stamp_without_raw", "bytes_before_first_stamp", "second_header"}) {
+                              "stamp_without_raw", "second_header"}) {
       EXPECT_NE(report.find(std::string("\"") + issue + "\": {\"count\": 0"), std::string::npos)
           << issue << "\n" << report;
     }
@@ -135,7 +136,8 @@ class RunAgainstSimulatorTest : public testing::Test {
 };
 
 TEST_F(RunAgainstSimulatorTest, CleanRunLogsWhatTheDeviceSaw) {
-  ASSERT_NO_FATAL_FAILURE(StartSimulator({"--reply", "fixed:OK\\r\\n", "--gap-us", "2000"}));
+  // Every command is 3 bytes and its CRC: the device tells them apart also when two come close.
+  ASSERT_NO_FATAL_FAILURE(StartSimulator({"--reply", "fixed:OK\\r\\n", "--command-bytes", "5"}));
   const std::string out = RunProgramIn(folder.path(), VOR_RUN_PROGRAM,
                                        RunArgs({"--port", Path("device"), "--count", "30", "--crc"}));
   ASSERT_EQ(out.find("exit status"), std::string::npos) << out;
@@ -150,9 +152,9 @@ TEST_F(RunAgainstSimulatorTest, CleanRunLogsWhatTheDeviceSaw) {
   // Every answer is in the BIN log, the last command's too.
   EXPECT_EQ(JsonNumber(report, "bytes_received"), JsonNumber(seen, "bytes_written"));
   EXPECT_EQ(JsonNumber(seen, "bytes_written"), 30 * 4);
-  // Lines of 3, 2 and 1 bytes, each with its CRC.
-  EXPECT_EQ(JsonNumber(seen, "bytes_received"), 10 * (5 + 4 + 3));
+  EXPECT_EQ(JsonNumber(seen, "bytes_received"), 30 * 5);
   ExpectCompleteLogs(report);
+  EXPECT_NE(report.find("\"bytes_before_first_stamp\": {\"count\": 0"), std::string::npos);
   EXPECT_EQ(Occurrences(ReadFileBytes(Log("RAW_")), ",CMD,"), 30u);
   EXPECT_NE(out.find(Log("RAW_")), std::string::npos) << out;
   EXPECT_NE(out.find(Log("BIN_")), std::string::npos) << out;
@@ -207,7 +209,7 @@ TEST_F(RunAgainstSimulatorTest, TerminationInAFloodEndsWithStatus4AndCompleteLog
 TEST_F(RunAgainstSimulatorTest, SimStartsTheDeviceOfItsOwn) {
   const std::string out = RunProgramIn(
       folder.path(), VOR_RUN_PROGRAM,
-      RunArgs({"--sim", "--reply", "fixed:OK\\r\\n", "--gap-us", "2000", "--", "--count", "8"}));
+      RunArgs({"--sim", "--reply", "fixed:OK\\r\\n", "--command-bytes", "3", "--", "--count", "8"}));
   ASSERT_EQ(out.find("exit status"), std::string::npos) << out;
   EXPECT_NE(out.find("vorsim: 8 command(s)"), std::string::npos) << out;
   const std::string run = ReadFileBytes(Path("run.json"));
