@@ -1,0 +1,364 @@
+#!/usr/bin/env python3
+"""Reads the windows out of the resource script, so that the Linux window and the tests follow the
+one description that the Windows program carries. Standard library only.
+
+make_window_template.py RC IDS_HEADER OUT_CPP writes OUT_CPP, the definitions of
+ui/window_template.h: dialogs 102 and 100 with their controls, menu 129 and the string table.
+The build runs it on the configured resource script; nothing it makes is kept in the repository.
+
+Strict on purpose: a statement, control or style it does not know stops the build, since a window
+that silently lost a style would no longer be the one the resource script describes.
+"""
+import re
+import sys
+
+DIALOGS = {"IDD_ZAROZORAD_DIALOG": "MainDialogTemplate", "IDD_ABOUTBOX": "AboutDialogTemplate"}
+MENU = "IDR_MENU"
+ICON = "IDR_MAINFRAME"
+WINDOWS_IDS = {"IDOK": 1, "IDCANCEL": 2}
+
+# Style words and the flags of ui/window_template.h they stand for; words a control takes as given
+# (every edit has a border) map to nothing.
+FLAGS = {
+    "WS_TABSTOP": "kTabStop", "ES_READONLY": "kReadOnly", "ES_RIGHT": "kRightAligned",
+    "SS_RIGHT": "kRightAligned", "BS_DEFPUSHBUTTON": "kDefault",
+    "WS_VISIBLE": "kVisible", "WS_GROUP": "kGroup", "SS_NOPREFIX": "kNoPrefix",
+    "ES_AUTOHSCROLL": "kAutoScroll", "WS_VSCROLL": "kVerticalScrollBar",
+    "WS_EX_STATICEDGE": "kSunken",
+}
+
+
+class RcError(Exception):
+    pass
+
+
+def split_args(text):
+    """Splits at commas outside quoted strings; a doubled quote is a quote."""
+    args, current, quoted, i = [], "", False, 0
+    while i < len(text):
+        c = text[i]
+        if c == '"':
+            if quoted and text[i + 1:i + 2] == '"':
+                current += '""'
+                i += 2
+                continue
+            quoted = not quoted
+        if c == "," and not quoted:
+            args.append(current.strip())
+            current = ""
+        else:
+            current += c
+        i += 1
+    if quoted:
+        raise RcError("unterminated string: " + text)
+    args.append(current.strip())
+    return args
+
+
+def string_value(arg):
+    if not (len(arg) >= 2 and arg[0] == '"' and arg[-1] == '"'):
+        raise RcError("not a string: " + arg)
+    inner = arg[1:-1]
+    if "\\" in inner:
+        raise RcError("escapes are not read: " + arg)
+    return inner.replace('""', '"')
+
+
+def style_words(expression):
+    """Returns (words set, words cleared) of an expression such as A | B | NOT C."""
+    given, cleared = set(), set()
+    for word in (w.strip() for w in expression.split("|")):
+        if word.startswith("NOT "):
+            cleared.add(word[4:].strip())
+        elif word:
+            given.add(word)
+    return given, cleared
+
+
+def without_comment(line):
+    quoted = False
+    for i, c in enumerate(line):
+        if c == '"':
+            quoted = not quoted
+        elif not quoted and line.startswith("//", i):
+            return line[:i]
+    return line
+
+
+class Statements:
+    """The script's statements, one a line, comments and preprocessor lines dropped."""
+
+    def __init__(self, text):
+        self.lines = []
+        for number, line in enumerate(text.splitlines(), 1):
+            line = without_comment(line).strip()
+            if line and not line.startswith("#"):
+                self.lines.append((number, line))
+        self.at = 0
+
+    def more(self):
+        return self.at < len(self.lines)
+
+    def next(self):
+        self.at += 1
+        return self.lines[self.at - 1]
+
+    def peek(self):
+        return self.lines[self.at][1]
+
+    def expect(self, word):
+        number, line = self.next()
+        if line != word:
+            raise RcError(f"line {number}: {word} expected, not {line}")
+
+    def skip_block(self):
+        depth = 0
+        while True:
+            _, line = self.next()
+            if line == "BEGIN":
+                depth += 1
+            elif line == "END":
+                depth -= 1
+                if depth == 0:
+                    return
+
+
+class Reader:
+    def __init__(self, ids):
+        self.ids = ids
+
+    def number(self, arg):
+        arg = arg.strip()
+        if re.fullmatch(r"-?(0x[0-9A-Fa-f]+|\d+)", arg):
+            return int(arg, 0)
+        if arg in self.ids:
+            return self.ids[arg]
+        if arg in WINDOWS_IDS:
+            return WINDOWS_IDS[arg]
+        raise RcError("unknown identifier: " + arg)
+
+    def control(self, number, line):
+        keyword, rest = (line.split(None, 1) + [""])[:2]
+        args = split_args(rest)
+        given, cleared = set(), set()
+        ex_given = set()
+
+        def styles(at):
+            for index, arg in enumerate(args[at:]):
+                g, c = style_words(arg)
+                (given if index == 0 else ex_given).update(g)
+                cleared.update(c)
+
+        if keyword == "CONTROL":
+            text, ident, cls, style = args[0], args[1], string_value(args[2]), args[3]
+            x, y, cx, cy = args[4:8]
+            g, c = style_words(style)
+            given.update(g | {"WS_VISIBLE"})
+            cleared.update(c)
+            for arg in args[8:]:
+                ex_given.update(style_words(arg)[0])
+            kind = self.control_kind(number, cls, given)
+            if kind == "Icon":
+                if text != ICON:
+                    raise RcError(f"line {number}: the only icon is {ICON}")
+                text = '""'
+        elif keyword == "EDITTEXT":
+            text, ident = '""', args[0]
+            x, y, cx, cy = args[1:5]
+            given.update({"WS_VISIBLE", "WS_TABSTOP"})
+            styles(5)
+            kind = "ReceivedView" if "ES_MULTILINE" in given else "Edit"
+            given.discard("ES_MULTILINE")
+        else:
+            defaults = {
+                "GROUPBOX": ("GroupBox", set()),
+                "LTEXT": ("Label", {"WS_GROUP"}),
+                "RTEXT": ("Label", {"WS_GROUP", "SS_RIGHT"}),
+                "PUSHBUTTON": ("PushButton", {"WS_TABSTOP"}),
+                "DEFPUSHBUTTON": ("PushButton", {"WS_TABSTOP", "BS_DEFPUSHBUTTON"}),
+            }
+            if keyword not in defaults:
+                raise RcError(f"line {number}: unknown control {keyword}")
+            kind, implied = defaults[keyword]
+            text, ident = args[0], args[1]
+            x, y, cx, cy = args[2:6]
+            given.update(implied | {"WS_VISIBLE"})
+            styles(6)
+        given -= cleared
+        flags = []
+        for word in sorted(given | ex_given):
+            if word in FLAGS:
+                flags.append(FLAGS[word])
+            else:
+                raise RcError(f"line {number}: style {word} is not read")
+        return {
+            "kind": kind, "id": self.number(ident), "text": string_value(text),
+            "place": [self.number(v) for v in (x, y, cx, cy)], "flags": flags,
+        }
+
+    @staticmethod
+    def control_kind(number, cls, given):
+        kinds = [
+            ("Button", "BS_AUTORADIOBUTTON", "RadioPushButton", {"BS_PUSHLIKE"}),
+            ("Button", "BS_AUTOCHECKBOX", "CheckBox", set()),
+            ("Static", "SS_ICON", "Icon", set()),
+        ]
+        for kind_cls, word, kind, needs in kinds:
+            if cls == kind_cls and word in given:
+                if not needs <= given:
+                    raise RcError(f"line {number}: {word} without {', '.join(needs)}")
+                given -= {word} | needs
+                return kind
+        raise RcError(f"line {number}: control of class {cls} with {sorted(given)} is not read")
+
+    def dialog(self, statements, header):
+        size = [self.number(v) for v in split_args(header)]
+        if len(size) != 4 or size[:2] != [0, 0]:
+            raise RcError("a dialog has a size and no place: " + header)
+        dialog = {"size": size[2:], "caption": None, "face": None, "points": None, "controls": []}
+        while statements.peek() != "BEGIN":
+            number, line = statements.next()
+            keyword, rest = line.split(None, 1)
+            if keyword == "CAPTION":
+                dialog["caption"] = string_value(rest)
+            elif keyword == "FONT":
+                args = split_args(rest)
+                dialog["points"], dialog["face"] = self.number(args[0]), string_value(args[1])
+            elif keyword not in ("STYLE", "EXSTYLE", "MENU"):
+                raise RcError(f"line {number}: {keyword} is not read")
+        statements.expect("BEGIN")
+        while statements.peek() != "END":
+            dialog["controls"].append(self.control(*statements.next()))
+        statements.expect("END")
+        if dialog["caption"] is None or dialog["face"] is None:
+            raise RcError("a dialog without caption or font")
+        return dialog
+
+    def menu(self, statements):
+        popups = []
+        statements.expect("BEGIN")
+        while statements.peek() != "END":
+            number, line = statements.next()
+            match = re.fullmatch(r"POPUP\s+(\".*\")", line)
+            if not match:
+                raise RcError(f"line {number}: only pop-ups at the top of the menu")
+            popup_text, items = string_value(match.group(1)), []
+            statements.expect("BEGIN")
+            while statements.peek() != "END":
+                number, line = statements.next()
+                if line == "MENUITEM SEPARATOR":
+                    items.append(None)
+                    continue
+                match = re.fullmatch(r"MENUITEM\s+(.*)", line)
+                args = split_args(match.group(1)) if match else []
+                if len(args) != 2:
+                    raise RcError(f"line {number}: a menu item with a text and a command")
+                items.append((string_value(args[0]), self.number(args[1])))
+            statements.expect("END")
+            popups.append((popup_text, items))
+        statements.expect("END")
+        return popups
+
+    def strings(self, statements):
+        table = []
+        statements.expect("BEGIN")
+        while statements.peek() != "END":
+            number, line = statements.next()
+            ident, text = line.split(None, 1)
+            table.append((self.number(ident), string_value(text)))
+        statements.expect("END")
+        return table
+
+
+
+
+def read_ids(header):
+    ids = {}
+    for line in header.splitlines():
+        match = re.fullmatch(r"#define\s+(\w+)\s+(0x[0-9A-Fa-f]+|\d+)\s*", line)
+        if match:
+            ids[match.group(1)] = int(match.group(2), 0)
+    return ids
+
+
+def read_script(text, ids):
+    reader, statements = Reader(ids), Statements(text)
+    found = {"dialogs": {}, "menu": None, "strings": []}
+    while statements.more():
+        number, line = statements.next()
+        words = line.split(None, 2)
+        if len(words) >= 2 and words[1] == "DIALOGEX" and words[0] in DIALOGS:
+            found["dialogs"][words[0]] = reader.dialog(statements, words[2])
+        elif len(words) == 2 and words == [MENU, "MENU"]:
+            found["menu"] = reader.menu(statements)
+        elif line == "STRINGTABLE":
+            found["strings"] += reader.strings(statements)
+        elif len(words) >= 2 and words[1] in ("DIALOGEX", "DIALOG", "MENU", "MENUEX"):
+            raise RcError(f"line {number}: {words[0]} is not a window of the program")
+        elif statements.more() and statements.peek() == "BEGIN":
+            statements.skip_block()  # a resource that is not a window: the version, ...
+        elif line.startswith("BEGIN") or line.startswith("END"):
+            raise RcError(f"line {number}: {line} out of place")
+    missing = [name for name in DIALOGS if name not in found["dialogs"]]
+    if missing or found["menu"] is None:
+        raise RcError("the script lacks " + ", ".join(missing + ([MENU] if found["menu"] is None else [])))
+    return found
+
+
+def literal(text):
+    if text is None:
+        return "nullptr"
+    return 'u"' + text.replace("\\", "\\\\").replace('"', '\\"') + '"'
+
+
+def emit(found):
+    out = ["// Made by res/make_window_template.py from res/vororuder.rc.in; edit that instead.",
+           '#include "ui/window_template.h"', "", "namespace vor {", "", "namespace {", "",
+           "using enum ControlKind;", ""]
+    for name, function in DIALOGS.items():
+        dialog = found["dialogs"][name]
+        out.append(f"constexpr DialogControl k{function}Controls[] = {{")
+        for c in dialog["controls"]:
+            flags = " | ".join(c["flags"]) or "0"
+            x, y, cx, cy = c["place"]
+            out.append(f'    {{{c["kind"]}, {c["id"]}, {literal(c["text"])}, {x}, {y}, {cx}, {cy}, {flags}}},')
+        out += ["};", ""]
+    for index, (_, items) in enumerate(found["menu"]):
+        out.append(f"constexpr MenuItem kMenuItems{index}[] = {{")
+        for item in items:
+            out.append("    {nullptr, 0}," if item is None else f"    {{{literal(item[0])}, {item[1]}}},")
+        out += ["};", ""]
+    out.append("constexpr MenuPopup kMenu[] = {")
+    out += [f"    {{{literal(text)}, kMenuItems{i}}}," for i, (text, _) in enumerate(found["menu"])]
+    out += ["};", "", "constexpr StringResource kStrings[] = {"]
+    out += [f"    {{{ident}, {literal(text)}}}," for ident, text in found["strings"]]
+    out += ["};", "", "}  // namespace", ""]
+    for name, function in DIALOGS.items():
+        d = found["dialogs"][name]
+        out += [f"const DialogTemplate& {function}() {{",
+                f'  static constexpr DialogTemplate dialog{{{d["size"][0]}, {d["size"][1]}, '
+                f'{literal(d["caption"])}, {literal(d["face"])}, {d["points"]}, k{function}Controls}};',
+                "  return dialog;", "}", ""]
+    out += ["std::span<const MenuPopup> MainMenu() { return kMenu; }", "",
+            "std::span<const StringResource> StringTable() { return kStrings; }", "",
+            "}  // namespace vor", ""]
+    return "\n".join(out)
+
+
+def main():
+    if len(sys.argv) != 4:
+        sys.exit("usage: make_window_template.py RC IDS_HEADER OUT_CPP")
+    rc, header, out = sys.argv[1:]
+    try:
+        with open(header, encoding="utf-8") as f:
+            ids = read_ids(f.read())
+        with open(rc, encoding="utf-8") as f:
+            found = read_script(f.read(), ids)
+    except RcError as error:
+        sys.exit(f"{rc}: {error}")
+    with open(out, "w", encoding="utf-8") as f:
+        f.write(emit(found))
+
+
+if __name__ == "__main__":
+    main()
