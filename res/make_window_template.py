@@ -17,14 +17,27 @@ MENU = "IDR_MENU"
 ICON = "IDR_MAINFRAME"
 WINDOWS_IDS = {"IDOK": 1, "IDCANCEL": 2}
 
-# Style words and the flags of ui/window_template.h they stand for; words a control takes as given
-# (every edit has a border) map to nothing.
+# Style words and the flags of ui/window_template.h they stand for; any other word stops the build.
 FLAGS = {
     "WS_TABSTOP": "kTabStop", "ES_READONLY": "kReadOnly", "ES_RIGHT": "kRightAligned",
     "SS_RIGHT": "kRightAligned", "BS_DEFPUSHBUTTON": "kDefault",
     "WS_VISIBLE": "kVisible", "WS_GROUP": "kGroup", "SS_NOPREFIX": "kNoPrefix",
     "ES_AUTOHSCROLL": "kAutoScroll", "WS_VSCROLL": "kVerticalScrollBar",
     "WS_EX_STATICEDGE": "kSunken",
+}
+
+
+# Each control statement: its kind (None: by its styles), the fields before its place, the styles
+# it implies and those it implies only without a style of its own, as the resource compiler
+# (windres) makes them.
+STATEMENTS = {
+    "GROUPBOX": ("GroupBox", ("text", "id"), set(), set()),
+    "LTEXT": ("Label", ("text", "id"), set(), {"WS_GROUP"}),
+    "RTEXT": ("Label", ("text", "id"), {"SS_RIGHT"}, {"WS_GROUP"}),
+    "PUSHBUTTON": ("PushButton", ("text", "id"), {"WS_TABSTOP"}, set()),
+    "DEFPUSHBUTTON": ("PushButton", ("text", "id"), {"WS_TABSTOP", "BS_DEFPUSHBUTTON"}, set()),
+    "EDITTEXT": (None, ("id",), {"WS_TABSTOP"}, set()),
+    "CONTROL": (None, ("text", "id", "class", "style"), set(), set()),
 }
 
 
@@ -100,10 +113,13 @@ class Statements:
         return self.at < len(self.lines)
 
     def next(self):
+        self.peek()
         self.at += 1
         return self.lines[self.at - 1]
 
     def peek(self):
+        if not self.more():
+            raise RcError("the script ends inside a block")
         return self.lines[self.at][1]
 
     def expect(self, word):
@@ -139,61 +155,44 @@ class Reader:
 
     def control(self, number, line):
         keyword, rest = (line.split(None, 1) + [""])[:2]
+        if keyword not in STATEMENTS:
+            raise RcError(f"line {number}: unknown control {keyword}")
+        kind, names, implied, unless_styled = STATEMENTS[keyword]
         args = split_args(rest)
-        given, cleared = set(), set()
-        ex_given = set()
-
-        def styles(at):
-            for index, arg in enumerate(args[at:]):
-                g, c = style_words(arg)
-                (given if index == 0 else ex_given).update(g)
-                cleared.update(c)
-
-        if keyword == "CONTROL":
-            text, ident, cls, style = args[0], args[1], string_value(args[2]), args[3]
-            x, y, cx, cy = args[4:8]
-            g, c = style_words(style)
-            given.update(g | {"WS_VISIBLE"})
-            cleared.update(c)
-            for arg in args[8:]:
-                ex_given.update(style_words(arg)[0])
-            kind = self.control_kind(number, cls, given)
+        if not len(names) + 4 <= len(args) <= len(names) + 6:
+            raise RcError(f"line {number}: {len(args)} fields")
+        fields = dict(zip(names, args))
+        place = args[len(names):len(names) + 4]
+        style_args = args[len(names) + 4:]
+        if "style" in fields:
+            style_args.insert(0, fields["style"])
+        given = implied | {"WS_VISIBLE"} | (set() if style_args else unless_styled)
+        ex_given, cleared = set(), set()
+        for index, arg in enumerate(style_args):
+            words, not_words = style_words(arg)
+            (given if index == 0 else ex_given).update(words)
+            cleared.update(not_words)
+        text = fields.get("text", '""')
+        if keyword == "EDITTEXT":
+            kind = "ReceivedView" if "ES_MULTILINE" in given else "Edit"
+            given.discard("ES_MULTILINE")
+        elif keyword == "CONTROL":
+            kind = self.control_kind(number, string_value(fields["class"]), given)
             if kind == "Icon":
                 if text != ICON:
                     raise RcError(f"line {number}: the only icon is {ICON}")
                 text = '""'
-        elif keyword == "EDITTEXT":
-            text, ident = '""', args[0]
-            x, y, cx, cy = args[1:5]
-            given.update({"WS_VISIBLE", "WS_TABSTOP"})
-            styles(5)
-            kind = "ReceivedView" if "ES_MULTILINE" in given else "Edit"
-            given.discard("ES_MULTILINE")
-        else:
-            defaults = {
-                "GROUPBOX": ("GroupBox", set()),
-                "LTEXT": ("Label", {"WS_GROUP"}),
-                "RTEXT": ("Label", {"WS_GROUP", "SS_RIGHT"}),
-                "PUSHBUTTON": ("PushButton", {"WS_TABSTOP"}),
-                "DEFPUSHBUTTON": ("PushButton", {"WS_TABSTOP", "BS_DEFPUSHBUTTON"}),
-            }
-            if keyword not in defaults:
-                raise RcError(f"line {number}: unknown control {keyword}")
-            kind, implied = defaults[keyword]
-            text, ident = args[0], args[1]
-            x, y, cx, cy = args[2:6]
-            given.update(implied | {"WS_VISIBLE"})
-            styles(6)
-        given -= cleared
         flags = []
-        for word in sorted(given | ex_given):
-            if word in FLAGS:
-                flags.append(FLAGS[word])
-            else:
+        unread = sorted(cleared - FLAGS.keys())
+        if unread:
+            raise RcError(f"line {number}: style NOT {unread[0]} is not read")
+        for word in sorted((given - cleared) | ex_given):
+            if word not in FLAGS:
                 raise RcError(f"line {number}: style {word} is not read")
+            flags.append(FLAGS[word])
         return {
-            "kind": kind, "id": self.number(ident), "text": string_value(text),
-            "place": [self.number(v) for v in (x, y, cx, cy)], "flags": flags,
+            "kind": kind, "id": self.number(fields["id"]), "text": string_value(text),
+            "place": [self.number(v) for v in place], "flags": flags,
         }
 
     @staticmethod
@@ -301,7 +300,8 @@ def read_script(text, ids):
             raise RcError(f"line {number}: {line} out of place")
     missing = [name for name in DIALOGS if name not in found["dialogs"]]
     if missing or found["menu"] is None:
-        raise RcError("the script lacks " + ", ".join(missing + ([MENU] if found["menu"] is None else [])))
+        lacking = missing + ([MENU] if found["menu"] is None else [])
+        raise RcError("the script lacks " + ", ".join(lacking))
     return found
 
 
@@ -321,12 +321,14 @@ def emit(found):
         for c in dialog["controls"]:
             flags = " | ".join(c["flags"]) or "0"
             x, y, cx, cy = c["place"]
-            out.append(f'    {{{c["kind"]}, {c["id"]}, {literal(c["text"])}, {x}, {y}, {cx}, {cy}, {flags}}},')
+            out.append(f'    {{{c["kind"]}, {c["id"]}, {literal(c["text"])}, '
+                       f'{x}, {y}, {cx}, {cy}, {flags}}},')
         out += ["};", ""]
     for index, (_, items) in enumerate(found["menu"]):
         out.append(f"constexpr MenuItem kMenuItems{index}[] = {{")
         for item in items:
-            out.append("    {nullptr, 0}," if item is None else f"    {{{literal(item[0])}, {item[1]}}},")
+            out.append("    {nullptr, 0}," if item is None
+                       else f"    {{{literal(item[0])}, {item[1]}}},")
         out += ["};", ""]
     out.append("constexpr MenuPopup kMenu[] = {")
     out += [f"    {{{literal(text)}, kMenuItems{i}}}," for i, (text, _) in enumerate(found["menu"])]
@@ -337,7 +339,8 @@ def emit(found):
         d = found["dialogs"][name]
         out += [f"const DialogTemplate& {function}() {{",
                 f'  static constexpr DialogTemplate dialog{{{d["size"][0]}, {d["size"][1]}, '
-                f'{literal(d["caption"])}, {literal(d["face"])}, {d["points"]}, k{function}Controls}};',
+                f'{literal(d["caption"])}, {literal(d["face"])}, {d["points"]}, '
+                f'k{function}Controls}};',
                 "  return dialog;", "}", ""]
     out += ["std::span<const MenuPopup> MainMenu() { return kMenu; }", "",
             "std::span<const StringResource> StringTable() { return kStrings; }", "",

@@ -10,7 +10,8 @@ namespace {
 bool IsNamedEdit(const DialogControl& c) { return c.kind == ControlKind::Edit && c.Has(kVisible); }
 
 bool Surrounds(const DialogControl& box, const DialogControl& c) {
-  return c.x >= box.x && c.y >= box.y && c.x + c.cx <= box.x + box.cx && c.y + c.cy <= box.y + box.cy;
+  return c.x >= box.x && c.y >= box.y && c.x + c.cx <= box.x + box.cx &&
+         c.y + c.cy <= box.y + box.cy;
 }
 
 bool SharesLine(const DialogControl& a, const DialogControl& b) {

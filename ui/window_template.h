@@ -1,6 +1,6 @@
 #pragma once
-// The windows as the resource script res/vororuder.rc.in describes them: the build reads dialogs 102
-// and 100, menu 129 and the string table out of it (res/make_window_template.py), so that the
+// The windows as the resource script res/vororuder.rc.in describes them: the build reads dialogs
+// 102 and 100, menu 129 and the string table out of it (res/make_window_template.py), so that the
 // Linux window and the tests follow the one description that the Windows program carries.
 #include <cstddef>
 #include <span>
@@ -11,7 +11,7 @@ enum class ControlKind {
   GroupBox,
   Label,
   Edit,
-  ReceivedView,     // a multi-line edit
+  ReceivedView,  // a multi-line edit
   PushButton,
   RadioPushButton,  // an automatic radio button drawn as a push button
   CheckBox,         // an automatic check box

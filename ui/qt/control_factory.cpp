@@ -44,7 +44,8 @@ QWidget* CreateWidget(const DialogControl& control, QWidget* parent, QButtonGrou
       view->setVerticalScrollBarPolicy(control.Has(kVerticalScrollBar) ? Qt::ScrollBarAlwaysOn
                                                                        : Qt::ScrollBarAlwaysOff);
       view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-      view->setFrameStyle(QFrame::StyledPanel | (control.Has(kSunken) ? QFrame::Sunken : QFrame::Plain));
+      view->setFrameStyle(QFrame::StyledPanel |
+                          (control.Has(kSunken) ? QFrame::Sunken : QFrame::Plain));
       // Tab moves on through the dialog, as in every other control.
       view->setTabChangesFocus(true);
       return view;
