@@ -127,6 +127,13 @@ class Statements:
         if line != word:
             raise RcError(f"line {number}: {word} expected, not {line}")
 
+    def block(self):
+        """The statements of the block that begins here, one by one, up to its END."""
+        self.expect("BEGIN")
+        while self.peek() != "END":
+            yield self.next()
+        self.next()
+
     def skip_block(self):
         depth = 0
         while True:
@@ -225,26 +232,19 @@ class Reader:
                 dialog["points"], dialog["face"] = self.number(args[0]), string_value(args[1])
             elif keyword not in ("STYLE", "EXSTYLE", "MENU"):
                 raise RcError(f"line {number}: {keyword} is not read")
-        statements.expect("BEGIN")
-        while statements.peek() != "END":
-            dialog["controls"].append(self.control(*statements.next()))
-        statements.expect("END")
+        dialog["controls"] = [self.control(*statement) for statement in statements.block()]
         if dialog["caption"] is None or dialog["face"] is None:
             raise RcError("a dialog without caption or font")
         return dialog
 
     def menu(self, statements):
         popups = []
-        statements.expect("BEGIN")
-        while statements.peek() != "END":
-            number, line = statements.next()
+        for number, line in statements.block():
             match = re.fullmatch(r"POPUP\s+(\".*\")", line)
             if not match:
                 raise RcError(f"line {number}: only pop-ups at the top of the menu")
             popup_text, items = string_value(match.group(1)), []
-            statements.expect("BEGIN")
-            while statements.peek() != "END":
-                number, line = statements.next()
+            for number, line in statements.block():
                 if line == "MENUITEM SEPARATOR":
                     items.append(None)
                     continue
@@ -253,19 +253,14 @@ class Reader:
                 if len(args) != 2:
                     raise RcError(f"line {number}: a menu item with a text and a command")
                 items.append((string_value(args[0]), self.number(args[1])))
-            statements.expect("END")
             popups.append((popup_text, items))
-        statements.expect("END")
         return popups
 
     def strings(self, statements):
         table = []
-        statements.expect("BEGIN")
-        while statements.peek() != "END":
-            number, line = statements.next()
+        for _, line in statements.block():
             ident, text = line.split(None, 1)
             table.append((self.number(ident), string_value(text)))
-        statements.expect("END")
         return table
 
 
