@@ -19,9 +19,9 @@ CAboutDlg::CAboutDlg(QWidget* parent)
   const DialogUnits units(fontMetrics());
   setFixedSize(units.Size(about.cx, about.cy));
 
-  QButtonGroup no_radios;
+  QButtonGroup radios;  // the box has none
   for (const DialogControl& control : about.controls) {
-    QWidget* widget = CreateControl(control, units, this, no_radios);
+    QWidget* widget = CreateControl(control, units, this, radios);
     // Every button of the box ends it, as OK does.
     if (auto* button = qobject_cast<QAbstractButton*>(widget))
       connect(button, &QAbstractButton::clicked, this, &QDialog::accept);
