@@ -29,8 +29,7 @@ TICK_SCENARIOS = [
 # Normal priority without RealtimeKit is a documented limit: its rows are reported, not judged.
 NOT_JUDGED = {"quiet_user", "busy_user"}
 # Where real-time priority is had, no deadline may go by without a command.
-NO_SKIPS = (("busy_root", "Step 1, busy CPU 0, root"),
-            ("busy_user_rtkit", "Step 1, busy CPU 0, unpriv., rtkit"))
+NO_SKIPS = {"busy_root", "busy_user_rtkit"}
 LOGLIMS = (20, 1000, 100000)
 # The senders of every tick scenario's round: the program and the reference, which the verdicts
 # compare, and the one-thread reference facing a device that answers nothing, an extra row.

@@ -188,7 +188,7 @@ def tick_verdicts(label, pooled, judged_turns, all_turns, step_ms, judged_by_des
     if no_skips:
         verdict("skipped deadlines at the device end", program.get("skipped_deadlines"), 0,
                 lambda v: v == 0, 0)
-        verdict("skipped deadlines, the program's own count, vs ref's overran",
+        verdict("program's own skip count vs ref's overran",
                 program.get("own_skipped"), ref.get("overran"), lambda v: v <= ref["overran"], 0)
     p99 = program.get("deviation_p99_ms"), ref.get("deviation_p99_ms")
     verdict("p99 dev, program / reference", ratios([p99[0]], [p99[1]])[0], 1.5,

@@ -212,7 +212,7 @@ class TickVerdictTest(unittest.TestCase):
                 round_of(turn(ON_TIME, skipped=device_skipped, own=own), turn(ref_overran))]
             v = verdicts(rounds, no_skips=True)
             self.assertEqual(v["skipped deadlines at the device end"]["result"], device_result)
-            own_verdict = v["skipped deadlines, the program's own count, vs ref's overran"]
+            own_verdict = v["program's own skip count vs ref's overran"]
             self.assertEqual((own_verdict["value"], own_verdict["bound"], own_verdict["result"]),
                              (own, 2, own_result))
 
@@ -227,9 +227,10 @@ class ReportTest(unittest.TestCase):
         for run in range(1, runs + 1):
             run_dir = os.path.join(directory, f"run{run}")
             os.mkdir(run_dir)
-            for t in range(1, turns + 1):
+            for key, t in ((key, t) for key in ("tick_1", "busy_root")
+                           for t in range(1, turns + 1)):
                 for kind in ("program", "ref", "ref_plain"):
-                    name = os.path.join(run_dir, f"tick_1_{kind}_t{t}")
+                    name = os.path.join(run_dir, f"{key}_{kind}_t{t}")
                     with open(name + ".json", "w") as f:
                         json.dump({"commands": 101, "skipped_deadlines": 0,
                                    "bunched_commands": 0}, f)
@@ -258,6 +259,11 @@ class ReportTest(unittest.TestCase):
         self.assertEqual(tick["left_out"], [{"run": 2, "turn": 3, "steal_ms": {
             "program": 0, "ref": 10, "ref_plain": 0}}])
         self.assertEqual(tick["pooled"]["program"]["turns"], 11)
+        # Root with a busy processor: the skip verdicts beside the others, all met.
+        results = {t["target"]: t["result"] for t in summary["targets"]}
+        self.assertEqual(results["Step 1, busy CPU 0, root: skipped deadlines at the device end"],
+                         "pass")
+        self.assertEqual(len([name for name in results if name.startswith("Step 1, busy")]), 5)
 
     def test_a_series_with_too_few_judged_turns_fails_and_says_which(self):
         done, summary = self.report(2, 5, {(1, 2)})

@@ -38,7 +38,7 @@ if ((quick)); then
   tick_s=1 busy_s=1 list_s=1 flood_s=1 kill_s=1 aux_s=1 min_time=0.05 disconnects=50 wine_s=3
   turns=1
 else
-  # About seven minutes per run.
+  # About seven and a half minutes per run, and 2 to 3 after the runs.
   tick_s=10 busy_s=10 list_s=10 flood_s=3 kill_s=3 aux_s=2 min_time=0.5 disconnects=100 wine_s=10
   # Each sender's seconds of a tick scenario, in turns with the others (tick_pair).
   turns=5
