@@ -9,6 +9,11 @@
 # scenario briefly; --idle-states leaves the processors' idle states as the machine has them
 # (below).
 #
+# The device end (tools/vorsim) is the recorder: it runs at SCHED_FIFO on the last processor,
+# away from the program and the reference senders, which run on processor 0 as the program
+# confines itself to. In each tick scenario the program takes turns with its reference sender,
+# which runs with the scheduling the program's tick thread had (same processor, same policy and
+# priority, same user), so that the verdicts compare like with like.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
