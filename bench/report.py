@@ -126,8 +126,8 @@ def main():
         judged, stalled, lacking = rf.sort_rounds(rounds)
         pooled = rf.pool_senders(judged, step)
         lacking_text = f", {len(lacking)} without figures" if lacking else ""
-        print(f"  {label}: {len(rounds)} turns: {len(judged)} judged, {len(stalled)} left out "
-              f"(stalled by the host){lacking_text}")
+        print(f"  {label}: {rf.turns_text(len(rounds))}: {len(judged)} judged, "
+              f"{len(stalled)} left out (stalled by the host){lacking_text}")
         for kind in SENDERS:
             print_tick_row("", kind, pooled.get(kind))
         for r in stalled:

@@ -150,12 +150,16 @@ def sort_rounds(rounds):
     return judged, stalled, lacking
 
 
+def turns_text(n):
+    return f"{n} turn" + ("" if n == 1 else "s")
+
+
 def not_judged_reason(judged, total_turns):
     """Why a scenario is not judged, or None if enough of its turns were judged."""
     if judged >= MIN_JUDGED_TURNS:
         return None
     if total_turns < MIN_JUDGED_TURNS:
-        return f"not judged: {total_turns} turns in the series, {MIN_JUDGED_TURNS} needed"
+        return f"not judged: {turns_text(total_turns)} in the series, {MIN_JUDGED_TURNS} needed"
     return f"not judged: the host stalled {total_turns - judged} of {total_turns} turns"
 
 

@@ -191,9 +191,10 @@ class TickVerdictTest(unittest.TestCase):
             self.assertEqual(v[name]["result"], reason)
         self.assertEqual(v["mean interval off Step (%)"]["result"], "reported")
         self.assertEqual(len(rf.failed(list(v.values()))), 4)
-        v = verdicts([round_of(quiet, quiet)] * 5)
-        self.assertEqual(v["p99 dev, program / reference"]["result"],
-                         "not judged: 5 turns in the series, 10 needed")
+        for rounds, reason in ((5, "not judged: 5 turns in the series, 10 needed"),
+                               (1, "not judged: 1 turn in the series, 10 needed")):
+            v = verdicts([round_of(quiet, quiet)] * rounds)
+            self.assertEqual(v["p99 dev, program / reference"]["result"], reason)
         # Rows at normal priority are reported however few their turns.
         v = verdicts([round_of(quiet, stalled)] * 12, judged_by_design=False)
         self.assertEqual({x["result"] for x in v.values()}, {"not measured"})
