@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/pty_pair.h"
 #include "support/run_program.h"
 #include "support/simulator_process.h"
 #include "support/temp_folder.h"
@@ -204,6 +205,27 @@ TEST_F(RunAgainstSimulatorTest, TerminationInAFloodEndsWithStatus4AndCompleteLog
   EXPECT_EQ(JsonNumber(report, "commands"), JsonNumber(run, "commands_sent")) << run << report;
   EXPECT_GT(JsonNumber(report, "bytes_received").value_or(0), 1u << 20);
   ExpectCompleteLogs(report);
+}
+
+// A device that reads nothing: once the line's buffer is full, a write times out part of the way
+// (after 12 ms a byte and 144 ms), and the run goes on, or with --stop-on-fail ends there.
+TEST_F(RunAgainstSimulatorTest, WriteThatDoesNotGoOutWholeEndsWithStatus3) {
+  std::string line = "00";
+  for (int i = 1; i < 255; ++i) line += ",FF";
+  std::ofstream(Path("long.cmd"), std::ios::binary) << line << "\n";
+  PtyPair pty;
+  for (const bool stop : {true, false}) {
+    std::vector<std::string> args{"--list", Path("long.cmd"), "--settings", Path("settings.ini"),
+                                  "--log-dir", Path("logs"), "--port", pty.SlavePath(),
+                                  "--step", "1", stop ? "--count" : "--duration",
+                                  stop ? "100000" : "5"};
+    if (stop) args.push_back("--stop-on-fail");
+    const std::string out = RunProgramIn(folder.path(), VOR_RUN_PROGRAM, args);
+    EXPECT_NE(out.find("exit status 3"), std::string::npos) << out;
+    EXPECT_NE(out.find(stop ? "(--stop-on-fail)" : "送信しきれなかったコマンド: "), std::string::npos)
+        << out;
+    EXPECT_NE(out.find("リストの1行目: 送信に失敗しました．"), std::string::npos) << out;
+  }
 }
 
 TEST_F(RunAgainstSimulatorTest, SimStartsTheDeviceOfItsOwn) {

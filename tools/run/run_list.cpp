@@ -33,10 +33,18 @@ std::vector<std::string> WindowSettingsOrder() {
   return SettingsLookupOrder(self.substr(0, name + 1) + "vororuder", UserConfigFolder());
 }
 
+std::filesystem::path PathOf(const std::string& utf8) {
+  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
 bool IsFolder(const std::string& path_utf8) {
   std::error_code error;
-  const std::u8string path(path_utf8.begin(), path_utf8.end());
-  return std::filesystem::is_directory(std::filesystem::path(path), error);
+  return std::filesystem::is_directory(PathOf(path_utf8), error);
+}
+
+bool Exists(const std::string& path_utf8) {
+  std::error_code error;
+  return std::filesystem::exists(PathOf(path_utf8), error);
 }
 
 // What the core would take without a word, or only after it has started sending: refused
@@ -78,12 +86,6 @@ std::optional<std::string> LoadList(RunCore& core, const RunView& view, const st
   }
   if (lines == 0) return list + ": コマンド行がありません";
   return std::nullopt;
-}
-
-bool Exists(const std::string& path_utf8) {
-  std::error_code error;
-  const std::u8string path(path_utf8.begin(), path_utf8.end());
-  return std::filesystem::exists(std::filesystem::path(path), error);
 }
 
 }  // namespace
@@ -175,7 +177,7 @@ void RunList(const RunOptions& o, StatusLine& status, RunOutcome& outcome, bool&
       p.left_s = static_cast<double>(*p.planned - std::min(p.sent, *p.planned) + 1) *
                  outcome.step_ms / 1000.0;
     }
-    return status.Show(ProgressText(p));
+    status.Show(ProgressText(p));
   };
 
   if (!core.m_bConnected) {

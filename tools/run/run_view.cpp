@@ -48,10 +48,17 @@ void RunView::ShowMessageBox(const std::u16string& text, MessageIcon) {
   tell_(line);
 }
 
-void RunView::CommandWritten(std::uint32_t, std::size_t count, std::size_t written) {
+// Told on the user-interface thread, which it wakes, so that --stop-on-fail ends the run at once.
+void RunView::CommandWritten(std::uint32_t line, std::size_t count, std::size_t written) {
   if (written == count) return;
-  std::lock_guard<std::mutex> hold(mutex_);
-  ++incomplete_writes_;
+  {
+    std::lock_guard<std::mutex> hold(mutex_);
+    ++incomplete_writes_;
+  }
+  Post([this, line, count, written] {
+    tell_(ToUtf8(FormatText("リストの%lu行目: 送信に失敗しました．%zuByte中%zuByteを送信しました",
+                            static_cast<unsigned long>(line) + 1, count, written)));
+  });
 }
 
 std::size_t RunView::RunPosted(std::optional<std::chrono::steady_clock::time_point> until) {
