@@ -19,6 +19,7 @@
 
 #include "support/pty_pair.h"
 #include "support/run_program.h"
+#include "support/scoped_environment.h"
 #include "support/simulator_process.h"
 #include "support/temp_folder.h"
 
@@ -205,6 +206,24 @@ TEST_F(RunAgainstSimulatorTest, TerminationInAFloodEndsWithStatus4AndCompleteLog
   EXPECT_EQ(JsonNumber(report, "commands"), JsonNumber(run, "commands_sent")) << run << report;
   EXPECT_GT(JsonNumber(report, "bytes_received").value_or(0), 1u << 20);
   ExpectCompleteLogs(report);
+}
+
+// The window's own settings file of the user, not one named after the runner; the options win.
+TEST_F(RunAgainstSimulatorTest, SettingsAreTheWindowsOverriddenByTheOptions) {
+  ASSERT_NO_FATAL_FAILURE(StartSimulator({"--reply", "fixed:OK\\r\\n"}));
+  const std::string user_file = Path("config/vororuder/vororuder.ini");
+  fs::create_directories(Path("config/vororuder"));
+  std::ofstream(user_file, std::ios::binary)
+      << "[Com]\nPort=" << Path("device") << "\n[Main]\nStep=10\nPath=" << Path("logs") << "\n";
+  const ScopedEnvironment config("XDG_CONFIG_HOME", Path("config"));
+  const std::string out = RunProgramIn(folder.path(), VOR_RUN_PROGRAM, {"--list", Path("list.cmd")});
+  EXPECT_EQ(out.find("exit status"), std::string::npos) << out;
+  EXPECT_NE(out.find("設定ファイル: " + user_file), std::string::npos) << out;
+  EXPECT_NE(out.find("Step 10 ms"), std::string::npos) << out;
+  EXPECT_FALSE(Log("RAW_").empty());
+  const std::string missing = RunProgramIn(folder.path(), VOR_RUN_PROGRAM,
+                                           {"--list", Path("list.cmd"), "--port", Path("none")});
+  EXPECT_NE(missing.find("exit status 3"), std::string::npos) << missing;
 }
 
 // A device that reads nothing: once the line's buffer is full, a write times out part of the way
