@@ -127,13 +127,13 @@ bool TakeItems(std::string_view body, ExpectedAnswer& expected, std::string& rea
     const std::size_t comma = body.find(',', start);
     const std::string_view raw = body.substr(start, comma - start);
     const std::string_view item = Trim(raw);
-    const std::string position = std::to_string(number + 1) + "番目の項目";
+    const auto position = [&] { return std::to_string(number + 1) + "番目の項目"; };
     if (expected.more) {
       reason = "「*」は最後の項目にだけ書けます.";
       return false;
     }
     if (item.empty()) {
-      reason = position + "が空です．項目の間にはカンマを1つだけ書いてください.";
+      reason = position() + "が空です．項目の間にはカンマを1つだけ書いてください.";
       return false;
     }
     if (item == "*") {
@@ -147,7 +147,7 @@ bool TakeItems(std::string_view body, ExpectedAnswer& expected, std::string& rea
       expected.bytes.push_back(any ? 0 : RuleByte(item));
       expected.any.push_back(any);
     } else {
-      reason = position + "「" + Shown(raw) + "」は16進のバイトでも「??」「*」でもありません.";
+      reason = position() + "「" + Shown(raw) + "」は16進のバイトでも「??」「*」でもありません.";
       return false;
     }
     if (comma == std::string_view::npos) return true;
@@ -176,7 +176,6 @@ class ListReader {
   bool Refuse(std::string reason) {
     read_.line = line_;
     read_.reason = std::move(reason);
-    read_.list.reset();
     return false;
   }
 
@@ -192,7 +191,6 @@ ExpectedListRead ListReader::Read(std::string_view file) {
                    " Byte)を超えました．コマンドファイルを小さくしてください.";
     return read_;
   }
-  read_.list.emplace();
   while (!file.empty()) {
     const std::size_t end = file.find('\n');
     std::string_view line = file.substr(0, end);
@@ -201,7 +199,7 @@ ExpectedListRead ListReader::Read(std::string_view file) {
     file.remove_prefix(end == std::string_view::npos ? file.size() : end + 1);
     if (!Take(line)) break;
   }
-  if (!read_.list) return read_;
+  if (!read_.reason.empty()) return read_;
   for (ListCommand& command : list_.commands) {
     if (!command.expected) command.expected = list_.default_answer;
   }
