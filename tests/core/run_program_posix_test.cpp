@@ -253,6 +253,9 @@ TEST_F(RunAgainstSimulatorTest, SimStartsTheDeviceOfItsOwn) {
       RunArgs({"--sim", "--reply", "fixed:OK\\r\\n", "--command-bytes", "3", "--", "--count", "8"}));
   ASSERT_EQ(out.find("exit status"), std::string::npos) << out;
   EXPECT_NE(out.find("vorsim: 8 command(s)"), std::string::npos) << out;
+  // The list is the device's: line 1 is answered as its "#>" line expects (8 commands of 3
+  // lines: 3 of line 1), the others by the reply rule.
+  EXPECT_NE(out.find("from the list    3 answered"), std::string::npos) << out;
   const std::string run = ReadFileBytes(Path("run.json"));
   EXPECT_NE(run.find("\"sim\": true"), std::string::npos) << run;
   const std::string report = Report();

@@ -72,6 +72,7 @@ TEST_F(RunProgramTest, BadInputEndsWithStatus2AndOneLineAndNoLog) {
   Write("many_items.cmd", "01\n#> 02\n" + many_items + "\n");
   Write("long_list.cmd", long_list);
   Write("comments.cmd", "# nothing\n;to send\n#> 4F\n");
+  Write("bad_expectation.cmd", "01\n#> 4F,zz\n02\n");
   Write("same_names.ini", "[Main]\nStep=10\nRAWName=LOG_\nBINName=LOG_\n");
   Write("step_zero.ini", "[Main]\nStep=0\n");
   Write("no_folder.ini", "[Main]\nStep=10\nPath=" + Path("no-such-folder") + "\n");
@@ -98,12 +99,14 @@ TEST_F(RunProgramTest, BadInputEndsWithStatus2AndOneLineAndNoLog) {
       {with({"--list", "list.cmd", "--step", "0"}), "--step"},
       {with({"--list", "list.cmd", "--sim", "--reply", "echo", "--"}), "--sim"},
       {with({"--list", "list.cmd", "--sim", "--link", "x", "--"}), "--link"},
+      {{"--list", "list.cmd", "--sim", "--answers", "list.cmd", "--"}, "--answers"},
       {with({"--list", "no-such.cmd"}), "no-such.cmd"},
       {with({"--list", "a-folder"}), "a-folder"},
       {with({"--list", "long_line.cmd"}), "3行目"},
       {with({"--list", "many_items.cmd"}), "many_items.cmd: 3行目"},
       {with({"--list", "long_list.cmd"}), "long_list.cmd: 最大読込み可能行数を超えました"},
       {with({"--list", "comments.cmd"}), "comments.cmd: コマンド行がありません"},
+      {with({"--list", "bad_expectation.cmd"}), "bad_expectation.cmd: 2行目"},
       {with({"--list", "list.cmd", "--log-dir", "no-such-folder"}), "no-such-folder"},
       {{"--settings", "no-such.ini", "--list", "list.cmd", "--port", port}, "no-such.ini"},
       {{"--settings", "a-folder", "--list", "list.cmd", "--port", port}, "a-folder"},

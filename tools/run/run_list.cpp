@@ -9,6 +9,7 @@
 #include "app/settings_lookup.h"
 #include "app/text.h"
 #include "platform/executable_path.h"
+#include "platform/file_system.h"
 #include "platform/periodic_timer.h"
 #include "platform/processor_affinity.h"
 #include "platform/termination_requests.h"
@@ -17,6 +18,8 @@
 #include "run_core.h"
 #include "run_view.h"
 #include "simulator_child.h"
+#include "tx/command_list.h"
+#include "tx/expected_answers.h"
 
 namespace vor::run {
 
@@ -85,6 +88,13 @@ std::optional<std::string> LoadList(RunCore& core, const RunView& view, const st
     return why.find(list) != std::string::npos ? why : list + ": " + why;
   }
   if (lines == 0) return list + ": コマンド行がありません";
+  // Its expectations are judged later; one that cannot be read refuses the list now.
+  std::string bytes;
+  if (const int error = ReadRegularFile(list, kMaxCmdFileBytes, bytes); error != 0) {
+    return list + ": " + FileErrorText(error);
+  }
+  const ExpectedListRead read = ReadExpectedList(bytes);
+  if (!read.list) return list + ": " + RefusalText(read);
   return std::nullopt;
 }
 
@@ -140,7 +150,10 @@ void RunList(const RunOptions& o, StatusLine& status, RunOutcome& outcome, bool&
   std::unique_ptr<SimulatorChild> sim;
   if (o.sim) {
     std::string error;
-    sim = SimulatorChild::Start(o.sim_options, error);
+    // The list is its own device: each command gets the answer its "#>" line expects.
+    std::vector<std::string> sim_options{"--answers", o.list};
+    sim_options.insert(sim_options.end(), o.sim_options.begin(), o.sim_options.end());
+    sim = SimulatorChild::Start(sim_options, error);
     if (!sim) return refuse(error);
     core.m_strPort = FromUtf8(sim->Port());
   }

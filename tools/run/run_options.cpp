@@ -80,8 +80,9 @@ std::optional<std::string> ParseRunOptions(const std::vector<std::string>& args,
         i = end;
       }
       for (const std::string& sim_option : o.sim_options) {
-        if (sim_option == "--link" || sim_option.starts_with("--link=")) {
-          return "--sim の機器は vororuder-run が作ります．--link は指定できません";
+        if (sim_option == "--link" || sim_option == "--answers") {
+          return "--sim には vororuder-run が " + sim_option +
+                 " を渡します (機器とコマンドリスト)．指定できません";
         }
       }
     } else if (name == "--list" || name == "--port" || name == "--settings" ||
