@@ -10,16 +10,24 @@ void AnswerCounts::Add(std::uint64_t hash, std::uint64_t size, const std::string
   auto found = counts_.find(key);
   if (found != counts_.end()) {
     ++found->second.count;
+    const AnswerCount* usual = Usual();
+    if (usual == nullptr || found->second.count > usual->count) usual_ = key;
     return;
   }
   if (counts_.size() < places_) {
     counts_.emplace(key, AnswerCount{preview, size, 1});
+    if (Usual() == nullptr) usual_ = key;
     return;
   }
   exact_ = false;
   for (auto it = counts_.begin(); it != counts_.end();) {
     it = --it->second.count == 0 ? counts_.erase(it) : std::next(it);
   }
+}
+
+const AnswerCount* AnswerCounts::Usual() const {
+  const auto found = counts_.find(usual_);
+  return found == counts_.end() ? nullptr : &found->second;
 }
 
 std::vector<AnswerCount> AnswerCounts::Top(std::size_t n) const {

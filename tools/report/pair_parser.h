@@ -19,13 +19,14 @@ enum class IssueKind {
   kCutBinStamp,            // BIN: the last stamp ends early
   kRawWithoutStamp,        // RAW: a command record that the BIN log has no stamp for
   kStampWithoutRaw,        // BIN: a stamp after the last command record
-  kUnreadableRaw,          // RAW: bytes that are no record, skipped
+  kUnreadableRaw,          // RAW: bytes that are no record, skipped (count: bytes)
+  kCount,
 };
 
 struct Issue {
   IssueKind kind;
   std::uint64_t offset;     // in the file that the kind names
-  std::uint64_t count = 1;  // bytes, for kBytesBeforeFirstStamp
+  std::uint64_t count = 1;  // bytes, for the kinds that say so
 };
 
 struct Command {

@@ -39,6 +39,23 @@ bool StartsWithRecord(std::string_view bytes) {
 
 }  // namespace
 
+std::size_t StampDigitsStart(std::string_view v, std::size_t dot) {
+  std::size_t start = dot;
+  while (start > 0 && dot - start <= kElapsedIntegerDigitsMax && IsDigit(v[start - 1])) --start;
+  return start;
+}
+
+bool StartsAsRawLog(std::string_view bytes) {
+  class Deaf : public RunSink {
+    void OnCommand(const Command&) override {}
+    void OnIssue(const Issue&) override {}
+    void OnStrayBytes(std::uint64_t) override {}
+  } deaf;
+  MemorySource source(bytes);
+  std::string header;
+  return !RawReader(source, deaf).Start(header).has_value();
+}
+
 std::string StampOf(const RawRecord& record, bool drop_first) {
   return record.digits.substr(drop_first ? 1 : 0) + record.tail;
 }
@@ -116,8 +133,7 @@ bool RawReader::ParseNext() {
     from = mark + 1;
     if (mark < kMarkInTail + 1 || !IsStampTail(v.data() + mark - kMarkInTail)) continue;
     const std::size_t dot = mark - kMarkInTail;
-    std::size_t start = dot;
-    while (start > 0 && dot - start <= kElapsedIntegerDigitsMax && IsDigit(v[start - 1])) --start;
+    const std::size_t start = StampDigitsStart(v, dot);
     std::string_view digits = v.substr(start, dot - start);
     std::string_view region = v.substr(0, start);
     const bool header = region.ends_with(header_line_);

@@ -26,8 +26,18 @@ struct RawRecord {
   std::int64_t elapsed_us = 0;  // once resolved
 };
 
+// Where the integer digits before a stamp tail at `dot` in v begin. A stamp has at most
+// kElapsedIntegerDigitsMax of them; the scan takes one more, since the byte before a stamp (the
+// last of a command text or of an answer) may be a digit too, and which of the two it is only
+// the pairing can tell. Fewer where v begins.
+std::size_t StampDigitsStart(std::string_view v, std::size_t dot);
+
 // The stamp text of the record, with or without its first digit.
 std::string StampOf(const RawRecord& record, bool drop_first);
+
+// Whether bytes, the start of a file, begin as a RAW log does: a header line, then a command
+// record or nothing.
+bool StartsAsRawLog(std::string_view bytes);
 
 class RawReader {
  public:

@@ -1,5 +1,6 @@
 #pragma once
 // The JSON summary and the page of a run.
+#include <optional>
 #include <string>
 
 #include "run_figures.h"
@@ -14,7 +15,12 @@ struct RunInfo {
   bool still_open = false;
   std::uint64_t raw_bytes = 0;
   std::uint64_t bin_bytes = 0;
+  std::string csv_link;  // the CSV as the page links it, or empty without one
+  std::optional<double> day_start_s;  // clock time of the run's start, seconds into its day
 };
+
+// Lists on the page stop after this many entries, with how many more there are.
+constexpr std::size_t kListShownOnPage = 20;
 
 std::string SummaryJson(const RunInfo& info, const Summary& summary);
 // One self-contained page: the figures as tables, the charts drawn by the embedded library.
