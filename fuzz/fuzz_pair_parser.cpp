@@ -41,7 +41,7 @@ class Transcript : public RunSink {
   }
   void OnIssue(const Issue& i) override {
     text += "I" + std::to_string(static_cast<int>(i.kind)) + "," + std::to_string(i.offset) + "," +
-            std::to_string(i.count) + ";";
+            std::to_string(i.bytes) + ";";
   }
   void OnStrayBytes(std::uint64_t bytes) override { text += "S" + std::to_string(bytes) + ";"; }
   std::string text;

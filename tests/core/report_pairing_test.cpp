@@ -23,13 +23,13 @@ bool operator==(const Seen& a, const Seen& b) {
          a.answer == b.answer && a.answer_size == b.answer_size;
 }
 inline bool operator==(const Issue& a, const Issue& b) {
-  return a.kind == b.kind && a.offset == b.offset && a.count == b.count;
+  return a.kind == b.kind && a.offset == b.offset && a.bytes == b.bytes;
 }
 void PrintTo(const Seen& s, std::ostream* out) {
   *out << s.elapsed_us << " " << s.clock << " [" << s.command << "] [" << s.answer << "] " << s.answer_size;
 }
 void PrintTo(const Issue& i, std::ostream* out) {
-  *out << "issue " << static_cast<int>(i.kind) << " at " << i.offset << " x" << i.count;
+  *out << "issue " << static_cast<int>(i.kind) << " at " << i.offset << " x" << i.bytes;
 }
 
 namespace {
@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
         PairCase{"CutLastRecords", "#\r\n1.000000,00:00:01,CMD,1 22.00000",
                  "1.000000,00:00:01,OK2.00",
                  {{1000000, "00:00:01", "12", "OK", 2}},
-                 {{K::kCutRawRecord, 28}, {K::kCutBinStamp, 20}}},
+                 {{K::kCutRawRecord, 28, 7}, {K::kCutBinStamp, 20, 4}}},
         // A reconnection within the same second: a second header, elapsed time anew.
         PairCase{"SecondHeader", "#\r\n0.500000,09:00:00,CMD,A#\r\n0.010000,09:00:00,CMD,B",
                  "0.500000,09:00:00,x0.010000,09:00:00,y",

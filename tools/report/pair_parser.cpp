@@ -171,7 +171,7 @@ void Pairer::EndOfBin(AnswerWindow& window, const RawRecord* next) {
     }
   }
   Consume(window, cut);
-  if (cut < rest.size()) sink_.OnIssue({IssueKind::kCutBinStamp, bin_.Offset()});
+  if (cut < rest.size()) sink_.OnIssue({IssueKind::kCutBinStamp, bin_.Offset(), rest.size() - cut});
   bin_.Advance(bin_.View().size());
 }
 

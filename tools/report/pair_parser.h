@@ -13,20 +13,20 @@
 namespace vor::report {
 
 enum class IssueKind {
-  kBytesBeforeFirstStamp,  // BIN: received before the first command's stamp (count: bytes)
+  kBytesBeforeFirstStamp,  // BIN: received before the first command's stamp (bytes)
   kSecondHeader,           // RAW: a reconnection within the same second continued the files
-  kCutRawRecord,           // RAW: the last record ends inside its stamp
-  kCutBinStamp,            // BIN: the last stamp ends early
+  kCutRawRecord,           // RAW: the last record ends inside its stamp (bytes)
+  kCutBinStamp,            // BIN: the last stamp ends early (bytes)
   kRawWithoutStamp,        // RAW: a command record that the BIN log has no stamp for
   kStampWithoutRaw,        // BIN: a stamp after the last command record
-  kUnreadableRaw,          // RAW: bytes that are no record, skipped (count: bytes)
+  kUnreadableRaw,          // RAW: bytes that are no record, skipped (bytes)
   kCount,
 };
 
 struct Issue {
   IssueKind kind;
-  std::uint64_t offset;     // in the file that the kind names
-  std::uint64_t count = 1;  // bytes, for the kinds that say so
+  std::uint64_t offset;    // in the file that the kind names
+  std::uint64_t bytes = 0;  // for the kinds that say so
 };
 
 struct Command {

@@ -1,5 +1,7 @@
 #include "raw_reader.h"
 
+#include <algorithm>
+
 #include "log/record_format.h"
 #include "log/stored_form.h"
 
@@ -10,6 +12,8 @@ constexpr std::size_t kHeaderMax = 1 << 16;
 // Text and header lines between two records: far more than 257 bytes give as sent-bytes text.
 constexpr std::size_t kRegionMax = 1 << 20;
 constexpr std::string_view kRecordMark = ",CMD,";
+// The bytes of a record before its mark's end: integer digits (and the text's last), tail, mark.
+constexpr std::size_t kRecordStartMax = kElapsedIntegerDigitsMax + 1 + kStampTailSize + 4;
 constexpr std::size_t kMarkInTail = kStampTailSize - 1;  // the tail's last ',' starts the mark
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -110,8 +114,8 @@ void RawReader::CloseLast(std::string_view region) {
   if (open) {
     records_.back().text.assign(region);
     records_.back().text_complete = true;
-  } else if (!region.empty()) {
-    sink_.OnIssue({IssueKind::kUnreadableRaw, buffer_.Offset()});
+  } else {
+    Unreadable(buffer_.Offset(), region.size());
   }
 }
 
@@ -122,9 +126,14 @@ bool RawReader::ParseNext() {
     std::string_view v = buffer_.View();
     const std::size_t mark = v.find(kRecordMark, from);
     if (mark == std::string_view::npos) {
-      if (buffer_.Ended() || v.size() > kRegionMax) {
+      if (buffer_.Ended()) {
         Finish();
         return false;
+      }
+      if (v.size() > kRegionMax) {
+        // No record this far: what cannot begin one is a finding, and reading goes on.
+        SkipUnreadable(v.size() - kRecordStartMax);
+        v = buffer_.View();
       }
       from = v.size() > kRecordMark.size() ? v.size() - kRecordMark.size() : 0;
       buffer_.Fill(v.size() + 1);
@@ -164,6 +173,24 @@ bool RawReader::ParseNext() {
   }
 }
 
+void RawReader::SkipUnreadable(std::size_t n) {
+  const std::string_view region = buffer_.View().substr(0, n);
+  std::size_t text = 0;
+  if (!records_.empty() && !records_.back().text_complete) {
+    // The open record's text ends where no sent-bytes text can go on.
+    text = std::min(FirstForeignToken(region), region.size());
+    records_.back().text.assign(region.substr(0, text));
+    records_.back().text_complete = true;
+  }
+  Unreadable(buffer_.Offset() + text, n - text);
+  buffer_.Advance(n);
+}
+
+void RawReader::Unreadable(std::uint64_t offset, std::uint64_t bytes) {
+  if (bytes == 0) return;
+  sink_.OnIssue({IssueKind::kUnreadableRaw, offset, bytes});
+}
+
 void RawReader::Finish() {
   ended_ = true;
   std::string_view region = buffer_.View();
@@ -181,9 +208,12 @@ void RawReader::Finish() {
     } else if (IsStampStart(text.substr(foreign))) {
       cut = foreign;
     }
-    sink_.OnIssue({cut == text.npos ? IssueKind::kUnreadableRaw : IssueKind::kCutRawRecord,
-                   buffer_.Offset() + (cut == text.npos ? foreign : cut)});
-    if (cut == text.npos) cut = foreign;
+    if (cut == text.npos) {
+      cut = foreign;
+      Unreadable(buffer_.Offset() + foreign, text.size() - foreign);
+    } else {
+      sink_.OnIssue({IssueKind::kCutRawRecord, buffer_.Offset() + cut, text.size() - cut});
+    }
     region = region.substr(0, cut);
   }
   CloseLast(region);

@@ -54,6 +54,10 @@ class RawReader {
  private:
   bool ParseNext();
   void CloseLast(std::string_view region);
+  // The first n bytes in view hold no record: the open record's text ends in them, the rest
+  // is a finding.
+  void SkipUnreadable(std::size_t n);
+  void Unreadable(std::uint64_t offset, std::uint64_t bytes);
   void Finish();
   StreamBuffer buffer_;
   RunSink& sink_;

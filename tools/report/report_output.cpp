@@ -397,7 +397,7 @@ std::string ReportPage(const RunInfo& info, const Summary& s) {
     if (s.issues[k].count == 0) continue;
     std::string at;
     for (const auto& [offset, bytes] : s.issues[k].at) {
-      at += (at.empty() ? "" : ", ") + Count(offset) + " (" + Count(bytes) + " Byte)";
+      at += (at.empty() ? "" : ", ") + Count(offset) + (bytes > 0 ? " (" + Count(bytes) + " Byte)" : "");
     }
     if (s.issues[k].count > s.issues[k].at.size()) {
       at += " … ほか " + Count(s.issues[k].count - s.issues[k].at.size()) + " 件";

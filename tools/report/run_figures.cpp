@@ -170,8 +170,8 @@ void RunFigures::OnCommand(const Command& c) {
 void RunFigures::OnIssue(const Issue& issue) {
   IssueTally& tally = s_.issues[static_cast<std::size_t>(issue.kind)];
   ++tally.count;
-  tally.bytes += issue.count;
-  if (tally.at.size() < 20) tally.at.emplace_back(issue.offset, issue.count);
+  tally.bytes += issue.bytes;
+  if (tally.at.size() < 20) tally.at.emplace_back(issue.offset, issue.bytes);
 }
 
 Summary RunFigures::Finish() {
