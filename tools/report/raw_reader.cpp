@@ -50,14 +50,17 @@ std::size_t StampDigitsStart(std::string_view v, std::size_t dot) {
 }
 
 bool StartsAsRawLog(std::string_view bytes) {
-  class Deaf : public RunSink {
-    void OnCommand(const Command&) override {}
-    void OnIssue(const Issue&) override {}
-    void OnStrayBytes(std::uint64_t) override {}
-  } deaf;
-  MemorySource source(bytes);
-  std::string header;
-  return !RawReader(source, deaf).Start(header).has_value();
+  const std::size_t end = bytes.find(kStoredLineFeed);
+  if (end == std::string_view::npos || end > kHeaderMax) return false;
+  const std::string_view rest = bytes.substr(end + kStoredLineFeed.size());
+  std::size_t digits = 0;
+  while (digits < rest.size() && IsDigit(rest[digits])) ++digits;
+  // A whole command record's start, which a BIN log's stamp is not.
+  return rest.empty() ||
+         (IsElapsedIntegerPart(rest.substr(0, digits)) &&
+          rest.size() >= digits + kStampTailSize + kCommandMarker.size() &&
+          IsStampTail(rest.data() + digits) &&
+          rest.substr(digits + kStampTailSize).starts_with(kCommandMarker));
 }
 
 std::string StampOf(const RawRecord& record, bool drop_first) {
@@ -112,8 +115,13 @@ void RawReader::CloseLast(std::string_view region) {
   }
   const bool open = !records_.empty() && !records_.back().text_complete;
   if (open) {
-    records_.back().text.assign(region);
+    // A text is single characters between blanks: from the first longer token on (its first
+    // character may still be the text's last) the bytes are no record's.
+    const std::size_t foreign = FirstForeignToken(region);
+    const std::size_t text = foreign == std::string_view::npos ? region.size() : foreign + 1;
+    records_.back().text.assign(region.substr(0, text));
     records_.back().text_complete = true;
+    Unreadable(buffer_.Offset() + text, region.size() - text);
   } else {
     Unreadable(buffer_.Offset(), region.size());
   }
@@ -178,7 +186,8 @@ void RawReader::SkipUnreadable(std::size_t n) {
   std::size_t text = 0;
   if (!records_.empty() && !records_.back().text_complete) {
     // The open record's text ends where no sent-bytes text can go on.
-    text = std::min(FirstForeignToken(region), region.size());
+    const std::size_t foreign = FirstForeignToken(region);
+    text = foreign == std::string_view::npos ? std::min(region.size(), kRegionMax) : foreign + 1;
     records_.back().text.assign(region.substr(0, text));
     records_.back().text_complete = true;
   }

@@ -35,8 +35,8 @@ std::size_t StampDigitsStart(std::string_view v, std::size_t dot);
 // The stamp text of the record, with or without its first digit.
 std::string StampOf(const RawRecord& record, bool drop_first);
 
-// Whether bytes, the start of a file, begin as a RAW log does: a header line, then a command
-// record or nothing.
+// Whether bytes, the start of a file, begin as a RAW log does: a header line, then the start
+// of a command record up to its "CMD," or nothing.
 bool StartsAsRawLog(std::string_view bytes);
 
 class RawReader {
