@@ -33,8 +33,8 @@ class TrickleSource : public ByteSource {
 class Transcript : public RunSink {
  public:
   void OnCommand(const Command& c) override {
-    text += "C" + std::to_string(c.index) + "," + std::to_string(c.elapsed_us) + "," + c.clock +
-            "," + c.text + "," + std::to_string(c.raw_offset) + "," +
+    text += "C" + std::to_string(c.index) + "," + std::to_string(c.elapsed_us) + "," + std::string(c.clock) +
+            "," + std::string(c.text) + "," + std::to_string(c.raw_offset) + "," +
             (c.bin_offset ? std::to_string(*c.bin_offset) : "-") + "," +
             (c.answer ? std::to_string(c.answer->Size()) + "," + std::to_string(c.answer->Hash())
                       : "-") + ";";

@@ -37,7 +37,7 @@ namespace {
 class Recorder : public RunSink {
  public:
   void OnCommand(const Command& c) override {
-    seen.push_back({c.elapsed_us, c.clock, DecodeSentText(c.text),
+    seen.push_back({c.elapsed_us, std::string(c.clock), DecodeSentText(c.text),
                     c.answer ? c.answer->Preview() : "-", c.answer ? c.answer->Size() : 0});
   }
   void OnIssue(const Issue& issue) override { issues.push_back(issue); }

@@ -14,7 +14,8 @@ CsvRows::CsvRows(std::FILE* out) : out_(out) {
 
 void CsvRows::OnCommand(const Command& c) {
   const CommandTime t = clock_.Next(c);
-  std::fprintf(out_, "%" PRIu64 ",%u,%.6f,%s,", c.index, c.connection, t.time_s, c.clock.c_str());
+  std::fprintf(out_, "%" PRIu64 ",%u,%.6f,%.*s,", c.index, c.connection, t.time_s,
+               static_cast<int>(c.clock.size()), c.clock.data());
   if (t.interval_us) {
     std::fprintf(out_, "%" PRIu64 ".%03" PRIu64, *t.interval_us / 1000, *t.interval_us % 1000);
   }

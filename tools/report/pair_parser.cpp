@@ -71,7 +71,7 @@ void Pairer::Settle(std::size_t j, bool drop) {
 
 std::optional<bool> Pairer::Match(std::size_t j, std::string_view digits, std::string_view tail) {
   const RawRecord* record = raw_.Peek(j);
-  if (record == nullptr || tail != record->tail) return std::nullopt;
+  if (record == nullptr || tail != record->Tail()) return std::nullopt;
   const bool whole = digits.ends_with(record->digits);
   const bool shorter =
       record->may_drop_first && digits.ends_with(std::string_view(record->digits).substr(1));
@@ -122,7 +122,7 @@ std::optional<Pairer::Found> Pairer::Scan(AnswerWindow& window, std::size_t firs
       if (!drop) continue;
       const std::size_t length = raw_.Peek(j)->digits.size() - (*drop ? 1 : 0);
       for (std::size_t lost = first; lost < j; ++lost) {
-        Settle(lost, Match(lost, raw_.Peek(lost)->digits, raw_.Peek(lost)->tail).value_or(false));
+        Settle(lost, Match(lost, raw_.Peek(lost)->digits, raw_.Peek(lost)->Tail()).value_or(false));
       }
       Settle(j, *drop);
       Consume(window, dot - length);
@@ -182,7 +182,7 @@ void Pairer::Emit(const RawRecord& record, std::optional<std::uint64_t> bin_offs
   command.raw_offset = record.offset;
   command.bin_offset = bin_offset;
   command.elapsed_us = record.elapsed_us;
-  command.clock = record.tail.substr(1 + kElapsedDecimals + 1, kClockTextSize);
+  command.clock = record.Tail().substr(1 + kElapsedDecimals + 1, kClockTextSize);
   command.text = record.text;
   command.connection = record.connection;
   command.answer = answer;
@@ -247,7 +247,7 @@ void Pairer::Drain() {
 void Pairer::EmitWithoutStamp(std::size_t n) {
   for (std::size_t i = 0; i < n; ++i) {
     const RawRecord* record = raw_.Peek(0);
-    Settle(0, Match(0, record->digits, record->tail).value_or(false));
+    Settle(0, Match(0, record->digits, record->Tail()).value_or(false));
     Emit(*record, std::nullopt, nullptr);
     raw_.Pop();
   }

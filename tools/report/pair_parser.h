@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "answer_window.h"
 #include "byte_source.h"
@@ -34,8 +35,9 @@ struct Command {
   std::uint64_t raw_offset = 0;
   std::optional<std::uint64_t> bin_offset;  // none: no stamp in the BIN log
   std::int64_t elapsed_us = 0;
-  std::string clock;  // "HH:MM:SS"
-  std::string text;   // the command text, stored form
+  // Both valid during OnCommand only.
+  std::string_view clock;  // "HH:MM:SS"
+  std::string_view text;   // the command text, stored form
   std::uint32_t connection = 0;  // 0, then one more at each further header line
   const AnswerWindow* answer = nullptr;  // null when there is no stamp
 };

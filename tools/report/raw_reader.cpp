@@ -1,6 +1,7 @@
 #include "raw_reader.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "log/record_format.h"
 #include "log/stored_form.h"
@@ -17,6 +18,19 @@ constexpr std::size_t kRecordStartMax = kElapsedIntegerDigitsMax + 1 + kStampTai
 constexpr std::size_t kMarkInTail = kStampTailSize - 1;  // the tail's last ',' starts the mark
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The next ",CMD," at or after from: found by its 'M', which a stamp never holds.
+std::size_t FindMark(std::string_view v, std::size_t from) {
+  constexpr std::size_t kM = 2;  // ",CMD," has its 'M' here
+  for (std::size_t at = from + kM; at < v.size();) {
+    const void* hit = std::memchr(v.data() + at, 'M', v.size() - at);
+    if (hit == nullptr) break;
+    const std::size_t m = static_cast<std::size_t>(static_cast<const char*>(hit) - v.data());
+    if (v.substr(m - kM).starts_with(kRecordMark)) return m - kM;
+    at = m + 1;
+  }
+  return std::string_view::npos;
+}
 
 // A cut record leaves the start of a stamp where a text can hold only a byte or a line feed.
 std::size_t FirstForeignToken(std::string_view text) {
@@ -64,7 +78,7 @@ bool StartsAsRawLog(std::string_view bytes) {
 }
 
 std::string StampOf(const RawRecord& record, bool drop_first) {
-  return record.digits.substr(drop_first ? 1 : 0) + record.tail;
+  return record.digits.substr(drop_first ? 1 : 0) + std::string(record.Tail());
 }
 
 std::optional<std::string> RawReader::Start(std::string& header) {
@@ -103,8 +117,11 @@ void RawReader::Resolve(std::size_t j, bool drop_first) {
     ++record.offset;
   }
   record.may_drop_first = false;
-  record.elapsed_us = ElapsedMicros(record.digits + record.tail.substr(0, 1 + kElapsedDecimals))
-                          .value_or(0);
+  char elapsed[kElapsedIntegerDigitsMax + 1 + kElapsedDecimals + 1];
+  const std::size_t n = std::min(record.digits.size(), kElapsedIntegerDigitsMax + 1);
+  record.digits.copy(elapsed, n);
+  std::copy_n(record.tail.data(), 1 + kElapsedDecimals, elapsed + n);
+  record.elapsed_us = ElapsedMicros(std::string_view(elapsed, n + 1 + kElapsedDecimals)).value_or(0);
 }
 
 void RawReader::CloseLast(std::string_view region) {
@@ -132,7 +149,7 @@ bool RawReader::ParseNext() {
   std::size_t from = 0;
   for (;;) {
     std::string_view v = buffer_.View();
-    const std::size_t mark = v.find(kRecordMark, from);
+    const std::size_t mark = FindMark(v, from);
     if (mark == std::string_view::npos) {
       if (buffer_.Ended()) {
         Finish();
@@ -171,7 +188,7 @@ bool RawReader::ParseNext() {
     }
     record.may_drop_first = long_ok && short_ok;
     record.digits.assign(digits);
-    record.tail.assign(v.substr(dot, kStampTailSize));
+    v.copy(record.tail.data(), kStampTailSize, dot);
     CloseLast(region);
     if (!moved.empty()) records_.back().text += moved;
     record.connection = connection_;

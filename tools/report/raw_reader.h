@@ -4,12 +4,14 @@
 // feed, so only a record's stamp holds ",CMD,". What stays open is the first integer digit
 // of a stamp after a text whose last character is a digit: which of the two it is, the
 // pairing with the BIN log decides (Resolve).
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "log/record_format.h"
 #include "pair_parser.h"
 #include "stream_buffer.h"
 
@@ -19,11 +21,12 @@ struct RawRecord {
   std::uint64_t offset = 0;  // of the first digit in `digits`
   std::string digits;        // the integer digits, the first one perhaps the text's before
   bool may_drop_first = false;
-  std::string tail;  // ".dddddd,HH:MM:SS,"
+  std::array<char, kStampTailSize> tail{};  // ".dddddd,HH:MM:SS,"
   std::string text;  // stored form
   bool text_complete = false;
   std::uint32_t connection = 0;
   std::int64_t elapsed_us = 0;  // once resolved
+  std::string_view Tail() const { return {tail.data(), tail.size()}; }
 };
 
 // Where the integer digits before a stamp tail at `dot` in v begin. A stamp has at most

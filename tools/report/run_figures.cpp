@@ -71,18 +71,18 @@ void RunFigures::Share(double time_s, bool unanswered, bool late) {
   cell.late += late ? 1 : 0;
 }
 
-std::size_t RunFigures::LineOf(const std::string& text) {
+std::size_t RunFigures::LineOf(std::string_view text) {
   // A list that loops sends its lines in order: the next line is the likely one.
   const std::size_t next = last_line_ + 1 < s_.lines.size() ? last_line_ + 1 : 0;
   if (next < line_texts_.size() && line_texts_[next] == text) return last_line_ = next;
-  const auto found = line_of_.find(text);
+  const auto found = line_of_.find(std::string(text));
   if (found != line_of_.end()) return last_line_ = found->second;
   if (s_.lines.size() == kCommandLinesMax) {
     s_.lines_complete = false;
     return kNoLine;
   }
-  line_of_.emplace(text, s_.lines.size());
-  line_texts_.push_back(text);
+  line_of_.emplace(std::string(text), s_.lines.size());
+  line_texts_.emplace_back(text);
   s_.lines.push_back({s_.lines.size() + 1, Hex(DecodeSentText(text)), 0, 0, 0});
   return last_line_ = s_.lines.size() - 1;
 }
@@ -119,7 +119,7 @@ void RunFigures::OnCommand(const Command& c) {
   ++s_.commands;
   s_.connections = std::max<std::uint64_t>(s_.connections, c.connection + 1);
   const CommandTime t = clock_.Next(c);
-  Moment at{c.index, c.clock, t.time_s};
+  Moment at{c.index, std::string(c.clock), t.time_s};
   if (t.interval_us) {
     const std::uint64_t us = *t.interval_us;
     intervals_.Add(us);

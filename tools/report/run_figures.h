@@ -143,7 +143,7 @@ class RunFigures : public RunSink {
   void Unanswered(const Pending& p);
   void EndRun();
   bool HoldsTwoUsualAnswers(const AnswerWindow& window) const;
-  std::size_t LineOf(const std::string& text);
+  std::size_t LineOf(std::string_view text);
   void Share(double time_s, bool unanswered, bool late);
   void KeepLong(const LongInterval& interval);
 
