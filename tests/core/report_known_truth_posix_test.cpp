@@ -22,6 +22,7 @@ namespace {
 struct Sent {
   std::int64_t elapsed_us;
   std::string answer;  // what the BIN log holds after this command's stamp
+  std::int64_t deadline = 0;  // of the timer's grid, whose tick sent it
 };
 
 const std::string kUsual = "OK";
@@ -59,7 +60,7 @@ std::vector<Sent> SteadyRun(std::int64_t step_us, std::size_t commands, std::int
   std::vector<Sent> sent;
   std::int64_t at = step_us;
   for (std::size_t i = 0; i < commands; ++i) {
-    sent.push_back({at, kUsual});
+    sent.push_back({at, kUsual, static_cast<std::int64_t>(i)});
     at += step_us + (static_cast<std::int64_t>(i * 7 % 11) - 5) * jitter_us;
   }
   return sent;
@@ -90,9 +91,11 @@ Truth TruthOf(const std::vector<Sent>& sent) {
     const double periods = static_cast<double>(v) / static_cast<double>(t.period_us);
     t.late += periods > 1.5;
     t.gaps += periods > 10;
-    t.skipped += std::max<std::int64_t>(0, std::llround(periods) - 1);
   }
   std::sort(t.deviations.begin(), t.deviations.end());
+  for (std::size_t i = 1; i < sent.size(); ++i) {
+    t.skipped += static_cast<std::uint64_t>(sent[i].deadline - sent[i - 1].deadline - 1);
+  }
   std::uint64_t run = 0;
   for (std::size_t i = 0; i <= sent.size(); ++i) {
     const bool empty = i < sent.size() && sent[i].answer.empty();
@@ -171,12 +174,16 @@ TEST(ReportKnownTruth, LateTickLateAnswerUnansweredRunAndGap) {
   sent[49].answer = "";
   sent[50].answer = kUsual + kUsual;
   for (std::size_t i = 100; i < 105; ++i) sent[i].answer = "";
-  for (std::size_t i = 150; i < sent.size(); ++i) sent[i].elapsed_us += 240000;
+  for (std::size_t i = 150; i < sent.size(); ++i) {
+    sent[i].elapsed_us += 240000;
+    sent[i].deadline += 24;
+  }
   ExpectTruth(sent);
   const std::string json = Report(sent);
   EXPECT_EQ(test::JsonNumber(json, "late_answers"), 1);
   EXPECT_EQ(test::JsonNumber(json, "unanswered"), 5);
   EXPECT_EQ(test::JsonNumber(json, "gaps"), 1);
+  EXPECT_EQ(test::JsonNumber(json, "skipped_deadlines"), 24);
   const auto moment = [&](std::size_t i) {
     char elapsed[32];
     std::snprintf(elapsed, sizeof elapsed, "%.6f", static_cast<double>(sent[i].elapsed_us) / 1e6);

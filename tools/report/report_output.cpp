@@ -136,10 +136,13 @@ std::string VerdictLine(const RunInfo& info, const Summary& s) {
 
 }  // namespace
 
-std::string SummaryJson(const RunInfo& info, const Summary& s) {
+std::string SummaryJson(const RunInfo& info, const Summary& s, bool lists) {
   std::string j = "{\n";
   auto field = [&](const char* name, const std::string& value) {
     j += "  \"" + std::string(name) + "\": " + value + ",\n";
+  };
+  auto list = [&](const char* name, const auto& items, const auto& element) {
+    if (lists) field(name, JsonList(items, ",\n    ", element));
   };
   field("raw_file", JsonText(info.raw_path));
   field("bin_file", JsonText(info.bin_path));
@@ -170,10 +173,10 @@ std::string SummaryJson(const RunInfo& info, const Summary& s) {
   field("mean_interval_ms", Number(s.mean_ms, "%.6f"));
   field("late_tick_periods", Periods(kLateTickPeriods));
   field("late_ticks", Count(s.late_ticks));
-  field("late_tick_list", JsonList(s.late_list, ",\n    ", JsonLong));
+  list("late_tick_list", s.late_list, JsonLong);
   field("gap_periods", Periods(kGapPeriods));
   field("gaps", Count(s.gaps));
-  field("gap_list", JsonList(s.gap_list, ",\n    ", JsonLong));
+  list("gap_list", s.gap_list, JsonLong);
   field("skipped_deadlines", Count(s.skipped_deadlines));
   field("answer_windows", Count(s.answer_windows));
   field("empty_answers", Count(s.empty));
@@ -182,17 +185,17 @@ std::string SummaryJson(const RunInfo& info, const Summary& s) {
   field("unanswered_in_runs", Count(s.unanswered_in_runs));
   field("unanswered_runs", Count(s.unanswered_runs));
   field("empty_longest_run", Count(s.longest_run));
-  field("unanswered_run_list", JsonList(s.run_list, ",\n    ", [](const UnansweredRun& r) {
+  list("unanswered_run_list", s.run_list, [](const UnansweredRun& r) {
           return "{\"first\": " + JsonMoment(r.first) + ", \"last\": " + JsonMoment(r.last) +
                  ", \"length\": " + Count(r.length) + ", \"commands\": " + JsonText(r.commands_hex) + "}";
-        }));
+  });
   field("late_answers", Count(s.late_answers));
-  field("late_answer_list", JsonList(s.late_answer_list, ",\n    ", [](const LateAnswer& a) {
+  list("late_answer_list", s.late_answer_list, [](const LateAnswer& a) {
           return "{\"command\": " + JsonMoment(a.command) + ", \"interval_ms\": " +
                  JsonOptionalMs(a.interval_us) + ", \"next_interval_ms\": " +
                  JsonOptionalMs(a.next_interval_us) + ", \"late_tick\": " +
                  (a.late_tick ? "true" : "false") + "}";
-        }));
+  });
   field("usual_answer", JsonString(Hex(s.usual_answer)));
   field("answers", JsonList(s.top_answers, ", ", [](const AnswerCount& a) {
           return "{\"count\": " + Count(a.count) + ", \"bytes\": " + Count(a.size) +
@@ -202,11 +205,11 @@ std::string SummaryJson(const RunInfo& info, const Summary& s) {
   field("other_answers", Count(s.other_answers));
   field("answer_counts_exact", s.answers_exact ? "true" : "false");
   field("command_lines_complete", s.lines_complete ? "true" : "false");
-  field("command_lines", JsonList(s.lines, ",\n    ", [](const CommandLine& l) {
+  list("command_lines", s.lines, [](const CommandLine& l) {
           return "{\"line\": " + Count(l.line) + ", \"command\": " + JsonText(l.hex) +
                  ", \"sent\": " + Count(l.sent) + ", \"unanswered\": " + Count(l.unanswered) +
                  ", \"late_answers\": " + Count(l.late) + "}";
-        }));
+  });
   std::string issues = "{";
   for (std::size_t k = 0; k < kIssueKinds; ++k) {
     if (issues.size() > 1) issues += ", ";
@@ -408,7 +411,7 @@ std::string ReportPage(const RunInfo& info, const Summary& s) {
   if (findings == 0) p += "<tr><td colspan=\"3\">問題はありません．</td></tr>\n";
   p += "</table>\n<script>\n";
   p += ChartLibrary();
-  p += "\n</script>\n<script id=\"data\" type=\"application/json\">\n" + SummaryJson(info, s) +
+  p += "\n</script>\n<script id=\"data\" type=\"application/json\">\n" + SummaryJson(info, s, false) +
        "</script>\n<script>\n" + std::string(ChartScript()) + "</script>\n</body></html>\n";
   return p;
 }

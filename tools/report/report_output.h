@@ -22,7 +22,8 @@ struct RunInfo {
 // Lists on the page stop after this many entries, with how many more there are.
 constexpr std::size_t kListShownOnPage = 20;
 
-std::string SummaryJson(const RunInfo& info, const Summary& summary);
+// lists: the lists behind the counts too (the page's charts need none of them).
+std::string SummaryJson(const RunInfo& info, const Summary& summary, bool lists = true);
 // One self-contained page: the figures as tables, the charts drawn by the embedded library.
 std::string ReportPage(const RunInfo& info, const Summary& summary);
 

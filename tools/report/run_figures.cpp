@@ -120,8 +120,14 @@ void RunFigures::OnCommand(const Command& c) {
   s_.connections = std::max<std::uint64_t>(s_.connections, c.connection + 1);
   const CommandTime t = clock_.Next(c);
   Moment at{c.index, std::string(c.clock), t.time_s};
+  if (spans_.empty() || c.connection != connection_) {
+    connection_ = c.connection;
+    spans_.push_back({c.elapsed_us, c.elapsed_us, 0});
+  }
   if (t.interval_us) {
     const std::uint64_t us = *t.interval_us;
+    spans_.back().last_us = c.elapsed_us;
+    ++spans_.back().intervals;
     intervals_.Add(us);
     interval_sum_us_ += static_cast<double>(us);
     interval_series_.Add(t.time_s, static_cast<double>(us) / 1000.0);
@@ -199,10 +205,18 @@ Summary RunFigures::Finish() {
       const double periods = period_us > 0 ? static_cast<double>(v) / static_cast<double>(period_us) : 1;
       if (static_cast<double>(v) > kLateTickPeriods * static_cast<double>(period_us)) s.late_ticks += count;
       if (static_cast<double>(v) > kGapPeriods * static_cast<double>(period_us)) s.gaps += count;
-      const auto whole = static_cast<std::uint64_t>(std::llround(periods));
-      if (whole > 1) s.skipped_deadlines += count * (whole - 1);
     }
     std::sort(deviations.begin(), deviations.end());
+    // The timer keeps to a grid of deadlines: a connection's ticks span as many periods as its
+    // intervals plus the deadlines skipped, whatever late tick lies between (an interval of n
+    // periods skipped n − 1, counted on the grid so that a tick late by a part of a period and
+    // the next one on time again count as they ran).
+    for (const Span& span : spans_) {
+      const auto periods = std::llround(static_cast<double>(span.last_us - span.first_us) /
+                                        static_cast<double>(period_us));
+      const auto ran = static_cast<long long>(span.intervals);
+      if (periods > ran) s.skipped_deadlines += static_cast<std::uint64_t>(periods - ran);
+    }
     for (std::size_t q = 0; q < 5; ++q) {
       s.interval_ms[q] = static_cast<double>(ValueAtRank(values, n, kQuantiles[q])) / 1000.0;
       s.deviation_ms[q] = static_cast<double>(ValueAtRank(deviations, n, kQuantiles[q])) / 1000.0;

@@ -147,8 +147,16 @@ class RunFigures : public RunSink {
   void Share(double time_s, bool unanswered, bool late);
   void KeepLong(const LongInterval& interval);
 
+  // A connection's first and last command with an interval between, and the intervals.
+  struct Span {
+    std::int64_t first_us;
+    std::int64_t last_us;
+    std::uint64_t intervals;
+  };
   std::optional<double> step_ms_;
   Summary s_;
+  std::vector<Span> spans_;
+  std::uint32_t connection_ = 0;
   RunClock clock_;
   IntervalDistribution intervals_;
   double interval_sum_us_ = 0;
