@@ -14,6 +14,8 @@
   }
   var timeAxis = {
     type: 'linear',
+    min: 0,
+    max: data.length_s,
     title: { display: true, text: data.day_start_s === undefined ? '経過時間' : '時刻' },
     ticks: { callback: function (v) { return clock(v); }, maxRotation: 0 }
   };
