@@ -29,6 +29,8 @@ class AnswerCounts {
   bool exact_ = true;
   std::unordered_map<std::uint64_t, AnswerCount> counts_;
   std::uint64_t usual_ = 0;  // key of the most frequent
+  std::uint64_t last_key_ = 0;
+  AnswerCount* last_ = nullptr;  // the one counted last
 
 };
 

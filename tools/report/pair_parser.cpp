@@ -10,6 +10,7 @@ namespace {
 
 // Records looked for ahead when a stamp is not the next record's: the BIN log lost some.
 constexpr std::size_t kLookahead = 64;
+static_assert(kLookahead + 2 <= RecordQueue::kCapacity, "the records looked at fit the queue");
 constexpr std::size_t kStampMax = kElapsedIntegerDigitsMax + kStampTailSize;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }

@@ -117,11 +117,12 @@ void RawReader::Resolve(std::size_t j, bool drop_first) {
     ++record.offset;
   }
   record.may_drop_first = false;
-  char elapsed[kElapsedIntegerDigitsMax + 1 + kElapsedDecimals + 1];
-  const std::size_t n = std::min(record.digits.size(), kElapsedIntegerDigitsMax + 1);
-  record.digits.copy(elapsed, n);
-  std::copy_n(record.tail.data(), 1 + kElapsedDecimals, elapsed + n);
-  record.elapsed_us = ElapsedMicros(std::string_view(elapsed, n + 1 + kElapsedDecimals)).value_or(0);
+  // The digits are an elapsed integer part (at most 12) and the tail's decimals digits, as the
+  // reading of the record checked.
+  std::int64_t us = 0;
+  for (const char c : record.digits) us = us * 10 + (c - '0');
+  for (std::size_t i = 1; i <= kElapsedDecimals; ++i) us = us * 10 + (record.tail[i] - '0');
+  record.elapsed_us = us;
 }
 
 void RawReader::CloseLast(std::string_view region) {

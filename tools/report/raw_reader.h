@@ -6,7 +6,6 @@
 // pairing with the BIN log decides (Resolve).
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,6 +41,26 @@ std::string StampOf(const RawRecord& record, bool drop_first);
 // of a command record up to its "CMD," or nothing.
 bool StartsAsRawLog(std::string_view bytes);
 
+// The records read ahead, oldest first, in place: the pairing looks at most kLookahead + 2 ahead.
+class RecordQueue {
+ public:
+  static constexpr std::size_t kCapacity = 128;
+  bool empty() const { return size_ == 0; }
+  std::size_t size() const { return size_; }
+  RawRecord& operator[](std::size_t j) { return ring_[(head_ + j) % kCapacity]; }
+  RawRecord& back() { return (*this)[size_ - 1]; }
+  void push_back(RawRecord&& record) { ring_[(head_ + size_++) % kCapacity] = std::move(record); }
+  void pop_front() {
+    head_ = (head_ + 1) % kCapacity;
+    --size_;
+  }
+
+ private:
+  std::array<RawRecord, kCapacity> ring_;
+  std::size_t head_ = 0;
+  std::size_t size_ = 0;
+};
+
 class RawReader {
  public:
   RawReader(ByteSource& source, RunSink& sink) : buffer_(source), sink_(sink) {}
@@ -65,7 +84,7 @@ class RawReader {
   StreamBuffer buffer_;
   RunSink& sink_;
   std::string header_line_;
-  std::deque<RawRecord> records_;
+  RecordQueue records_;
   bool ended_ = false;
   std::uint32_t connection_ = 0;
 };
