@@ -55,6 +55,8 @@ class OutputFile {
   std::FILE* stream_ = nullptr;
 };
 
+// Standard output takes bytes as they are (Windows would make each LF a CR LF).
+void MakeStandardOutputBinary();
 // The program's arguments in UTF-8.
 std::vector<std::string> Arguments(int argc, char** argv);
 // The header line for showing: UTF-8 as it is, otherwise read as code page 932 (the ANSI code

@@ -104,6 +104,8 @@ bool InputFile::StillWritten() const {
   return written;
 }
 
+void MakeStandardOutputBinary() {}
+
 bool IsRegularFile(const std::string& path) {
   struct stat st {};
   return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);

@@ -1,6 +1,9 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include <fcntl.h>
+#include <io.h>
+
 #include <cstdio>
 #include <cwchar>
 
@@ -128,6 +131,8 @@ bool InputFile::StillWritten() const {
   }
   return GetLastError() == ERROR_SHARING_VIOLATION;
 }
+
+void MakeStandardOutputBinary() { _setmode(_fileno(stdout), _O_BINARY); }
 
 bool IsRegularFile(const std::string& path) {
   const DWORD attributes = GetFileAttributesW(Wide(path).c_str());

@@ -115,19 +115,22 @@ std::string DefaultPage(const std::string& raw) {
 std::string CsvLink(const std::string& csv, const std::string& page) {
   if (csv.empty() || csv == kStandardOutput) return {};
   namespace fs = std::filesystem;
+  const auto path_of = [](const std::string& utf8) { return fs::path(std::u8string(utf8.begin(), utf8.end())); };
   std::error_code error;
   const fs::path folder = page == kStandardOutput ? fs::current_path(error)
-                                                   : fs::absolute(fs::u8path(page), error).parent_path();
-  const fs::path link = fs::absolute(fs::u8path(csv), error).lexically_relative(folder);
-  const std::u8string text = (link.empty() ? fs::u8path(csv) : link).generic_u8string();
+                                                   : fs::absolute(path_of(page), error).parent_path();
+  const fs::path link = fs::absolute(path_of(csv), error).lexically_relative(folder);
+  const std::u8string text = (link.empty() ? path_of(csv) : link).generic_u8string();
   return std::string(text.begin(), text.end());
 }
 
 bool WriteWhole(const std::string& path, const std::string& text, std::string& reason) {
   if (path == kStandardOutput) {
-    return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0
-               ? true
-               : (reason = "標準出力に書けません", false);
+    if (std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0) {
+      return true;
+    }
+    reason = "標準出力に書けません";
+    return false;
   }
   OutputFile out;
   if (!out.Open(path, reason)) return false;
@@ -194,6 +197,7 @@ int main(int argc, char** argv) {
     std::fputs(kUsage, stderr);
     return Fail(error);
   }
+  MakeStandardOutputBinary();
   const std::optional<double> step_ms = StepOf(options->step, error);
   if (!error.empty()) return Fail(error);
   const std::optional<LogNames> names = NamesOf(*options, error);

@@ -46,8 +46,8 @@ std::string Percent(std::uint64_t part, std::uint64_t whole) {
   return whole == 0 ? "0.0" : Number(100.0 * static_cast<double>(part) / static_cast<double>(whole), "%.1f");
 }
 
-// Periods as the page's texts say them: "1.5", "10".
-std::string Periods(double periods) { return Number(periods, "%g"); }
+// A threshold as the page's texts say it: "1.5", "10".
+std::string Plain(double value) { return Number(value, "%g"); }
 
 // A JSON string. Bytes (answers): everything beyond printable ASCII as the character of its
 // value, which keeps the JSON valid. UTF-8 texts (paths, the header) pass as they are. '<' is
@@ -120,7 +120,7 @@ std::string VerdictLine(const RunInfo& info, const Summary& s) {
   if (log_bytes > 0 && 100.0 * static_cast<double>(s.finding_bytes) / static_cast<double>(log_bytes) >
                            kIntegritySharePercentMax) {
     return "ログの " + Percent(s.finding_bytes, log_bytes) + " % が記録として読めません (" +
-           Periods(kIntegritySharePercentMax) + " % 超)．数字は残りの部分だけのものです．";
+           Plain(kIntegritySharePercentMax) + " % 超)．数字は残りの部分だけのものです．";
   }
   if (s.unanswered > 0) {
     return "応答のないコマンドが " + Count(s.unanswered) + " 件 (" + Percent(s.unanswered, s.commands) +
@@ -171,10 +171,10 @@ std::string SummaryJson(const RunInfo& info, const Summary& s, bool lists) {
     field(("deviation_" + std::string(kQuantileNames[q]) + "_ms").c_str(), Number(s.deviation_ms[q]));
   }
   field("mean_interval_ms", Number(s.mean_ms, "%.6f"));
-  field("late_tick_periods", Periods(kLateTickPeriods));
+  field("late_tick_periods", Plain(kLateTickPeriods));
   field("late_ticks", Count(s.late_ticks));
   list("late_tick_list", s.late_list, JsonLong);
-  field("gap_periods", Periods(kGapPeriods));
+  field("gap_periods", Plain(kGapPeriods));
   field("gaps", Count(s.gaps));
   list("gap_list", s.gap_list, JsonLong);
   field("skipped_deadlines", Count(s.skipped_deadlines));
@@ -221,7 +221,7 @@ std::string SummaryJson(const RunInfo& info, const Summary& s, bool lists) {
   }
   field("integrity", issues + "}");
   field("finding_bytes", Count(s.finding_bytes));
-  field("finding_share_percent_max", Periods(kIntegritySharePercentMax));
+  field("finding_share_percent_max", Plain(kIntegritySharePercentMax));
   field("series_exact", s.series_exact ? "true" : "false");
   if (info.day_start_s) field("day_start_s", Number(*info.day_start_s, "%.0f"));
   field("interval_series", JsonList(s.interval_series, ",", [](const EnvelopeColumn& c) {
@@ -294,8 +294,8 @@ std::string ReportPage(const RunInfo& info, const Summary& s) {
   auto linked = [](const char* id, const std::string& text, std::uint64_t count) {
     return count == 0 ? text : "<a href=\"#" + std::string(id) + "\">" + text + "</a>";
   };
-  const std::string late_rule = "間隔 &gt; " + Periods(kLateTickPeriods) + " × 周期";
-  const std::string gap_rule = "間隔 &gt; " + Periods(kGapPeriods) + " × 周期";
+  const std::string late_rule = "間隔 &gt; " + Plain(kLateTickPeriods) + " × 周期";
+  const std::string gap_rule = "間隔 &gt; " + Plain(kGapPeriods) + " × 周期";
   std::uint64_t findings = 0;
   for (const IssueTally& t : s.issues) findings += t.count;
   const std::uint64_t log_bytes = info.raw_bytes + info.bin_bytes;

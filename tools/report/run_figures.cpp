@@ -199,10 +199,8 @@ Summary RunFigures::Finish() {
     s.interval_step_us = intervals_.StepUs();
     s.mean_ms = interval_sum_us_ / static_cast<double>(n) / 1000.0;
     std::vector<std::pair<std::uint64_t, std::uint64_t>> deviations;
-    std::vector<std::pair<std::uint64_t, std::uint64_t>> signed_order;  // v − p + offset, sorted
     for (const auto& [v, count] : values) {
       deviations.emplace_back(v > period_us ? v - period_us : period_us - v, count);
-      const double periods = period_us > 0 ? static_cast<double>(v) / static_cast<double>(period_us) : 1;
       if (static_cast<double>(v) > kLateTickPeriods * static_cast<double>(period_us)) s.late_ticks += count;
       if (static_cast<double>(v) > kGapPeriods * static_cast<double>(period_us)) s.gaps += count;
     }
@@ -211,7 +209,7 @@ Summary RunFigures::Finish() {
     // intervals plus the deadlines skipped, whatever late tick lies between (an interval of n
     // periods skipped n − 1, counted on the grid so that a tick late by a part of a period and
     // the next one on time again count as they ran).
-    for (const Span& span : spans_) {
+    for (const Span& span : period_us > 0 ? spans_ : std::vector<Span>{}) {
       const auto periods = std::llround(static_cast<double>(span.last_us - span.first_us) /
                                         static_cast<double>(period_us));
       const auto ran = static_cast<long long>(span.intervals);

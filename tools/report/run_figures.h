@@ -42,7 +42,6 @@ struct LongInterval {
   Moment to;
   std::uint64_t interval_us = 0;
   bool operator>(const LongInterval& other) const { return interval_us > other.interval_us; }
-  double LateMs(double period_ms) const { return static_cast<double>(interval_us) / 1000.0 - period_ms; }
 };
 
 struct UnansweredRun {
