@@ -22,7 +22,7 @@ constexpr double kLateTickPeriods = 1.5;
 constexpr double kGapPeriods = 10.0;
 // Integrity findings over this share of the logs' bytes make the verdict.
 constexpr double kIntegritySharePercentMax = 1.0;
-constexpr std::size_t kListKept = 100000;
+constexpr std::size_t kListKept = 10000;
 constexpr std::size_t kTopAnswers = 20;
 // Distinct commands counted one by one: a command list holds at most 2000 lines.
 constexpr std::size_t kCommandLinesMax = 2000;
