@@ -13,6 +13,7 @@ constexpr std::size_t kHeaderMax = 1 << 16;
 // Text and header lines between two records: far more than 257 bytes give as sent-bytes text.
 constexpr std::size_t kRegionMax = 1 << 20;
 constexpr std::string_view kRecordMark = ",CMD,";
+static_assert(kRecordMark == ",CMD,", "FindMark looks for these bytes");
 // The bytes of a record before its mark's end: integer digits (and the text's last), tail, mark.
 constexpr std::size_t kRecordStartMax = kElapsedIntegerDigitsMax + 1 + kStampTailSize + 4;
 constexpr std::size_t kMarkInTail = kStampTailSize - 1;  // the tail's last ',' starts the mark
@@ -26,7 +27,9 @@ std::size_t FindMark(std::string_view v, std::size_t from) {
     const void* hit = std::memchr(v.data() + at, 'M', v.size() - at);
     if (hit == nullptr) break;
     const std::size_t m = static_cast<std::size_t>(static_cast<const char*>(hit) - v.data());
-    if (v.substr(m - kM).starts_with(kRecordMark)) return m - kM;
+    if (m + 3 <= v.size() && v[m - 2] == ',' && v[m - 1] == 'C' && v[m + 1] == 'D' && v[m + 2] == ',') {
+      return m - kM;
+    }
     at = m + 1;
   }
   return std::string_view::npos;
@@ -81,6 +84,11 @@ std::string StampOf(const RawRecord& record, bool drop_first) {
   return record.digits.substr(drop_first ? 1 : 0) + std::string(record.Tail());
 }
 
+bool RawReader::EndsWithHeader(std::string_view region) const {
+  // The header line ends in a line feed, a command text almost never.
+  return !region.empty() && region.back() == '\n' && region.ends_with(header_line_);
+}
+
 std::optional<std::string> RawReader::Start(std::string& header) {
   std::size_t end = std::string_view::npos;
   for (;;) {
@@ -126,7 +134,7 @@ void RawReader::Resolve(std::size_t j, bool drop_first) {
 }
 
 void RawReader::CloseLast(std::string_view region) {
-  if (region.ends_with(header_line_)) {
+  if (EndsWithHeader(region)) {
     sink_.OnIssue({IssueKind::kSecondHeader, buffer_.Offset() + region.size() - header_line_.size()});
     region.remove_suffix(header_line_.size());
     ++connection_;
@@ -171,7 +179,7 @@ bool RawReader::ParseNext() {
     const std::size_t start = StampDigitsStart(v, dot);
     std::string_view digits = v.substr(start, dot - start);
     std::string_view region = v.substr(0, start);
-    const bool header = region.ends_with(header_line_);
+    const bool header = EndsWithHeader(region);
     const bool open = !records_.empty() && !records_.back().text_complete;
     const bool long_ok = IsElapsedIntegerPart(digits);
     // The first digit can be the text's own only as its last token, after a blank or alone.
@@ -223,7 +231,7 @@ void RawReader::Finish() {
   std::string_view region = buffer_.View();
   const bool open = !records_.empty() && !records_.back().text_complete;
   std::size_t cut = std::string_view::npos;
-  const std::string_view text = region.ends_with(header_line_)
+  const std::string_view text = EndsWithHeader(region)
                                     ? region.substr(0, region.size() - header_line_.size())
                                     : region;
   const std::size_t foreign = open ? FirstForeignToken(text) : (text.empty() ? text.npos : 0);

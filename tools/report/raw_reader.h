@@ -75,6 +75,7 @@ class RawReader {
 
  private:
   bool ParseNext();
+  bool EndsWithHeader(std::string_view region) const;
   void CloseLast(std::string_view region);
   // The first n bytes in view hold no record: the open record's text ends in them, the rest
   // is a finding.
