@@ -1,7 +1,6 @@
 // The pairing of a RAW and a BIN log, both cut from one input: whatever the bytes, it reads
 // every byte of both or refuses the RAW log, and what it finds does not depend on how the
 // bytes come in.
-#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -12,22 +11,6 @@
 namespace {
 
 using namespace vor::report;
-
-// The pieces a source hands out, a few bytes at a time.
-class TrickleSource : public ByteSource {
- public:
-  TrickleSource(std::string_view bytes, std::size_t piece) : bytes_(bytes), piece_(piece) {}
-  std::size_t Read(char* out, std::size_t n) override {
-    const std::size_t take = std::min({n, piece_, bytes_.size()});
-    bytes_.copy(out, take);
-    bytes_.remove_prefix(take);
-    return take;
-  }
-
- private:
-  std::string_view bytes_;
-  std::size_t piece_;
-};
 
 // Everything the pairing tells, as one text.
 class Transcript : public RunSink {
@@ -68,8 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   MemorySource whole_raw(raw);
   MemorySource whole_bin(bin);
   const std::string whole = Pair(whole_raw, whole_bin, raw.size(), bin.size());
-  TrickleSource trickled_raw(raw, 1 + piece % 7);
-  TrickleSource trickled_bin(bin, 1 + piece / 7 % 7);
+  MemorySource trickled_raw(raw, 1 + piece % 7);
+  MemorySource trickled_bin(bin, 1 + piece / 7 % 7);
   vor::fuzz::Check(Pair(trickled_raw, trickled_bin, raw.size(), bin.size()) == whole,
                    "the same findings whatever pieces the logs come in");
   return 0;

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -61,22 +60,6 @@ std::string B(std::initializer_list<int> bytes) {
   return s;
 }
 
-// Hands out at most `piece` bytes a read, as a log being copied in small writes would.
-class TrickleSource : public ByteSource {
- public:
-  TrickleSource(std::string_view bytes, std::size_t piece) : bytes_(bytes), piece_(piece) {}
-  std::size_t Read(char* out, std::size_t n) override {
-    const std::size_t take = std::min({n, piece_, bytes_.size()});
-    bytes_.copy(out, take);
-    bytes_.remove_prefix(take);
-    return take;
-  }
-
- private:
-  std::string_view bytes_;
-  std::size_t piece_;
-};
-
 class PairingTest : public testing::TestWithParam<PairCase> {};
 
 // Whole, and 1 to 7 bytes a read of each log: the same findings.
@@ -85,8 +68,8 @@ TEST_P(PairingTest, PairsRecordsWithStampsAndFindsTheAnswers) {
   for (std::size_t piece = 0; piece <= 7; ++piece) {
     SCOPED_TRACE(piece == 0 ? std::string("whole") : std::to_string(piece) + " bytes a read");
     const std::size_t size = piece == 0 ? c.raw.size() + c.bin.size() + 1 : piece;
-    TrickleSource raw(c.raw, size);
-    TrickleSource bin(c.bin, size);
+    MemorySource raw(c.raw, size);
+    MemorySource bin(c.bin, size);
     Recorder recorder;
     PairFigures figures;
     ASSERT_EQ(ParseLogPair(raw, bin, recorder, figures), std::nullopt);
