@@ -116,12 +116,14 @@ BENCHMARK(BM_LoadCommandList_Refused1GiB)->Unit(benchmark::kMillisecond);
 // writer (whose logs are not open, so that no storage is timed).
 void BM_LogRecords_OneRead256(benchmark::State& state) {
   vor::LogWriter writer(nullptr);
-  writer.Start(nullptr, u"", nullptr, u"", nullptr);
+  writer.Start(nullptr, nullptr, nullptr);
   std::array<std::uint8_t, 256> bytes{};
   for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i);
+  vor::LogRecords records;
   for (auto _ : state) {
-    writer.Append(vor::LogId::Bin,
-                  std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    records.bin.clear();
+    vor::WriteByteRecords(bytes.data(), bytes.size(), records);
+    writer.Append(records.raw, records.bin);
   }
   writer.Stop();
 }
@@ -133,7 +135,7 @@ void BM_LogRecords_Transmission(benchmark::State& state) {
   const std::array<std::uint8_t, 5> bytes{0x12, 0x34, 0x56, 0x78, 0x90};
   const std::u16string text = vor::FormatSentBytes(bytes.data(), bytes.size());
   for (auto _ : state) {
-    benchmark::DoNotOptimize(vor::ComposeTransmissionRecords(text, 3004.12, u"14:05:12"));
+    benchmark::DoNotOptimize(vor::TransmissionRecords(text, 3004.12, u"14:05:12"));
   }
 }
 BENCHMARK(BM_LogRecords_Transmission);
