@@ -1,6 +1,7 @@
 // The log records, each to its log (kind 1 RAW, kinds 2 and 3 BIN): kind 1 and 3 begin with the
-// decimals and a '.', kind 2 is the one received byte, other kinds are nothing; every character
-// of the texts up to U+00FF is that one byte, and nothing is ever read as a format.
+// elapsed seconds in fixed notation with six decimals and a '.', kind 2 is the one received byte,
+// other kinds are nothing; every character of the texts up to U+00FF is that one byte, and nothing
+// is ever read as a format.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>

@@ -296,6 +296,24 @@ TEST_F(LogFilesTest, PlantedLinkOrFifoIsALogThatCannotBeOpened) {
 }
 #endif
 
+// A failure that the log writer reports while the logs are open is told with its log's path.
+TEST_F(LogFilesTest, FailuresOfTheLogsAreToldWithTheirPaths) {
+  dlg_.OpenLogFiles();
+  struct Case {
+    LogFailure failure;
+    std::string text;
+  };
+  const Case cases[] = {
+      {{LogFailure::Kind::kWriteFailed, LogId::Raw, kErrorRemoved},
+       "ログファイルに書き込めませんでした．" + RawPath() + " (" + Reason(kErrorRemoved) + ")"},
+      {{LogFailure::Kind::kWriteFailed, LogId::Bin, kErrorNotOwned},
+       "ログファイルに書き込めませんでした．" + BinPath() + " (" + Reason(kErrorNotOwned) + ")"},
+      {{LogFailure::Kind::kFellBehind, LogId::Bin, 0},
+       "ログファイルへの書き込みが追いつかず，記録できなかったデータがあります．" + BinPath()},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ToUtf8(dlg_.LogFailureText(c.failure)), c.text);
+}
+
 TEST_F(LogFilesTest, TwoLogsInOneFileAreRefused) {
   struct Case {
     const char16_t* raw_name;
