@@ -22,6 +22,9 @@ void AppendLogBytes(std::u16string_view text, std::string& out) {
   }
 }
 
+// Kind 2: the received byte itself, 00 included, so the records of one read are the read.
+char ByteRecord(std::uint8_t rx_char) { return static_cast<char>(rx_char); }
+
 std::string LogBytes(std::u16string_view text) {
   std::string out;
   AppendLogBytes(text, out);
@@ -49,7 +52,7 @@ void WriteLogRecord(int kind, const LogRecordValues& values, LogRecords& records
       AppendLogBytes(values.text, records.raw);
       break;
     case 2:
-      records.bin.push_back(static_cast<char>(values.rx_char));
+      records.bin.push_back(ByteRecord(values.rx_char));
       break;
     case 3:
       AppendStamp(values.elapsed_ms, LogBytes(values.tx_time), records.bin);
@@ -69,12 +72,12 @@ LogRecords TransmissionRecords(std::u16string_view sent_text, double elapsed_ms,
 }
 
 void WriteByteRecords(const std::uint8_t* bytes, std::size_t n, LogRecords& records) {
-  records.bin.reserve(records.bin.size() + n);
-  LogRecordValues values;
-  for (std::size_t i = 0; i < n; ++i) {
-    values.rx_char = bytes[i];
-    WriteLogRecord(2, values, records);
-  }
+  // Each byte's record in place: a byte at a time through WriteLogRecord would double the
+  // receiver's cost of logging a read.
+  const std::size_t at = records.bin.size();
+  records.bin.resize(at + n);
+  char* out = records.bin.data() + at;
+  for (std::size_t i = 0; i < n; ++i) out[i] = ByteRecord(bytes[i]);
 }
 
 }  // namespace vor
