@@ -14,6 +14,7 @@ LogQueue::LogQueue(std::size_t capacity)
 }
 
 void LogQueue::CopyIn(std::size_t at, const void* from, std::size_t n) {
+  if (n == 0) return;  // an empty part may have no data at all
   const std::size_t first = std::min(n, capacity_ - at);
   std::memcpy(ring_.get() + at, from, first);
   std::memcpy(ring_.get(), static_cast<const char*>(from) + first, n - first);

@@ -6,7 +6,9 @@ namespace vor {
 
 LogStorage::LogStorage(std::unique_ptr<LogFile> raw, std::unique_ptr<LogFile> bin,
                        std::size_t outbox_bytes, std::function<void()> noted)
-    : outbox_bytes_(outbox_bytes), noted_(std::move(noted)), files_{std::move(raw), std::move(bin)} {}
+    : outbox_bytes_(outbox_bytes),
+      noted_(std::move(noted)),
+      files_{std::move(raw), std::move(bin)} {}
 
 std::shared_ptr<LogStorage> LogStorage::Start(std::unique_ptr<LogFile> raw,
                                               std::unique_ptr<LogFile> bin,
@@ -127,7 +129,8 @@ LogUnwritten LogStorage::CloseBy(std::chrono::steady_clock::time_point deadline)
       // returns (a close here, on the owner's thread, could stall on the same storage), and
       // what it still holds reaches the file only if the storage returns.
       given_up_ = true;
-      if (writing_ >= 0) unwritten.in_stalled_write[static_cast<std::size_t>(writing_)] = writing_bytes_;
+      if (writing_ >= 0)
+        unwritten.in_stalled_write[static_cast<std::size_t>(writing_)] = writing_bytes_;
     }
     for (std::size_t log = 0; log < kLogCount; ++log) {
       unwritten.lost[log] = lost_[log] + outbox_[log].size();

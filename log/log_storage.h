@@ -46,8 +46,8 @@ class LogStorage {
   // failure is noted, with the storage's lock held and never once CloseBy has returned: it may
   // only wake whoever takes the failures.
   static std::shared_ptr<LogStorage> Start(std::unique_ptr<LogFile> raw,
-                                           std::unique_ptr<LogFile> bin,
-                                           std::size_t outbox_bytes, std::function<void()> noted);
+                                           std::unique_ptr<LogFile> bin, std::size_t outbox_bytes,
+                                           std::function<void()> noted);
   LogStorage(const LogStorage&) = delete;
   LogStorage& operator=(const LogStorage&) = delete;
 

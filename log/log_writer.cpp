@@ -23,7 +23,10 @@ class LogWriter::Loop final : public LogTaskOutput {
  public:
   Loop(LogQueue& queue, std::shared_ptr<LogStorage> storage, std::array<bool, kLogCount> open,
        LogTask task, const LogFailureReport& report)
-      : queue_(queue), storage_(std::move(storage)), open_(open), task_(std::move(task)),
+      : queue_(queue),
+        storage_(std::move(storage)),
+        open_(open),
+        task_(std::move(task)),
         report_(report) {}
 
   void Run();
@@ -155,8 +158,8 @@ void LogWriter::Start(std::unique_ptr<LogFile> raw, std::unique_ptr<LogFile> bin
   const std::array<bool, kLogCount> open{raw->IsOpen(), bin->IsOpen()};
   queue_.Open();
   // Bytes handed to the storage and not yet written stay within the queue's own bound.
-  auto storage = LogStorage::Start(std::move(raw), std::move(bin), queue_bytes_,
-                                   [this] { queue_.Wake(); });
+  auto storage =
+      LogStorage::Start(std::move(raw), std::move(bin), queue_bytes_, [this] { queue_.Wake(); });
   loop_ = std::make_unique<Loop>(queue_, std::move(storage), open, std::move(task), report_);
   thread_ = std::thread([loop = loop_.get()] { loop->Run(); });
 }

@@ -14,7 +14,7 @@ TEST(LogEntry, EachKindComesBackAsItWasQueuedWithItsStoredSizes) {
   LogQueue queue(1024);
   queue.Open();
   ASSERT_TRUE(QueueLogBytes(queue, "ab\n", std::string("x\0z", 3)));
-  ASSERT_TRUE(QueueLogBytes(queue, "", "only bin"));
+  ASSERT_TRUE(QueueLogBytes(queue, {}, "only bin"));  // a part without any data
   ASSERT_TRUE(QueueLogTask(queue, {"p", "", "qr"}, {5, 6}));
   // Nothing for either log is no entry at all.
   ASSERT_TRUE(QueueLogBytes(queue, "", ""));

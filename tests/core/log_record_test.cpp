@@ -88,14 +88,18 @@ TEST(LogRecord, BatchesAreTheRecordsOfTheirKinds) {
   LogRecords one_by_one;
   WriteLogRecord(1, values, one_by_one);
   WriteLogRecord(3, values, one_by_one);
-  const LogRecords transmission = TransmissionRecords(values.text, values.elapsed_ms, values.tx_time);
+  const LogRecords transmission =
+      TransmissionRecords(values.text, values.elapsed_ms, values.tx_time);
   EXPECT_EQ(transmission.raw, one_by_one.raw);
   EXPECT_EQ(transmission.bin, one_by_one.bin);
 
   const std::uint8_t read[] = {0x4F, 0x4B, 0x0D, 0x0A, 0x00, 0xFF};
+  LogRecords byte_by_byte{"", "before"};
+  for (const std::uint8_t byte : read) WriteLogRecord(2, {0.0, u"", u"", byte}, byte_by_byte);
   LogRecords bytes{"", "before"};
   WriteByteRecords(read, sizeof read, bytes);
   EXPECT_EQ(bytes.raw, "");
+  EXPECT_EQ(bytes.bin, byte_by_byte.bin);
   EXPECT_EQ(bytes.bin, std::string("beforeOK\r\n\0\xFF", 12));
 }
 

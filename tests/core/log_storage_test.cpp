@@ -72,9 +72,10 @@ TEST_F(LogStorageTest, FailedWritesAndClosesComeBackAsDataWithTheirLossCounted) 
   const LogUnwritten unwritten = storage->CloseBy(Unhurried());
   EXPECT_EQ(bin->Written(), "123");
   EXPECT_EQ(unwritten.lost, (Sums{0, 2 + 3}));
-  EXPECT_EQ(storage->TakeFailures(), (std::vector<LogFailure>{{Kind::kWriteFailed, LogId::Bin, kErrorRemoved},
-                                                              {Kind::kWriteFailed, LogId::Bin, kErrorRemoved},
-                                                              {Kind::kWriteFailed, LogId::Raw, kErrorNotOwned}}));
+  EXPECT_EQ(storage->TakeFailures(),
+            (std::vector<LogFailure>{{Kind::kWriteFailed, LogId::Bin, kErrorRemoved},
+                                     {Kind::kWriteFailed, LogId::Bin, kErrorRemoved},
+                                     {Kind::kWriteFailed, LogId::Raw, kErrorNotOwned}}));
   EXPECT_EQ(noted.load(), 3) << "each failure wakes whoever reports them";
   EXPECT_TRUE(storage->TakeFailures().empty()) << "taken once";
 }

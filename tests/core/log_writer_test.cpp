@@ -120,7 +120,8 @@ TEST(LogWriterLoop, HandingOverWhileTheOwnerStartsAndStopsIsSafe) {
     const std::size_t before = bin->Written().size();
     writer.Start(std::make_unique<FakeLogFile>(raw), std::make_unique<FakeLogFile>(bin), nullptr);
     // Stopped while records come in, once some of this round's have reached the file.
-    ASSERT_TRUE(bin->WaitUntil([&](const FakeLogState& s) { return s.written.size() > before; })) << round;
+    ASSERT_TRUE(bin->WaitUntil([&](const FakeLogState& s) { return s.written.size() > before; }))
+        << round;
     writer.Stop();
   }
   done = true;
@@ -128,9 +129,11 @@ TEST(LogWriterLoop, HandingOverWhileTheOwnerStartsAndStopsIsSafe) {
   const std::string raw_written = raw->Written();
   const std::string bin_written = bin->Written();
   ASSERT_EQ(raw_written.size() % 4, 0u);
-  for (std::size_t at = 0; at < raw_written.size(); at += 4) ASSERT_EQ(raw_written.substr(at, 4), "rec;");
+  for (std::size_t at = 0; at < raw_written.size(); at += 4)
+    ASSERT_EQ(raw_written.substr(at, 4), "rec;");
   ASSERT_EQ(bin_written.size() % 5, 0u);
-  for (std::size_t at = 0; at < bin_written.size(); at += 5) ASSERT_EQ(bin_written.substr(at, 5), "[bin]");
+  for (std::size_t at = 0; at < bin_written.size(); at += 5)
+    ASSERT_EQ(bin_written.substr(at, 5), "[bin]");
 }
 
 }  // namespace
