@@ -4,7 +4,8 @@ namespace vor::report {
 
 void AnswerWindow::Take(std::uint8_t byte) {
   hash_ = (hash_ ^ byte) * 1099511628211ull;
-  if (preview_.size() < kAnswerPreviewSize) preview_.push_back(static_cast<char>(byte));
+  // One test per byte as before the bytes were kept: keep_ is the preview's size unless asked.
+  if (size_ < keep_) (size_ < kAnswerPreviewSize ? preview_ : kept_).push_back(static_cast<char>(byte));
   ++size_;
 }
 
@@ -31,6 +32,10 @@ void AnswerWindow::Close() {
   pending_cr_ = false;
 }
 
-void AnswerWindow::Clear() { *this = AnswerWindow(); }
+void AnswerWindow::Clear() {
+  const std::size_t keep = keep_;
+  *this = AnswerWindow();
+  keep_ = keep;
+}
 
 }  // namespace vor::report

@@ -18,6 +18,10 @@ class AnswerWindow {
   // Ends the window: a CR waiting for its LF was a received 0D.
   void Close();
   void Clear();
+  // Keeps the first n bytes, at least the preview's, for judging them whole (Kept).
+  void KeepUpTo(std::size_t n) { keep_ = n > kAnswerPreviewSize ? n : kAnswerPreviewSize; }
+  // The bytes after the preview's that KeepUpTo asked for.
+  const std::string& KeptAfterPreview() const { return kept_; }
   std::uint64_t Size() const { return size_; }
   std::uint64_t Hash() const { return hash_; }
   const std::string& Preview() const { return preview_; }
@@ -27,6 +31,8 @@ class AnswerWindow {
   std::uint64_t size_ = 0;
   std::uint64_t hash_ = kHashStart;
   std::string preview_;
+  std::string kept_;
+  std::size_t keep_ = kAnswerPreviewSize;
   bool pending_cr_ = false;
   static constexpr std::uint64_t kHashStart = 14695981039346656037ull;  // FNV-1a 64
 };

@@ -17,6 +17,8 @@ struct RunInfo {
   std::uint64_t bin_bytes = 0;
   std::string csv_link;  // the CSV as the page links it, or empty without one
   std::optional<double> day_start_s;  // clock time of the run's start, seconds into its day
+  // With --expect: the answers judged, as texts (expected_output.h); empty without a list.
+  std::string expected_verdict, expected_row, expected_section, expected_json;
 };
 
 // Lists on the page stop after this many entries, with how many more there are.

@@ -1,0 +1,20 @@
+#pragma once
+// The judged answers as the page and the JSON show them.
+#include <string>
+
+#include "expected_judgement.h"
+
+namespace vor::report {
+
+struct ExpectedTexts {
+  std::string verdict;  // the verdict's line when answers were not met, else empty
+  std::string row;      // the verdict block's row
+  std::string section;  // the page's list of what was not met and the counts per line
+  std::string json;     // an object
+};
+
+// list_path: UTF-8; csv_link: the CSV as the page links it, or empty.
+ExpectedTexts ExpectedAnswerTexts(const ExpectedSummary& s, const std::string& list_path,
+                                  const std::string& csv_link);
+
+}  // namespace vor::report
