@@ -34,6 +34,7 @@ bool Meets(const ExpectedAnswer& e, std::string_view answer) {
 }  // namespace
 
 ExpectedJudgement::ExpectedJudgement(const ExpectedList& list) : list_(list) {
+  s_.list_truncated = list.truncated;
   for (std::size_t i = 0; i < list.commands.size(); ++i) {
     std::vector<std::uint8_t> bytes = list.commands[i].bytes;
     plain_.push_back(StoredText(bytes));

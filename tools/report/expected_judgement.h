@@ -37,6 +37,7 @@ struct ExpectedLineCount {
 };
 
 struct ExpectedSummary {
+  bool list_truncated = false;  // over 2000 command lines: judged by the first 2000, as sent
   std::uint64_t records = 0;
   std::uint64_t checked = 0, met = 0, wrong = 0, missing = 0, late = 0;
   // Not checked: no line of the list sends these bytes; the line has no expectation; the BIN

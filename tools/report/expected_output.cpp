@@ -149,7 +149,12 @@ ExpectedTexts ExpectedAnswerTexts(const ExpectedSummary& s, const std::string& l
   p += "<p class=\"warn\">応答時間には EXCName (交換ログ) が必要です．within の時間は判定していません：" +
        N(s.within_not_timed) + " 件はバイトだけで一致としました．遅れは次のコマンドのスタンプの後に届いた応答です．</p>\n";
 
-  t.json = "{\"list_file\": " + JsonText(list_path) + ", \"records\": " + N(s.records) + ", \"checked\": " +
+  if (s.list_truncated) {
+    p += "<p class=\"warn\">リストは2000行を超えています：ウィンドウが読み込む最初の2000行で判定しました．</p>\n";
+  }
+
+  t.json = "{\"list_file\": " + JsonText(list_path) + ", \"list_truncated\": " +
+           (s.list_truncated ? "true" : "false") + ", \"records\": " + N(s.records) + ", \"checked\": " +
            N(s.checked) + ", \"met\": " + N(s.met) + ", \"not_met\": " + N(s.NotMet()) + ", \"wrong_bytes\": " +
            N(s.wrong) + ", \"missing\": " + N(s.missing) + ", \"too_late\": " + N(s.late) +
            ", \"not_checked\": " + N(s.NotChecked()) + ", \"not_in_list\": " + N(s.not_in_list) +
