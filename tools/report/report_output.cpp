@@ -116,7 +116,7 @@ std::string SummaryJson(const RunInfo& info, const Summary& s, bool lists) {
   field("start", JsonText(info.start));
   field("still_open", info.still_open ? "true" : "false");
   field("verdict", JsonText(VerdictLine(info, s)));
-  if (!info.expected_json.empty()) field("expected_answers", info.expected_json);
+  if (lists && !info.expected_json.empty()) field("expected_answers", info.expected_json);
   field("connections", Count(s.connections));
   field("length_s", Number(s.length_s, "%.6f"));
   field("commands", Count(s.commands));
