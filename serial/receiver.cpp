@@ -29,14 +29,18 @@ void DlgCore::RecvThreadProc(DlgCore* dlg) {
       return;
     }
     if (got < 0) {
-      if (!dlg->m_bRxFailureShown) {
-        dlg->m_bRxFailureShown = true;
-        dlg->m_view.SetPaneText(0, FormatText("%sが応答しなくなりました (Error code: %ld)",
-                                              ToUtf8(dlg->m_strPort).c_str(), -got));
-      }
+      dlg->ReportReadFailure(-got);
       std::this_thread::sleep_for(kPauseAfterFailedRead);
     }
   }
+}
+
+// The device may have gone away meanwhile, found by a write: its message stays.
+void DlgCore::ReportReadFailure(long error) {
+  if (m_bRxFailureShown) return;
+  m_bRxFailureShown = true;
+  SetWorkerPaneText(
+      FormatText("%sが応答しなくなりました (Error code: %ld)", ToUtf8(m_strPort).c_str(), error));
 }
 
 void DlgCore::TakeReceivedBytes(const std::uint8_t* bytes, std::size_t n) {

@@ -51,6 +51,29 @@ int OpenLogFileForAppending(const std::string& path_utf8, std::FILE*& file) {
                      file);
 }
 
+std::int64_t RegularFileSize(const std::string& path_utf8) {
+  struct stat st {};
+  if (::lstat(path_utf8.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+  return static_cast<std::int64_t>(st.st_size);
+}
+
+int CutFileBack(const std::string& path_utf8, std::int64_t size) {
+  if (size < 0) return ::unlink(path_utf8.c_str()) == 0 ? 0 : errno;
+  const int fd = ::open(path_utf8.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return IsNotRegularFileError(errno) ? kErrorNotRegularFile : errno;
+  struct stat st {};
+  int error = 0;
+  if (::fstat(fd, &st) != 0) {
+    error = errno;
+  } else if (!S_ISREG(st.st_mode)) {
+    error = kErrorNotRegularFile;
+  } else if (::ftruncate(fd, static_cast<off_t>(size)) != 0) {
+    error = errno;
+  }
+  ::close(fd);
+  return error;
+}
+
 bool IsSameFile(std::FILE* a, std::FILE* b) {
   struct stat sa {};
   struct stat sb {};
