@@ -88,6 +88,8 @@ class DlgCore {
   // Takes the bytes of one read into the running text and the BIN log; the view's source is
   // handed over once per read.
   void TakeReceivedBytes(const std::uint8_t* bytes, std::size_t n);
+  // At the stop signal: reads what has arrived and waits in the port.
+  void ReadQueuedInput();
   // Tells once per connection that reads fail for another reason than a vanished device.
   void ReportReadFailure(long error);
 
