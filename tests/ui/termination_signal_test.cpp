@@ -14,6 +14,7 @@
 #include <QProcess>
 
 #include "program_copy.h"
+#include "support/flood_device.h"
 #include "support/pty_pair.h"
 #include "window_fixture.h"
 
@@ -66,6 +67,32 @@ TEST(TerminationSignalTest, EndsLikeClosingTheWindowWithEveryReceivedByteLogged)
     EXPECT_EQ(Log(program.Folder(), "BIN_"), std::string(sent.begin(), sent.end()));
     EXPECT_EQ(Log(program.Folder(), "RAW_"), "#\r\n");
   }
+}
+
+// A request to end that comes during a flood: what the device had delivered is in the BIN log,
+// what came after waits at the port, and nothing is lost between them.
+TEST(TerminationSignalTest, EndingDuringAFloodKeepsWhatTheDeviceDelivered) {
+  PtyPair pty;
+  ProgramCopy program("driver_run");
+  program.WriteSettings("[Com]\nPort=" + pty.SlavePath() + "\n[Main]\nPath=" + program.Folder() +
+                        "/\nStep=1000\n");
+  QProcess process;
+  program.Start(process, QStringLiteral("connect"));
+  ASSERT_TRUE(process.waitForReadyRead(60000)) << "the program did not connect";
+  FloodingDevice device(pty, 4096, std::chrono::microseconds(0));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_EQ(::kill(static_cast<pid_t>(process.processId()), SIGTERM), 0);
+  ASSERT_TRUE(process.waitForFinished(60000));
+  EXPECT_EQ(process.exitCode(), 0);
+
+  const std::string unread = device.StopAndTakeUnread();
+  const std::string logged = Log(program.Folder(), "BIN_");
+  const std::size_t sent = device.Sent();
+  RecordProperty("sent_bytes", static_cast<int>(sent));
+  RecordProperty("lost_bytes", static_cast<int>(sent - logged.size() - unread.size()));
+  EXPECT_GT(logged.size(), 0u);
+  EXPECT_EQ(logged.size() + unread.size(), sent) << "logged " << logged.size() << ", unread " << unread.size();
+  EXPECT_EQ(FirstDepartureFromFlood(logged + unread), std::string::npos);
 }
 
 }  // namespace
