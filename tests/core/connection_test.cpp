@@ -269,9 +269,11 @@ TEST_F(ConnectionTest, LogsHoldEverythingFromTheFirstInstant) {
   rest.push_back('Z');
   ASSERT_TRUE(pty.Write(rest));
   ASSERT_TRUE(WaitFor([&] { return view.Control(IDC_RX_VIEW).rfind(u"Z", 0) == 0; }));
-  const std::size_t sent = StopListAndDrain();
+  // At least one tick has sent: on a busy machine the flood may all be read before the first.
+  const std::size_t first = pty.ReadExactly(1, std::chrono::milliseconds(3000)).size();
+  ASSERT_EQ(first, 1u);
+  const std::size_t sent = first + StopListAndDrain();
   dlg.OnDisconnect();
-  ASSERT_GT(sent, 0u);
 
   const std::string bin = ReadFileBytes(ToUtf8(dlg.m_strBinFile));
   EXPECT_EQ(static_cast<std::size_t>(std::count(bin.begin(), bin.end(), 'A')), kFlood);

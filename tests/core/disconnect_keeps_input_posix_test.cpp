@@ -40,13 +40,7 @@ TEST_F(DisconnectFloodTest, ConnectDisconnectCyclesUnderAFloodLoseNoByte) {
     ASSERT_EQ(dlg.LogLossText(), u"");
   }
   const std::string unread = device.StopAndTakeUnread();
-  const std::string logged = AllBinLogs(logs.path());
-  const std::size_t sent = device.Sent();
-  RecordProperty("sent_bytes", static_cast<int>(sent));
-  RecordProperty("lost_bytes", static_cast<int>(sent - logged.size() - unread.size()));
-  EXPECT_GT(logged.size(), 0u);
-  EXPECT_EQ(logged.size() + unread.size(), sent) << "logged " << logged.size() << ", unread " << unread.size();
-  EXPECT_EQ(FirstDepartureFromFlood(logged + unread), std::string::npos);
+  ExpectTheWholeFlood(AllBinLogs(logs.path()), unread, device.Sent());
 }
 
 // A window whose received-data view holds the receiver up at its first text until released,

@@ -186,17 +186,11 @@ TEST(SerialPort, ReadTakesAllWaitingBytesUpToMax) {
   test::PtyPair pty;
   SlaveView view(pty.SlavePath());
   SerialPort port;
-  Connect(port, pty, kShortTimeouts);
+  // Time-outs far longer than the test: no read of what waits waits for more.
+  Connect(port, pty, CommTimeouts{0, 0, 60000, 0, 50});
   ASSERT_TRUE(pty.Write({1, 2, 3, 4, 5, 6}));
   ASSERT_TRUE(view.WaitForInput(6));
   test::ExpectReadsTakeTheWaitingBytesUpToMax(port);
-}
-
-TEST(SerialPort, QueuedInputIsTakenWithoutWaiting) {
-  test::PtyPair pty;
-  SlaveView view(pty.SlavePath());
-  SerialPort port;
-  Connect(port, pty, CommTimeouts{0, 0, 60000, 0, 50});
   ASSERT_TRUE(pty.Write({1, 2, 3, 4, 5, 6}));
   ASSERT_TRUE(view.WaitForInput(6));
   test::ExpectQueuedInputIsTakenWithoutWaiting(port);

@@ -110,20 +110,13 @@ TEST(SerialPortWin32, TimeOutsAreThoseOfTheConnection) {
 TEST(SerialPortWin32, ReadTakesAllWaitingBytesUpToMax) {
   test::PtyPair pty;
   SerialPort port;
-  Connect(port, pty, kShortTimeouts);
+  // Time-outs far longer than the test: no read of what waits waits for more.
+  Connect(port, pty, CommTimeouts{0, 0, 60000, 0, 50});
   PortView view(pty);
   SKIP_UNLESS_VIEWABLE(view);
   ASSERT_TRUE(pty.Write({1, 2, 3, 4, 5, 6}));
   ASSERT_TRUE(view.WaitForInput(6));
   test::ExpectReadsTakeTheWaitingBytesUpToMax(port);
-}
-
-TEST(SerialPortWin32, QueuedInputIsTakenWithoutWaiting) {
-  test::PtyPair pty;
-  SerialPort port;
-  Connect(port, pty, CommTimeouts{0, 0, 60000, 0, 50});
-  PortView view(pty);
-  SKIP_UNLESS_VIEWABLE(view);
   ASSERT_TRUE(pty.Write({1, 2, 3, 4, 5, 6}));
   ASSERT_TRUE(view.WaitForInput(6));
   test::ExpectQueuedInputIsTakenWithoutWaiting(port);

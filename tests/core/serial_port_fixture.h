@@ -59,8 +59,8 @@ inline void ExpectReadsTakeTheWaitingBytesUpToMax(SerialPort& port) {
   EXPECT_EQ(Bytes(buffer, buffer + 4), (Bytes{3, 4, 5, 6}));
 }
 
-// Once six bytes 1 to 6 wait, with read time-outs far longer than the test: the queue tells how
-// many wait, and reading what waits takes them without waiting for more.
+// Once six bytes 1 to 6 wait: the queue tells how many wait, and reading what waits takes them
+// without waiting for more (with read time-outs far longer than the test).
 inline void ExpectQueuedInputIsTakenWithoutWaiting(SerialPort& port) {
   const auto started = std::chrono::steady_clock::now();
   std::uint8_t buffer[16] = {};

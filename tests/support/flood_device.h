@@ -1,6 +1,8 @@
 #pragma once
 // A device that floods the program with a pattern in which every lost, doubled or reordered byte
 // shows, for the tests of what disconnecting and ending keep of what the device sent.
+#include <gtest/gtest.h>
+
 #include <atomic>
 #include <chrono>
 #include <cstddef>
@@ -14,8 +16,9 @@ namespace vor::test {
 // The flood's bytes from offset `from`, n of them: 8-digit counters, each followed by ';'.
 std::string FloodPattern(std::size_t from, std::size_t n);
 
-// Where `got` first differs from the flood's first got.size() bytes; npos when nowhere.
-std::size_t FirstDepartureFromFlood(const std::string& got);
+// Expects what the logs hold, followed by what waits unread, to be the flood's first `sent`
+// bytes, each once and in order; records sent_bytes and lost_bytes for the test's figures.
+void ExpectTheWholeFlood(const std::string& logged, const std::string& unread, std::size_t sent);
 
 class FloodingDevice {
  public:

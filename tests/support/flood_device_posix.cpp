@@ -29,10 +29,15 @@ std::string FloodPattern(std::size_t from, std::size_t n) {
   return bytes;
 }
 
-std::size_t FirstDepartureFromFlood(const std::string& got) {
+void ExpectTheWholeFlood(const std::string& logged, const std::string& unread, std::size_t sent) {
+  const std::string got = logged + unread;
+  testing::Test::RecordProperty("sent_bytes", static_cast<int>(sent));
+  testing::Test::RecordProperty("lost_bytes", static_cast<int>(sent) - static_cast<int>(got.size()));
+  EXPECT_GT(logged.size(), 0u);
+  EXPECT_EQ(got.size(), sent) << "logged " << logged.size() << ", unread " << unread.size();
   const std::string expected = FloodPattern(0, got.size());
-  const auto [at, ignored] = std::mismatch(got.begin(), got.end(), expected.begin());
-  return at == got.end() ? std::string::npos : static_cast<std::size_t>(at - got.begin());
+  const auto departure = std::mismatch(got.begin(), got.end(), expected.begin()).first;
+  EXPECT_TRUE(departure == got.end()) << "the flood breaks off at byte " << departure - got.begin();
 }
 
 FloodingDevice::FloodingDevice(PtyPair& pty, std::size_t chunk, std::chrono::microseconds pause)

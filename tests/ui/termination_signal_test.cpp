@@ -41,17 +41,22 @@ std::string Log(const std::string& folder, const std::string& prefix) {
   return "(no log " + prefix + ")";
 }
 
+// Starts the program connected to the pair's port, its logs in its own folder.
+void StartConnected(const PtyPair& pty, const ProgramCopy& program, QProcess& process) {
+  program.WriteSettings("[Com]\nPort=" + pty.SlavePath() + "\n[Main]\nPath=" + program.Folder() +
+                        "/\nStep=1000\n");
+  program.Start(process, QStringLiteral("connect"));
+  ASSERT_TRUE(process.waitForReadyRead(60000)) << "the program did not connect";
+  ASSERT_TRUE(process.readAllStandardOutput().startsWith("ログファイルを生成しました"));
+}
+
 TEST(TerminationSignalTest, EndsLikeClosingTheWindowWithEveryReceivedByteLogged) {
   for (const int signal_number : {SIGTERM, SIGHUP, SIGINT}) {
     SCOPED_TRACE(::strsignal(signal_number));
     PtyPair pty;
     ProgramCopy program("driver_run");
-    program.WriteSettings("[Com]\nPort=" + pty.SlavePath() + "\n[Main]\nPath=" + program.Folder() +
-                          "/\nStep=1000\n");
     QProcess process;
-    program.Start(process, QStringLiteral("connect"));
-    ASSERT_TRUE(process.waitForReadyRead(60000)) << "the program did not connect";
-    ASSERT_TRUE(process.readAllStandardOutput().startsWith("ログファイルを生成しました"));
+    ASSERT_NO_FATAL_FAILURE(StartConnected(pty, program, process));
 
     // Far less than the log's buffer and sent at once: without the teardown none of it would
     // reach the file.
@@ -74,11 +79,8 @@ TEST(TerminationSignalTest, EndsLikeClosingTheWindowWithEveryReceivedByteLogged)
 TEST(TerminationSignalTest, EndingDuringAFloodKeepsWhatTheDeviceDelivered) {
   PtyPair pty;
   ProgramCopy program("driver_run");
-  program.WriteSettings("[Com]\nPort=" + pty.SlavePath() + "\n[Main]\nPath=" + program.Folder() +
-                        "/\nStep=1000\n");
   QProcess process;
-  program.Start(process, QStringLiteral("connect"));
-  ASSERT_TRUE(process.waitForReadyRead(60000)) << "the program did not connect";
+  ASSERT_NO_FATAL_FAILURE(StartConnected(pty, program, process));
   FloodingDevice device(pty, 4096, std::chrono::microseconds(0));
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   ASSERT_EQ(::kill(static_cast<pid_t>(process.processId()), SIGTERM), 0);
@@ -86,13 +88,7 @@ TEST(TerminationSignalTest, EndingDuringAFloodKeepsWhatTheDeviceDelivered) {
   EXPECT_EQ(process.exitCode(), 0);
 
   const std::string unread = device.StopAndTakeUnread();
-  const std::string logged = Log(program.Folder(), "BIN_");
-  const std::size_t sent = device.Sent();
-  RecordProperty("sent_bytes", static_cast<int>(sent));
-  RecordProperty("lost_bytes", static_cast<int>(sent - logged.size() - unread.size()));
-  EXPECT_GT(logged.size(), 0u);
-  EXPECT_EQ(logged.size() + unread.size(), sent) << "logged " << logged.size() << ", unread " << unread.size();
-  EXPECT_EQ(FirstDepartureFromFlood(logged + unread), std::string::npos);
+  ExpectTheWholeFlood(Log(program.Folder(), "BIN_"), unread, device.Sent());
 }
 
 }  // namespace
