@@ -269,10 +269,9 @@ TEST_F(ConnectionTest, LogsHoldEverythingFromTheFirstInstant) {
   rest.push_back('Z');
   ASSERT_TRUE(pty.Write(rest));
   ASSERT_TRUE(WaitFor([&] { return view.Control(IDC_RX_VIEW).rfind(u"Z", 0) == 0; }));
-  // At least one tick has sent: on a busy machine the flood may all be read before the first.
-  const std::size_t first = pty.ReadExactly(1, std::chrono::milliseconds(3000)).size();
-  ASSERT_EQ(first, 1u);
-  const std::size_t sent = first + StopListAndDrain();
+  // On a loaded machine the flood can be read before the first tick: wait for a command to go out.
+  ASSERT_EQ(pty.ReadExactly(1, std::chrono::seconds(5)).size(), 1u);
+  const std::size_t sent = 1 + StopListAndDrain();
   dlg.OnDisconnect();
 
   const std::string bin = ReadFileBytes(ToUtf8(dlg.m_strBinFile));
