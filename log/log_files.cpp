@@ -49,9 +49,9 @@ LogFilesBefore DlgCore::OpenLogFiles() {
     raw->Close();
     bin->Close();
   }
-  m_logWriter.Start(std::move(raw), m_strRawFile, std::move(bin), m_strBinFile,
+  m_logWriter.Start(std::move(raw), std::move(bin),
                     [this](std::string_view payload, LogTaskOutput& out) { ReportTick(payload, out); });
-  m_logWriter.Append(LogId::Raw, LogTextBytes(m_strLogHeader) + "\n");
+  m_logWriter.Append(LogTextBytes(m_strLogHeader) + "\n", {});
 
   // A log that could not be created is named with the reason; the connection goes on without it.
   std::string failures;
@@ -75,32 +75,19 @@ LogFilesBefore DlgCore::OpenLogFiles() {
   return before;
 }
 
-void DlgCore::WriteLogRecord(int kind, const std::u16string& text) {
-  const LogTarget target = LogOfRecord(kind);
-  if (target == LogTarget::None) return;
-  std::u16string tx_time;
-  LogRecordValues values;
-  if (kind == 2) {
-    values.rx_char = m_byRxChar;  // kind 2 comes from the receiver thread, which owns it
-  } else {
-    PiLock hold(m_lock);
-    tx_time = m_strTxTime;
-    values.elapsed_ms = m_dElapsedMs;
+void DlgCore::WriteLogRecords(const LogRecords& records) {
+  m_logWriter.Append(records.raw, records.bin);
+}
+
+std::u16string DlgCore::LogFailureText(const LogFailure& failure) const {
+  // The paths stay as they are while the writer runs.
+  const std::string path = ToUtf8(failure.log == LogId::Raw ? m_strRawFile : m_strBinFile);
+  if (failure.kind == LogFailure::Kind::kFellBehind) {
+    return FormatText("ログファイルへの書き込みが追いつかず，記録できなかったデータがあります．%s",
+                      path.c_str());
   }
-  values.tx_time = tx_time;
-  values.text = text;
-  m_logWriter.Append(target == LogTarget::Raw ? LogId::Raw : LogId::Bin,
-                     ComposeLogRecord(kind, values));
-}
-
-void DlgCore::WriteTransmissionRecords(const TransmissionRecords& records) {
-  m_logWriter.AppendPair(records.raw, records.bin);
-}
-
-void DlgCore::WriteByteRecords(const std::uint8_t* bytes, std::size_t n) {
-  // The byte record of a byte is that byte, 00 included, so the records of one read are the
-  // read itself.
-  m_logWriter.Append(LogId::Bin, std::string_view(reinterpret_cast<const char*>(bytes), n));
+  return FormatText("ログファイルに書き込めませんでした．%s (%s)", path.c_str(),
+                    FileErrorText(failure.error).c_str());
 }
 
 void DlgCore::CloseLogFiles() {

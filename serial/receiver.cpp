@@ -67,7 +67,9 @@ void DlgCore::TakeReceivedBytes(const std::uint8_t* bytes, std::size_t n) {
   m_strRxText.Take(bytes, n, static_cast<std::uint32_t>(m_nLogLim), m_nLinefeed, m_nRxCount);
   // Only the newest view is ever seen: the window builds it when it shows it.
   m_view.SetControlTextSource(IDC_RX_VIEW, m_strRxText);
-  WriteByteRecords(bytes, n);
+  m_rxRecords.bin.clear();
+  WriteByteRecords(bytes, n, m_rxRecords);
+  WriteLogRecords(m_rxRecords);
 }
 
 }  // namespace vor
