@@ -113,7 +113,7 @@ void ExpectedJudgement::OnCommand(const Command& c) {
     // A late answer leads this window, the rest is this command's own.
     const ExpectedAnswer& before = *list_.commands[pending_->index].expected;
     const std::size_t length = before.bytes.size();
-    const bool late = c.answer && answer.size() > length && Meets(before, answer.substr(0, length)) &&
+    const bool late = c.answer && answer.size() >= length && Meets(before, answer.substr(0, length)) &&
                       (expected == nullptr || Meets(*expected, answer.substr(length)));
     if (late) {
       Count(pending_->at, pending_->index, {AnswerVerdict::kTooLate, 0, false}, {}, 0);
