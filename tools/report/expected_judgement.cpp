@@ -70,10 +70,10 @@ std::optional<std::size_t> ExpectedJudgement::LineOf(std::string_view stored) {
   return last_ = next;
 }
 
-void ExpectedJudgement::Count(const Moment& at, std::size_t index, const AnswerJudgement& j,
+void ExpectedJudgement::Count(const Pending& command, const AnswerJudgement& j,
                               std::string_view answer, std::uint64_t size) {
-  const ListCommand& c = list_.commands[index];
-  ExpectedLineCount& line = s_.lines[index];
+  const ListCommand& c = list_.commands[command.index];
+  ExpectedLineCount& line = s_.lines[command.index];
   ++s_.checked;
   ++line.checked;
   switch (j.verdict) {
@@ -87,14 +87,14 @@ void ExpectedJudgement::Count(const Moment& at, std::size_t index, const AnswerJ
     case AnswerVerdict::kTooLate: ++s_.late, ++line.late; break;
   }
   if (s_.misses.size() < kListKept) {
-    s_.misses.push_back({at, c.line, c.expected->line, j.verdict, ExpectationText(*c.expected),
+    s_.misses.push_back({command.at, command.raw_offset, command.bin_offset, c.line, c.expected->line, j.verdict, ExpectationText(*c.expected),
                          std::string(answer.substr(0, kJudgedAnswerBytes)), size, j.position});
   }
 }
 
-void ExpectedJudgement::Judge(const Moment& at, std::size_t index, std::string_view answer,
-                              std::uint64_t size) {
-  Count(at, index, JudgeAnswer(*list_.commands[index].expected, Span(answer), std::nullopt), answer, size);
+void ExpectedJudgement::Judge(const Pending& command, std::string_view answer, std::uint64_t size) {
+  Count(command, JudgeAnswer(*list_.commands[command.index].expected, Span(answer), std::nullopt),
+        answer, size);
 }
 
 void ExpectedJudgement::OnCommand(const Command& c) {
@@ -116,13 +116,14 @@ void ExpectedJudgement::OnCommand(const Command& c) {
     const bool late = c.answer && answer.size() >= length && Meets(before, answer.substr(0, length)) &&
                       (expected == nullptr || Meets(*expected, answer.substr(length)));
     if (late) {
-      Count(pending_->at, pending_->index, {AnswerVerdict::kTooLate, 0, false}, {}, 0);
+      Count(*pending_, {AnswerVerdict::kTooLate, 0, false}, {}, 0);
       answer.remove_prefix(length);
     } else {
-      Judge(pending_->at, pending_->index, {}, 0);
+      Judge(*pending_, {}, 0);
     }
     pending_.reset();
   }
+  const Pending command{at, c.raw_offset, c.bin_offset.value_or(0), index.value_or(0)};
   if (!index) {
     ++s_.not_in_list;
   } else if (expected == nullptr) {
@@ -130,15 +131,15 @@ void ExpectedJudgement::OnCommand(const Command& c) {
   } else if (!c.answer) {
     ++s_.without_window;
   } else if (answer.empty() && !expected->bytes.empty() && !expected->more) {
-    pending_ = Pending{at, *index};
+    pending_ = command;
   } else {
     const std::uint64_t size = c.answer->Size() - (answer_.size() - answer.size());
-    Judge(at, *index, answer, size);
+    Judge(command, answer, size);
   }
 }
 
 ExpectedSummary ExpectedJudgement::Finish() {
-  if (pending_) Judge(pending_->at, pending_->index, {}, 0);
+  if (pending_) Judge(*pending_, {}, 0);
   pending_.reset();
   return s_;
 }

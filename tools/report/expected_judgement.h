@@ -20,6 +20,8 @@ constexpr std::size_t kJudgedAnswerBytes = kMaxAnswerBytes + 1;
 
 struct ExpectedMiss {
   Moment at;
+  std::uint64_t raw_offset = 0;  // of the command's record
+  std::uint64_t bin_offset = 0;  // of its stamp
   std::size_t list_line = 0;  // of the command line, from 1
   std::size_t expectation_line = 0;
   AnswerVerdict verdict = AnswerVerdict::kWrongBytes;
@@ -61,15 +63,16 @@ class ExpectedJudgement : public RunSink {
   ExpectedSummary Finish();
 
  private:
-  // A command whose window was empty where bytes were expected: missing, unless its answer
-  // leads the next command's window (a late answer).
+  // A command to judge: where it stands and its list line. Held back when its window was empty
+  // where bytes were expected: missing, unless its answer leads the next command's window.
   struct Pending {
     Moment at;
+    std::uint64_t raw_offset, bin_offset;
     std::size_t index;  // in the list
   };
   std::optional<std::size_t> LineOf(std::string_view stored);
-  void Judge(const Moment& at, std::size_t index, std::string_view answer, std::uint64_t size);
-  void Count(const Moment& at, std::size_t index, const AnswerJudgement& j, std::string_view answer,
+  void Judge(const Pending& command, std::string_view answer, std::uint64_t size);
+  void Count(const Pending& command, const AnswerJudgement& j, std::string_view answer,
              std::uint64_t size);
 
   const ExpectedList& list_;

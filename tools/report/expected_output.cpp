@@ -78,6 +78,7 @@ std::string MissJson(const ExpectedMiss& m) {
   std::snprintf(elapsed, sizeof elapsed, "%.6f", m.at.time_s);
   return "{\"record\": " + N(m.at.index + 1) + ", \"csv_row\": " + N(CsvRowOf(m.at.index)) +
          ", \"clock\": " + JsonText(m.at.clock) + ", \"elapsed_s\": " + elapsed +
+         ", \"raw_offset\": " + N(m.raw_offset) + ", \"bin_offset\": " + N(m.bin_offset) +
          ", \"list_line\": " + N(m.list_line) + ", \"expectation_line\": " + N(m.expectation_line) +
          ", \"verdict\": \"" + VerdictName(m.verdict) + "\", \"expected\": " + JsonText(m.expected) +
          ", \"received_hex\": " + JsonText(Hex(m.received)) + ", \"received_bytes\": " +
