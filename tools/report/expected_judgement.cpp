@@ -70,7 +70,7 @@ std::optional<std::size_t> ExpectedJudgement::LineOf(std::string_view stored) {
   return last_ = next;
 }
 
-void ExpectedJudgement::Count(const Pending& command, const AnswerJudgement& j,
+void ExpectedJudgement::Count(const ListRecord& command, const AnswerJudgement& j,
                               std::string_view answer, std::uint64_t size) {
   const ListCommand& c = list_.commands[command.index];
   ExpectedLineCount& line = s_.lines[command.index];
@@ -92,7 +92,7 @@ void ExpectedJudgement::Count(const Pending& command, const AnswerJudgement& j,
   }
 }
 
-void ExpectedJudgement::Judge(const Pending& command, std::string_view answer, std::uint64_t size) {
+void ExpectedJudgement::Judge(const ListRecord& command, std::string_view answer, std::uint64_t size) {
   Count(command, JudgeAnswer(*list_.commands[command.index].expected, Span(answer), std::nullopt),
         answer, size);
 }
@@ -123,7 +123,7 @@ void ExpectedJudgement::OnCommand(const Command& c) {
     }
     pending_.reset();
   }
-  const Pending command{at, c.raw_offset, c.bin_offset.value_or(0), index.value_or(0)};
+  const ListRecord command{at, c.raw_offset, c.bin_offset.value_or(0), index.value_or(0)};
   if (!index) {
     ++s_.not_in_list;
   } else if (expected == nullptr) {

@@ -65,14 +65,14 @@ class ExpectedJudgement : public RunSink {
  private:
   // A command to judge: where it stands and its list line. Held back when its window was empty
   // where bytes were expected: missing, unless its answer leads the next command's window.
-  struct Pending {
+  struct ListRecord {
     Moment at;
     std::uint64_t raw_offset, bin_offset;
     std::size_t index;  // in the list
   };
   std::optional<std::size_t> LineOf(std::string_view stored);
-  void Judge(const Pending& command, std::string_view answer, std::uint64_t size);
-  void Count(const Pending& command, const AnswerJudgement& j, std::string_view answer,
+  void Judge(const ListRecord& command, std::string_view answer, std::uint64_t size);
+  void Count(const ListRecord& command, const AnswerJudgement& j, std::string_view answer,
              std::uint64_t size);
 
   const ExpectedList& list_;
@@ -82,7 +82,7 @@ class ExpectedJudgement : public RunSink {
   std::vector<std::string> plain_, with_crc_;
   std::unordered_map<std::string, std::vector<std::size_t>> lines_of_;
   std::optional<std::size_t> last_;  // the line of the record before
-  std::optional<Pending> pending_;
+  std::optional<ListRecord> pending_;
   std::string answer_;
 };
 
