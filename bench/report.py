@@ -162,8 +162,11 @@ def main():
         sched_reference = sorted({d.get("scheduling", "?") + (
             f", its reader {d['reader_scheduling']}" if "reader_scheduling" in d else "")
             for r in rounds for t in [r.get("ref")] for d in [t and t["sender"]] if d})
+        sched_runner = sorted({t["scheduling"] for r in rounds for t in [r.get(RUNNER)]
+                               if t and t["scheduling"]})
+        runner_text = f"; vororuder-run {' | '.join(sched_runner)}" if sched_runner else ""
         scheduling_lines.append(f"  {label}: program {' | '.join(sched_program) or '-'}; "
-                                f"reference {' | '.join(sched_reference) or '-'}")
+                                f"reference {' | '.join(sched_reference) or '-'}{runner_text}")
     flood = runs.each("flood_tick_program.json")
     if any(flood):
         summary["program"]["tick_under_flood"] = flood
@@ -302,18 +305,18 @@ def main():
         value = "-" if v["value"] is None else f"{v['value']:.{v['digits']}f}"
         bound = "-" if v["bound"] is None else f"{v['bound']:g}"
         targets.append(v)
-        print(f"  {v['target']:78} {value:>24} vs {bound:<8} {v['result']}")
+        print(f"  {v['target']:100} {value:>24} vs {bound:<8} {v['result']}")
 
     def target(name, values, bound, ok, digits=3, judged=True):
         s = rf.spread(values)
         if s is None:
             targets.append({"target": name, "result": "not measured"})
-            print(f"  {name:78} {'not measured':>24}")
+            print(f"  {name:100} {'not measured':>24}")
             return
         verdict = ("pass" if ok(s[0]) else "short") if judged else "reported"
         targets.append({"target": name, "per_run": values, "median": s[0], "bound": bound,
                         "result": verdict})
-        print(f"  {name:78} {rf.fmt_spread(values, digits):>24} vs {bound:<8g} {verdict}")
+        print(f"  {name:100} {rf.fmt_spread(values, digits):>24} vs {bound:<8g} {verdict}")
 
     r = summary["receiver"]
     top = r["program_loglim_100000"]["bytes_per_s"]
@@ -363,8 +366,8 @@ def main():
 def sender_turn(run_dir, run, turn, name, kind, program_counts):
     """One turn of sender KIND: the device end's figures (NAME.json), its intervals in ms
     (NAME.intervals), CPU 0's steal at its start and end (NAME_steal.json) and the sender's own
-    output (NAME_driver.json of the program, NAME_sender.json of a reference or the runner);
-    None where the device end timed fewer than two commands."""
+    output (NAME_driver.json of the program, NAME_sender.json of a reference or the runner, and
+    the runner's NAME_scheduling.txt); None where the device end timed fewer than two commands."""
     device = load(os.path.join(run_dir, f"{name}.json"))
     try:
         with open(os.path.join(run_dir, f"{name}.intervals")) as f:
@@ -379,9 +382,14 @@ def sender_turn(run_dir, run, turn, name, kind, program_counts):
     own_skipped = rf.program_skipped(driver, program_counts) if driver else None
     if kind == RUNNER:
         own_skipped = sender.get("skipped_deadlines") if sender else None
+    try:
+        with open(os.path.join(run_dir, f"{name}_scheduling.txt")) as f:
+            scheduling = f.read().strip()  # the runner's threads at a real-time policy
+    except FileNotFoundError:
+        scheduling = None
     return {"run": run, "turn": turn, "device": device, "intervals": intervals, "steal": steal,
             "steal_ms": steal.get("steal_ms") if steal else None, "driver": driver,
-            "sender": sender, "own_skipped": own_skipped}
+            "sender": sender, "own_skipped": own_skipped, "scheduling": scheduling}
 
 
 def print_rounds(label, rounds, judged, stalled, lacking, pooled, kinds, step):

@@ -301,6 +301,8 @@ class ReportTest(unittest.TestCase):
                     if kind == "runner":
                         with open(name + "_sender.json", "w") as f:
                             json.dump({"skipped_deadlines": 0}, f)
+                        with open(name + "_scheduling.txt", "w") as f:
+                            f.write("vororuder-run: SCHED_FIFO 10\n")
                     rose = kind == "ref" and (run, t) in stalled
                     with open(name + "_steal.json", "w") as f:
                         json.dump({"steal_ticks_at_start": 40, "steal_ticks_at_end": 41 if rose
@@ -338,6 +340,7 @@ class ReportTest(unittest.TestCase):
         self.assertIsNone(summary["tick"]["tick_1"]["runner"])
         self.assertIn("Step 1, busy CPU 0, root, vororuder-run with the reference: 12 turns: "
                       "11 judged", done.stdout)
+        self.assertIn("; vororuder-run vororuder-run: SCHED_FIFO 10", done.stdout)
         startup = "vororuder-run --once: exec to its first command's first byte, worst start (ms)"
         self.assertEqual(results[startup], "pass")
 

@@ -182,6 +182,17 @@ stop_busy() {
   busy_pid=
 }
 
+# real_time_threads PID: its threads at other than the normal policy, "NAME: POLICY PRIORITY"
+# joined by "; ", or "all threads SCHED_OTHER".
+real_time_threads() {
+  local task policy found=()
+  for task in /proc/"$1"/task/*; do
+    policy=$(chrt -p "${task##*/}" 2> /dev/null | sed 's/.*: //' | paste -sd' ')
+    [[ -z $policy || $policy == SCHED_OTHER* ]] || found+=("$(cat "$task/comm"): $policy")
+  done
+  if ((${#found[@]})); then (IFS=';'; echo "${found[*]}"); else echo "all threads SCHED_OTHER"; fi
+}
+
 # The time the host ran something else on the senders' virtual processor (steal in /proc/stat,
 # in clock ticks of 10 ms): a sender's stalls that the machine cannot show in its own trace. A
 # kernel without the field has no steal to tell.
@@ -298,10 +309,15 @@ sender_turn() {
   if [ "$kind" = runner ]; then
     # The settings and log folder of the program's turns (write_driver_ini), the device its own.
     # Its JSON goes to standard output: the unprivileged user cannot write in $run_dir.
+    # Halfway through, its threads at a real-time policy, as the driver tells the program's.
     as_user "$who"
     "${as[@]}" "$runner" --list "$list" --settings "$driver.ini" --port "$link-$kind" \
       --step "$step" --crc --duration "$seconds" --json - > "$run_dir/${name}_sender.json" \
-      2> "$run_dir/${name}_runner.log" || true
+      2> "$run_dir/${name}_runner.log" &
+    local pid=$!
+    sleep "$(python3 -c "print($seconds / 2)")"
+    real_time_threads "$pid" > "$run_dir/${name}_scheduling.txt"
+    wait "$pid" || true
     return
   fi
   [ "$kind" = ref ] || sender=(--no-reader)
