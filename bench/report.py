@@ -380,8 +380,10 @@ def sender_turn(run_dir, run, turn, name, kind, program_counts):
     driver = load(os.path.join(run_dir, f"{name}_driver.json"))
     sender = load(os.path.join(run_dir, f"{name}_sender.json"))
     own_skipped = rf.program_skipped(driver, program_counts) if driver else None
+    exit_status = {}
     if kind == RUNNER:
         own_skipped = sender.get("skipped_deadlines") if sender else None
+        exit_status = {"exit_status": sender.get("exit_status") if sender else None}
     try:
         with open(os.path.join(run_dir, f"{name}_scheduling.txt")) as f:
             scheduling = f.read().strip()  # the runner's threads at a real-time policy
@@ -389,7 +391,8 @@ def sender_turn(run_dir, run, turn, name, kind, program_counts):
         scheduling = None
     return {"run": run, "turn": turn, "device": device, "intervals": intervals, "steal": steal,
             "steal_ms": steal.get("steal_ms") if steal else None, "driver": driver,
-            "sender": sender, "own_skipped": own_skipped, "scheduling": scheduling}
+            "sender": sender, "own_skipped": own_skipped, "scheduling": scheduling,
+            **exit_status}
 
 
 def print_rounds(label, rounds, judged, stalled, lacking, pooled, kinds, step):

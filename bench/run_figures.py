@@ -128,6 +128,9 @@ def pool(turns, step_ms):
         "overran": overran_deadlines(intervals, step_ms),
         "own_skipped": total([t.get("own_skipped") for t in turns]),
         "steal_ms": sum(t.get("steal_ms") or 0 for t in turns),
+        # Turns of a sender that tells its exit status (the runner) that did not end with 0;
+        # None there is a status lost.
+        "unclean_exits": sum(t.get("exit_status", 0) != 0 for t in turns),
     }
 
 
@@ -193,6 +196,9 @@ def tick_verdicts(label, pooled, judged_turns, all_turns, step_ms, judged_by_des
         out.append({"target": f"{label}: {name}", "value": value, "bound": bound,
                     "digits": digits, "result": result})
 
+    if sender != "program":
+        verdict("turns not ended with exit status 0", program.get("unclean_exits"), 0,
+                lambda v: v == 0, 0)
     if no_skips:
         verdict("skipped deadlines at the device end", program.get("skipped_deadlines"), 0,
                 lambda v: v == 0, 0)

@@ -84,9 +84,10 @@ class ProgramSkippedTest(unittest.TestCase):
         self.assertIsNone(rf.total([]))
 
 
-def turn(intervals, skipped=0, steal=(0, 0), own=None, run=1, number=1):
-    """A sender's turn as the report reads it: the device end's figures, intervals, steal."""
-    return {"run": run, "turn": number, "intervals": intervals, "own_skipped": own,
+def turn(intervals, skipped=0, steal=(0, 0), own=None, run=1, number=1, **status):
+    """A sender's turn as the report reads it: the device end's figures, intervals, steal; the
+    runner's exit_status where given."""
+    return {"run": run, "turn": number, "intervals": intervals, "own_skipped": own, **status,
             "device": {"commands": len(intervals) + 1, "skipped_deadlines": skipped,
                        "bunched_commands": 0},
             "steal": {"steal_ticks_at_start": steal[0], "steal_ticks_at_end": steal[1]},
@@ -252,8 +253,21 @@ class RunnerVerdictTest(unittest.TestCase):
         own = v["vororuder-run's own skip count vs ref's overran"]
         self.assertEqual((own["value"], own["bound"], own["result"]), (12, 0, "short"))
         self.assertEqual(len(rf.failed(list(v.values()))), 4)
+        self.assertEqual(v["turns not ended with exit status 0"]["result"], "pass")
         program = verdicts(rounds, no_skips=True)
         self.assertEqual(rf.failed(list(program.values())), [])
+
+    def test_a_runner_turn_that_failed_fails_its_rows(self):
+        # A run that ends early (the port went away) leaves on-time intervals; its status tells.
+        for statuses, unclean in (([0] * 10, 0), ([0] * 9 + [3], 1), ([0] * 9 + [None], 1)):
+            rounds = [round_of(turn(ON_TIME), turn(ON_TIME), runner=turn(ON_TIME, exit_status=s))
+                      for s in statuses]
+            v = verdicts(rounds, sender="runner", sender_name="vororuder-run")
+            exits = v["turns not ended with exit status 0"]
+            self.assertEqual((exits["value"], exits["result"]),
+                             (unclean, "pass" if unclean == 0 else "short"), statuses)
+            self.assertNotIn("turns not ended with exit status 0",
+                             verdicts(rounds))  # the program's rows have no such verdict
 
 
 class StartupTest(unittest.TestCase):
@@ -300,7 +314,7 @@ class ReportTest(unittest.TestCase):
                         f.write("".join(f"{v:.6f}\n" for v in ON_TIME))
                     if kind == "runner":
                         with open(name + "_sender.json", "w") as f:
-                            json.dump({"skipped_deadlines": 0}, f)
+                            json.dump({"skipped_deadlines": 0, "exit_status": 0}, f)
                         with open(name + "_scheduling.txt", "w") as f:
                             f.write("vororuder-run: SCHED_FIFO 10\n")
                     rose = kind == "ref" and (run, t) in stalled
@@ -330,10 +344,11 @@ class ReportTest(unittest.TestCase):
         results = {t["target"]: t["result"] for t in summary["targets"]}
         self.assertEqual(results["Step 1, busy CPU 0, root: skipped deadlines at the device end"],
                          "pass")
-        self.assertEqual(len([name for name in results if name.startswith("Step 1, busy")]), 10)
+        self.assertEqual(len([name for name in results if name.startswith("Step 1, busy")]), 11)
         # The runner's rows beside the program's, judged alike.
         runner = "Step 1, busy CPU 0, root, vororuder-run: "
         self.assertEqual(results[runner + "p99 dev, vororuder-run / reference"], "pass")
+        self.assertEqual(results[runner + "turns not ended with exit status 0"], "pass")
         self.assertEqual(results[runner + "vororuder-run's own skip count vs ref's overran"],
                          "pass")
         self.assertEqual(summary["tick"]["busy_root"]["runner"]["judged"], 11)
