@@ -19,44 +19,48 @@ std::string FailureText(const std::u16string& path, int error) {
 }  // namespace
 
 void DlgCore::OpenLogFiles() {
-  m_strRawFile = m_strLogPath + kPathSeparator + m_strRawName + FormatNowText(1);
-  m_strBinFile = m_strLogPath + kPathSeparator + m_strBinName + FormatNowText(2);
-  m_logUnwritten = {};
+  m_connection.m_windowThread.Claim();
+  m_connection.m_strRawFile = m_connection.m_strLogPath + kPathSeparator + m_connection.m_strRawName + FormatNowText(1);
+  m_connection.m_strBinFile = m_connection.m_strLogPath + kPathSeparator + m_connection.m_strBinName + FormatNowText(2);
+  m_connection.m_logUnwritten = {};
   auto raw = std::make_unique<LogStream>();
   auto bin = std::make_unique<LogStream>();
   // Two logs in one file would interleave their records: neither is kept.
-  bool same_file = m_strRawFile == m_strBinFile;
+  bool same_file = m_connection.m_strRawFile == m_connection.m_strBinFile;
   int raw_error = 0;
   int bin_error = 0;
   if (!same_file) {
-    raw_error = raw->Open(ToUtf8(m_strRawFile));
-    bin_error = bin->Open(ToUtf8(m_strBinFile));
+    raw_error = raw->Open(ToUtf8(m_connection.m_strRawFile));
+    bin_error = bin->Open(ToUtf8(m_connection.m_strBinFile));
     same_file = raw->IsOpen() && bin->IsOpen() && IsSameFile(raw->Stream(), bin->Stream());
   }
   if (same_file) {
     raw->Close();
     bin->Close();
   }
-  m_logWriter.Start(std::move(raw), m_strRawFile, std::move(bin), m_strBinFile,
-                    [this](std::string_view payload, LogTaskOutput& out) { ReportTick(payload, out); });
-  m_logWriter.Append(LogId::Raw, LogTextBytes(m_strLogHeader) + "\n");
+  m_logWriter.Start(std::move(raw), m_connection.m_strRawFile, std::move(bin), m_connection.m_strBinFile,
+                    [this](std::string_view payload, LogTaskOutput& out) {
+                      m_writer.m_writerThread.Claim();
+                      ReportTick(payload, out);
+                    });
+  m_logWriter.Append(LogId::Raw, LogTextBytes(m_connection.m_strLogHeader) + "\n");
 
   // A log that could not be created is named with the reason; the connection goes on without it.
   std::string failures;
-  if (raw_error != 0) failures = FailureText(m_strRawFile, raw_error);
+  if (raw_error != 0) failures = FailureText(m_connection.m_strRawFile, raw_error);
   if (bin_error != 0) {
     if (!failures.empty()) failures += "，";
-    failures += FailureText(m_strBinFile, bin_error);
+    failures += FailureText(m_connection.m_strBinFile, bin_error);
   }
   if (!same_file && failures.empty()) {
-    m_view.SetPaneText(0, FormatText("ログファイルを生成しました．%s", ToUtf8(m_strBinFile).c_str()));
+    m_view.SetPaneText(0, FormatText("ログファイルを生成しました．%s", ToUtf8(m_connection.m_strBinFile).c_str()));
     return;
   }
   // The first tick's text would replace pane 0's within a period: a run without its logs is told
   // in a box as well.
   std::u16string failure =
       same_file ? FormatText("RAWログとBINログが同じファイルになるため，ログを記録しません．%s",
-                             ToUtf8(m_strBinFile).c_str())
+                             ToUtf8(m_connection.m_strBinFile).c_str())
                 : FormatText("ログファイルを生成できませんでした．%s", failures.c_str());
   m_view.SetPaneText(0, failure);
   PostWarningBox(std::move(failure));
@@ -65,16 +69,15 @@ void DlgCore::OpenLogFiles() {
 void DlgCore::WriteLogRecord(int kind, const std::u16string& text) {
   const LogTarget target = LogOfRecord(kind);
   if (target == LogTarget::None) return;
-  std::u16string tx_time;
+  RecordClock clock;
   LogRecordValues values;
   if (kind == 2) {
-    values.rx_char = m_byRxChar;  // kind 2 comes from the receiver thread, which owns it
+    values.rx_char = m_receiver.m_byRxChar;
   } else {
-    PiLock hold(m_lock);
-    tx_time = m_strTxTime;
-    values.elapsed_ms = m_dElapsedMs;
+    clock = m_shared.ClockForRecords();
+    values.elapsed_ms = clock.elapsed_ms;
   }
-  values.tx_time = tx_time;
+  values.tx_time = clock.tx_time;
   values.text = text;
   m_logWriter.Append(target == LogTarget::Raw ? LogId::Raw : LogId::Bin,
                      ComposeLogRecord(kind, values));
@@ -91,17 +94,19 @@ void DlgCore::WriteByteRecords(const std::uint8_t* bytes, std::size_t n) {
 }
 
 void DlgCore::CloseLogFiles() {
-  if (m_logWriter.IsRunning()) m_logUnwritten = m_logWriter.Stop();
+  m_connection.m_windowThread.Claim();
+  if (m_logWriter.IsRunning()) m_connection.m_logUnwritten = m_logWriter.Stop();
 }
 
 std::u16string DlgCore::LogLossText() const {
+  m_connection.m_windowThread.Claim();
   std::u16string text;
-  const std::u16string* paths[kLogCount] = {&m_strRawFile, &m_strBinFile};
+  const std::u16string paths[kLogCount] = {m_connection.m_strRawFile, m_connection.m_strBinFile};
   for (std::size_t log = 0; log < kLogCount; ++log) {
-    const std::uint64_t lost = m_logUnwritten.lost[log];
-    const std::uint64_t stalled = m_logUnwritten.in_stalled_write[log];
+    const std::uint64_t lost = m_connection.m_logUnwritten.lost[log];
+    const std::uint64_t stalled = m_connection.m_logUnwritten.in_stalled_write[log];
     if (lost == 0 && stalled == 0) continue;
-    text += FormatText("．%sに書き込めなかったデータ: %lluByte", ToUtf8(*paths[log]).c_str(),
+    text += FormatText("．%sに書き込めなかったデータ: %lluByte", ToUtf8(paths[log]).c_str(),
                        static_cast<unsigned long long>(lost));
     if (stalled != 0) {
       text += FormatText("（止まった書き込みの中: %lluByte）", static_cast<unsigned long long>(stalled));

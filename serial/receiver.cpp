@@ -17,10 +17,11 @@ void DlgCore::RecvThreadProc(DlgCore* dlg) {
   // An answer to each tick wakes this thread on the tick's processor; waiting there behind a
   // busy program, it would let that program keep the processor when the next tick is due.
   RequestShortTimeSlice();
-  while (!dlg->m_hStopEvent.load(std::memory_order_acquire) && !dlg->m_bDeviceGone.load()) {
-    const long got = dlg->m_hComm.Read(dlg->m_byRxRead.data(), dlg->m_byRxRead.size());
+  dlg->m_receiver.m_receiverThread.Claim();
+  while (!dlg->m_hStopEvent.load(std::memory_order_acquire) && !dlg->m_shared.DeviceGone()) {
+    const long got = dlg->m_hComm.Read(dlg->m_receiver.m_byRxRead.data(), dlg->m_receiver.m_byRxRead.size());
     if (got > 0) {
-      dlg->TakeReceivedBytes(dlg->m_byRxRead.data(), static_cast<std::size_t>(got));
+      dlg->TakeReceivedBytes(dlg->m_receiver.m_byRxRead.data(), static_cast<std::size_t>(got));
       continue;
     }
     // A device that went away answers no more: nothing is read for the rest of the connection.
@@ -29,10 +30,9 @@ void DlgCore::RecvThreadProc(DlgCore* dlg) {
       return;
     }
     if (got < 0) {
-      if (!dlg->m_bRxFailureShown) {
-        dlg->m_bRxFailureShown = true;
-        dlg->m_view.SetPaneText(0, FormatText("%sが応答しなくなりました (Error code: %ld)",
-                                              ToUtf8(dlg->m_strPort).c_str(), -got));
+      if (!dlg->m_receiver.m_bRxFailureShown) {
+        dlg->m_receiver.m_bRxFailureShown = true;
+        dlg->ShowReceiverFailure(static_cast<int>(-got));
       }
       std::this_thread::sleep_for(kPauseAfterFailedRead);
     }
@@ -41,9 +41,10 @@ void DlgCore::RecvThreadProc(DlgCore* dlg) {
 
 void DlgCore::TakeReceivedBytes(const std::uint8_t* bytes, std::size_t n) {
   if (n == 0) return;
-  m_strRxText.Take(bytes, n, static_cast<std::uint32_t>(m_nLogLim), m_nLinefeed, m_nRxCount);
+  m_receiver.m_strRxText.Take(bytes, n, static_cast<std::uint32_t>(m_receiver.m_nLogLim),
+                              m_receiver.m_nLinefeed, m_receiver.m_nRxCount);
   // Only the newest view is ever seen: the window builds it when it shows it.
-  m_view.SetControlTextSource(IDC_RX_VIEW, m_strRxText);
+  m_view.SetControlTextSource(IDC_RX_VIEW, m_receiver.m_strRxText);
   WriteByteRecords(bytes, n);
 }
 

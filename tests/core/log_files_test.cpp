@@ -16,6 +16,7 @@
 
 #include "app/dlg_core.h"
 #include "app/text.h"
+#include "support/dlg_state.h"
 #include "support/temp_folder.h"
 #include "log/now_text.h"
 #include "platform/file_system.h"
@@ -55,10 +56,12 @@ class LogFilesTest : public testing::Test {
  protected:
   LogFilesTest() : dlg_(view_) {
     dlg_.SetStartValues();
-    dlg_.m_strLogPath = FromUtf8(folder_.path() + "/");
-    dlg_.m_strLogHeader = u"#";
-    dlg_.m_strRawName = u"RAW_";
-    dlg_.m_strBinName = u"BIN_";
+    test::ChangeSettings(dlg_, [&](Settings& s) {
+      s.logPath = FromUtf8(folder_.path() + "/");
+      s.logHeader = u"#";
+      s.rawName = u"RAW_";
+      s.binName = u"BIN_";
+    });
     SetClockForTesting([] { return At(14, 5, 9); });
   }
   ~LogFilesTest() override {
@@ -71,10 +74,18 @@ class LogFilesTest : public testing::Test {
   std::string Raw() const { return ReadFileBytes(RawPath()); }
   std::string Bin() const { return ReadFileBytes(BinPath()); }
 
+  // The records written one kind at a time are written where the receiver's byte is at hand.
+  void WriteRecord(int kind, const std::u16string& text) {
+    dlg_.m_receiver.m_receiverThread.Claim();
+    dlg_.WriteLogRecord(kind, text);
+  }
+  void WriteByteRecord(std::uint8_t byte, const std::u16string& text) {
+    dlg_.m_receiver.m_receiverThread.Claim();
+    dlg_.m_receiver.m_byRxChar = byte;
+    dlg_.WriteLogRecord(2, text);
+  }
   void SetTxTime(const std::u16string& time, double elapsed_ms) {
-    PiLock hold(dlg_.m_lock);
-    dlg_.m_strTxTime = time;
-    dlg_.m_dElapsedMs = elapsed_ms;
+    dlg_.m_shared.SetClockForRecords({time, elapsed_ms});
   }
   void Receive(const std::string& bytes) {
     dlg_.WriteByteRecords(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
@@ -87,8 +98,8 @@ class LogFilesTest : public testing::Test {
 
 TEST_F(LogFilesTest, WorkedExampleGivesBothFilesByteForByte) {
   dlg_.OpenLogFiles();
-  EXPECT_EQ(ToUtf8(dlg_.m_strRawFile), RawPath());
-  EXPECT_EQ(ToUtf8(dlg_.m_strBinFile), BinPath());
+  EXPECT_EQ(ToUtf8(dlg_.RawFile()), RawPath());
+  EXPECT_EQ(ToUtf8(dlg_.BinFile()), BinPath());
   EXPECT_EQ(view_.PaneHistory(0),
             std::vector<std::u16string>{FromUtf8("ログファイルを生成しました．" + BinPath())});
   EXPECT_EQ(view_.RunPosted(), 0u) << "no box when both logs were made";
@@ -96,8 +107,8 @@ TEST_F(LogFilesTest, WorkedExampleGivesBothFilesByteForByte) {
   // Send pressed at 14:05:11 with 31,32,33; the last tick computed 2003.5 ms.
   SetTxTime(u"14:05:11", 2003.5);
   const std::u16string sent = FromUtf8(Sent({0x31, 0x32, 0x33}));
-  dlg_.WriteLogRecord(1, sent);
-  dlg_.WriteLogRecord(3, sent);
+  WriteRecord(1, sent);
+  WriteRecord(3, sent);
   // The device answers OK CR LF.
   Receive("OK\r\n");
   // An auto-mode line 01 02 at 14:05:12; the tick computed 3004.12 ms.
@@ -111,8 +122,10 @@ TEST_F(LogFilesTest, WorkedExampleGivesBothFilesByteForByte) {
 TEST_F(LogFilesTest, FolderWithJapaneseCharactersAndASpaceTakesTheLogs) {
   const std::string dir = folder_.path() + "/ログ 1";
   ASSERT_TRUE(test::CreateFolderUtf8(dir));
-  dlg_.m_strLogPath = FromUtf8(dir);
-  dlg_.m_strRawName = u"生_";
+  test::ChangeSettings(dlg_, [&](Settings& s) {
+    s.logPath = FromUtf8(dir);
+    s.rawName = u"生_";
+  });
   dlg_.OpenLogFiles();
   dlg_.WriteTransmissionRecords(ComposeTransmissionRecords(u"A", 0.0, u"00:00:00"));
   dlg_.CloseLogFiles();
@@ -123,7 +136,7 @@ TEST_F(LogFilesTest, FolderWithJapaneseCharactersAndASpaceTakesTheLogs) {
 }
 
 TEST_F(LogFilesTest, PercentInHeaderAndRecordsIsWrittenAsIs) {
-  dlg_.m_strLogHeader = u"#%s%d%%n 時刻";
+  test::ChangeSettings(dlg_, [&](Settings& s) { s.logHeader = u"#%s%d%%n 時刻"; });
   dlg_.OpenLogFiles();
   dlg_.WriteTransmissionRecords(ComposeTransmissionRecords(FromUtf8(Sent({0x25, 0x73})), 0.0, u"00:00:00"));
   Receive("%");
@@ -147,10 +160,8 @@ TEST_F(LogFilesTest, ReceivedZeroByteIsWrittenAsZero) {
   dlg_.OpenLogFiles();
   Receive(std::string("A\0B", 3));
   Receive(std::string(1, '\0'));
-  dlg_.m_byRxChar = 0x00;
-  dlg_.WriteLogRecord(2, std::u16string(1, u'\0'));
-  dlg_.m_byRxChar = 0x43;
-  dlg_.WriteLogRecord(2, u"C");
+  WriteByteRecord(0x00, std::u16string(1, u'\0'));
+  WriteByteRecord(0x43, u"C");
   dlg_.CloseLogFiles();
   EXPECT_EQ(Bin(), std::string("A\0B\0\0C", 6));
   EXPECT_EQ(Raw(), "#\r\n");
@@ -170,7 +181,7 @@ TEST_F(LogFilesTest, BytesFrom80ToFFAreWrittenAsThemselves) {
 TEST_F(LogFilesTest, KindsOtherThanOneToThreeWriteNothing) {
   dlg_.OpenLogFiles();
   SetTxTime(u"14:05:11", 1000.0);
-  for (const int kind : {-1, 0, 4, 5, 1000}) dlg_.WriteLogRecord(kind, u"x");
+  for (const int kind : {-1, 0, 4, 5, 1000}) WriteRecord(kind, u"x");
   dlg_.CloseLogFiles();
   EXPECT_EQ(Raw(), "#\r\n");
   EXPECT_EQ(Bin(), "");
@@ -178,13 +189,13 @@ TEST_F(LogFilesTest, KindsOtherThanOneToThreeWriteNothing) {
 
 TEST_F(LogFilesTest, RecordsOutsideTheConnectionAreDropped) {
   SetTxTime(u"14:05:11", 1000.0);
-  dlg_.WriteLogRecord(1, u"before");
+  WriteRecord(1, u"before");
   dlg_.WriteTransmissionRecords(ComposeTransmissionRecords(u"before", 0.0, u"00:00:00"));
   Receive("before");
   dlg_.OpenLogFiles();
   dlg_.CloseLogFiles();
-  dlg_.WriteLogRecord(1, u"after");
-  dlg_.WriteLogRecord(3, u"after");
+  WriteRecord(1, u"after");
+  WriteRecord(3, u"after");
   dlg_.WriteTransmissionRecords(ComposeTransmissionRecords(u"after", 0.0, u"00:00:00"));
   Receive("after");
   dlg_.CloseLogFiles();
@@ -207,8 +218,8 @@ TEST_F(LogFilesTest, NamesComeFromTwoReadingsOfTheClock) {
   int second = 9;
   SetClockForTesting([&second] { return At(14, 5, second++); });
   dlg_.OpenLogFiles();
-  EXPECT_EQ(ToUtf8(dlg_.m_strRawFile), Joined(folder_.path() + "/", "RAW_20240301140509.csv"));
-  EXPECT_EQ(ToUtf8(dlg_.m_strBinFile), Joined(folder_.path() + "/", "BIN_20240301140510.csv"));
+  EXPECT_EQ(ToUtf8(dlg_.RawFile()), Joined(folder_.path() + "/", "RAW_20240301140509.csv"));
+  EXPECT_EQ(ToUtf8(dlg_.BinFile()), Joined(folder_.path() + "/", "BIN_20240301140510.csv"));
   dlg_.CloseLogFiles();
   EXPECT_TRUE(std::filesystem::exists(Joined(folder_.path() + "/", "BIN_20240301140510.csv")));
 }
@@ -228,12 +239,12 @@ void ExpectOneWarningBoxAsPane0(test::FakeView& view) {
 
 TEST_F(LogFilesTest, MissingFolderIsReportedForBothLogsAndTheirRecordsAreDropped) {
   const std::string missing = folder_.path() + "/no such folder";
-  dlg_.m_strLogPath = FromUtf8(missing);
+  test::ChangeSettings(dlg_, [&](Settings& s) { s.logPath = FromUtf8(missing); });
   dlg_.OpenLogFiles();
   const std::string raw = Joined(missing, "RAW_20240301140509.csv");
   const std::string bin = Joined(missing, "BIN_20240301140509.csv");
-  EXPECT_EQ(ToUtf8(dlg_.m_strRawFile), raw);
-  EXPECT_EQ(ToUtf8(dlg_.m_strBinFile), bin);
+  EXPECT_EQ(ToUtf8(dlg_.RawFile()), raw);
+  EXPECT_EQ(ToUtf8(dlg_.BinFile()), bin);
   EXPECT_EQ(view_.PaneHistory(0),
             std::vector<std::u16string>{FromUtf8("ログファイルを生成できませんでした．" + raw + " (" +
                                                  Reason(test::kErrorNoSuchFolder) + ")，" + bin +
@@ -241,14 +252,14 @@ TEST_F(LogFilesTest, MissingFolderIsReportedForBothLogsAndTheirRecordsAreDropped
   ExpectOneWarningBoxAsPane0(view_);
   // Writing and closing go on as usual, with nothing to write to.
   SetTxTime(u"14:05:11", 1000.0);
-  dlg_.WriteLogRecord(1, u"x");
-  dlg_.WriteLogRecord(3, u"x");
+  WriteRecord(1, u"x");
+  WriteRecord(3, u"x");
   dlg_.WriteTransmissionRecords(ComposeTransmissionRecords(u"x", 0.0, u"t"));
   Receive("data");
   dlg_.CloseLogFiles();
   EXPECT_FALSE(std::filesystem::exists(missing));
   // Records of a log that was never opened are not counted as lost.
-  EXPECT_EQ(dlg_.DisconnectedText(), dlg_.m_strPort + u"を切断しました");
+  EXPECT_EQ(dlg_.DisconnectedText(), dlg_.CurrentSettings().port + u"を切断しました");
 }
 
 TEST_F(LogFilesTest, OnlyTheLogThatFailedIsReported) {
@@ -299,13 +310,15 @@ TEST_F(LogFilesTest, TwoLogsInOneFileAreRefused) {
   for (const Case& c : cases) {
     test::FakeView view;
     DlgCore dlg(view);
-    dlg.m_strLogPath = FromUtf8(folder_.path());
-    dlg.m_strLogHeader = u"#";
-    dlg.m_strRawName = c.raw_name;
-    dlg.m_strBinName = c.bin_name;
+    test::ChangeSettings(dlg, [&](Settings& s) {
+      s.logPath = FromUtf8(folder_.path());
+      s.logHeader = u"#";
+      s.rawName = c.raw_name;
+      s.binName = c.bin_name;
+    });
     dlg.OpenLogFiles();
     EXPECT_EQ(view.Pane(0),
-              u"RAWログとBINログが同じファイルになるため，ログを記録しません．" + dlg.m_strBinFile);
+              u"RAWログとBINログが同じファイルになるため，ログを記録しません．" + dlg.BinFile());
     ExpectOneWarningBoxAsPane0(view);
     dlg.WriteTransmissionRecords(ComposeTransmissionRecords(u"x", 0.0, u"t"));
     dlg.CloseLogFiles();
@@ -349,8 +362,8 @@ TEST_F(LogFilesTest, RecordsOfSeveralThreadsNeverMix) {
     while (!go) std::this_thread::yield();
     const std::u16string text(40, static_cast<char16_t>('A' + kTransmitters));
     for (int i = 0; i < kRecordsPerThread; ++i) {
-      dlg_.WriteLogRecord(1, text);
-      dlg_.WriteLogRecord(3, text);
+      WriteRecord(1, text);
+      WriteRecord(3, text);
     }
   });
   for (int r = 0; r < kReceivers; ++r) {
