@@ -34,12 +34,12 @@ class DlgCore {
   // file in pane 1's tooltip, and the controls filled from the members.
   void ShowStartState(const SettingsFile& settings);
 
+  // app/load_settings.cpp: the fourteen settings as the members hold them now.
+  Settings CurrentSettings() const;
   // The window's thread: what is read of the connection from outside it.
   bool IsConnected() const;
   std::u16string RawFile() const;
   std::u16string BinFile() const;
-  // The fourteen settings as the members hold them now.
-  Settings CurrentSettings() const;
 
   // serial/connection.cpp
   void OnConnect();

@@ -140,11 +140,6 @@ void SharedState::ReplaceList(CommandList& list, std::u16string& file) {
   ++m_nListGeneration;
 }
 
-bool SharedState::IsCurrentList(std::uint64_t generation) const {
-  PiLock hold(m_lock);
-  return generation == m_nListGeneration;
-}
-
 void SharedState::SetManualMode() {
   PiLock hold(m_lock);
   m_nMode = 0;

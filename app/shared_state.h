@@ -87,7 +87,12 @@ class SharedState {
   // The list loader: the list and its file take the place of the current ones (by swapping),
   // from line 1, in manual mode.
   void ReplaceList(CommandList& list, std::u16string& file) VOR_REQUIRES(m_listTextsLock);
-  bool IsCurrentList(std::uint64_t generation) const VOR_REQUIRES(m_listTextsLock);
+  // Reads the generation without m_lock, which the real-time tick would otherwise share with
+  // the texts: it changes only while m_listTextsLock is held too.
+  bool IsCurrentList(std::uint64_t generation) const VOR_REQUIRES(m_listTextsLock)
+      VOR_NO_THREAD_SAFETY_ANALYSIS {
+    return generation == m_nListGeneration;
+  }
   void SetManualMode();
   // Auto mode needs a chosen file, not a non-empty list; false (and manual mode) without one.
   bool SetAutoMode();
