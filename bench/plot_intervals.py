@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
-"""Draws one histogram of the command intervals per sender and Step of a bench run (intervals.png).
+"""Draws one histogram of the command intervals per sender and scenario of a bench series
+(intervals.png), each over all the series' runs and turns.
 
 Usage: plot_intervals.py RESULTS_DIR
 """
 import glob
 import os
+import re
 import sys
 
 import matplotlib
@@ -15,16 +17,17 @@ import matplotlib.pyplot as plt  # noqa: E402
 
 def main():
     directory = sys.argv[1]
-    runs = []
-    for path in sorted(glob.glob(os.path.join(directory, "*.intervals"))):
+    pooled = {}
+    for path in sorted(glob.glob(os.path.join(directory, "run*", "*.intervals"))):
+        # A tick scenario's turns (NAME_tT) go into one histogram.
+        name = re.sub(r"_t\d+$", "", os.path.basename(path)[: -len(".intervals")])
         with open(path) as f:
-            values = [float(line) for line in f if line.strip()]
-        if values:
-            runs.append((os.path.basename(path)[: -len(".intervals")], values))
-    if not runs:
+            pooled.setdefault(name, []).extend(float(line) for line in f if line.strip())
+    senders = [(name, values) for name, values in sorted(pooled.items()) if values]
+    if not senders:
         return
-    fig, axes = plt.subplots(len(runs), 1, figsize=(8, 2.2 * len(runs)), squeeze=False)
-    for ax, (name, values) in zip(axes[:, 0], runs):
+    fig, axes = plt.subplots(len(senders), 1, figsize=(8, 2.2 * len(senders)), squeeze=False)
+    for ax, (name, values) in zip(axes[:, 0], senders):
         ax.hist(values, bins=100, log=True)
         ax.set_title(name, fontsize=9)
         ax.set_xlabel("interval [ms]", fontsize=8)

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
-"""Turns the files of one bench run (its repeated runs in run1/, run2/, ...) into a table on stdout
-and summary.json: for every figure the median and the range over the runs, and the verdicts on
-the median of the per-run figures or ratios.
+"""Turns the files of one bench series (its runs in run1/, run2/, ...) into a table on stdout and
+summary.json. The tick scenarios are judged on the figures of all the series' turns pooled,
+leaving out the rounds that the host stalled; every other figure is the median and the range
+over the runs, and its verdict is on the median. Exits 0 only if every scenario was judged and
+every verdict met, else 1, naming those that were not.
 
 Usage: report.py RESULTS_DIR
 """
@@ -27,9 +29,12 @@ TICK_SCENARIOS = [
 # Normal priority without RealtimeKit is a documented limit: its rows are reported, not judged.
 NOT_JUDGED = {"quiet_user", "busy_user"}
 # Where real-time priority is had, no deadline may go by without a command.
-NO_SKIPS = (("busy_root", "Step 1, busy CPU 0, root"),
-            ("busy_user_rtkit", "Step 1, busy CPU 0, unpriv., rtkit"))
+NO_SKIPS = {"busy_root", "busy_user_rtkit"}
 LOGLIMS = (20, 1000, 100000)
+# The senders of every tick scenario's round: the program and the reference, which the verdicts
+# compare, and the one-thread reference facing a device that answers nothing, an extra row.
+SENDERS = ("program", "ref", "ref_plain")
+SENDER_NAMES = {"program": "program", "ref": "reference", "ref_plain": "ref, no answers"}
 
 
 def load(path):
@@ -62,23 +67,12 @@ class Runs:
     def each(self, name):
         return [load(os.path.join(d, name)) for d in self.dirs]
 
-    def intervals(self, name):
-        """The intervals file NAME.intervals of every run, as lists of ms (None where missing)."""
-        out = []
-        for d in self.dirs:
-            try:
-                with open(os.path.join(d, f"{name}.intervals")) as f:
-                    out.append([float(line) for line in f if line.strip()])
-            except FileNotFoundError:
-                out.append(None)
-        return out
-
-    def turns(self, name):
-        """Per run, the files NAME_tT_driver.json of its turns T = 1, 2, ... as a list."""
-        return [[load(path) for path in sorted(
-                    glob.glob(os.path.join(d, f"{name}_t*_driver.json")),
-                    key=lambda p: int(p.rsplit("_t", 1)[1].split("_")[0]))]
-                for d in self.dirs]
+    def rounds(self, key, turns, program_counts):
+        """Every round of a tick scenario in the series: for each sender kind its turn's figures
+        (sender_turn), or None where they are missing."""
+        return [{kind: sender_turn(d, run, turn, f"{key}_{kind}_t{turn}", program_counts)
+                 for kind in SENDERS}
+                for run, d in enumerate(self.dirs, 1) for turn in range(1, turns + 1)]
 
     @staticmethod
     def field(docs, key):
@@ -94,8 +88,8 @@ def main():
                "rules": {}, "targets": []}
 
     end = load(os.path.join(directory, "load_at_end.json")) or {}
-    print(f"Vororuder bench ({'quick' if meta['quick'] else 'default'} run, {n} run(s) of every "
-          f"scenario), results in {directory}")
+    print(f"Vororuder bench ({'quick' if meta['quick'] else 'default'} settings, a series of {n} "
+          f"run(s) of every scenario), results in {directory}")
     print(f"Load average (1/5/15 min) at start {meta['load_at_start']}, at end "
           f"{end.get('load_at_end', '-')}; {meta['cpus']} processors")
     held = meta.get("wake_latency_us") == 0
@@ -107,65 +101,69 @@ def main():
         if isinstance(d, dict) and "device_end" in d:
             device_ends.add(d["device_end"])
     print(f"Device end (recorder): {'; '.join(sorted(device_ends)) or '-'}")
-    print("Senders on CPU 0; each figure: median [lowest-highest] over the runs")
+    print("Senders on CPU 0; tick figures: the series' turns pooled; the others: median "
+          "[lowest-highest] over the runs")
 
     print()
-    print("Tick timing at the device end (dev = |interval - Step|; skipped: deadlines without a "
-          "command; bunched: within Step/4 of the one before; overran: deadlines a stall made "
-          "the sender miss by a whole Step or more; steal: CPU 0's time the host took, in 10-ms "
-          "steps)")
-    print("(cmds and mean: medians; the mean's range is under Targets)")
-    print(f"  {'scenario':34} {'sender':15} {'cmds':>6} {'mean [ms]':>10} {'p99 dev [us]':>17} "
-          f"{'worst [us]':>19} {'skipped':>13} {'bunched':>13} {'overran':>13} "
-          f"{'own skipped':>11} {'steal [ms]':>13}")
+    print("Tick timing at the device end, each sender's turns pooled (dev = |interval - Step|; "
+          "skipped: deadlines without a command; bunched: within Step/4 of the one before; "
+          "overran: deadlines a stall made the sender miss by a whole Step or more; steal: CPU 0's "
+          "time the host took, in 10-ms steps)")
+    print("A turn during which CPU 0's steal time rose was stalled by the host: its round (the "
+          "program's and the reference's turns) is shown on its own and left out of the verdicts")
+    print(f"  {'scenario':34} {'sender':15} {'turns':>5} {'cmds':>7} {'mean [ms]':>10} "
+          f"{'p99 dev [us]':>12} {'worst [us]':>10} {'skipped':>7} {'bunched':>7} "
+          f"{'overran':>7} {'own skipped':>11} {'steal [ms]':>10}")
     scheduling_lines = []
     program_counts = rf.counts_skipped(
         load(path) for path in glob.glob(os.path.join(directory, "run*", "*_driver.json")))
+    tick_targets = []
     for key, label in TICK_SCENARIOS:
-        program = runs.each(f"{key}_program.json")
-        reference = runs.each(f"{key}_ref.json")
-        plain = runs.each(f"{key}_ref_plain.json")
-        turns = runs.turns(f"{key}_program")
-        senders = runs.each(f"{key}_ref_sender.json")
-        if not any(program) and not any(reference):
-            continue
-        own = [rf.total([rf.program_skipped(d, program_counts) for d in run]) for run in turns]
         step = step_of(label)
-        overran = {kind: [rf.overran_deadlines(v, step) for v in runs.intervals(f"{key}_{kind}")]
-                   for kind in ("program", "ref", "ref_plain")}
-        steal = {kind: Runs.field(runs.each(f"{key}_{kind}_steal.json"), "steal_ms")
-                 for kind in ("program", "ref", "ref_plain")}
-        summary["tick"][key] = {"label": label, "program": program, "reference": reference,
-                                "reference_no_answers": plain,
-                                "program_driver": turns, "reference_sender": senders,
-                                "program_own_skipped": own, "program_overran": overran["program"],
-                                "reference_overran": overran["ref"], "steal_ms": steal}
-        for who, docs, kind, own_figure in (("program", program, "program", own),
-                                            ("reference", reference, "ref", None),
-                                            ("ref, no answers", plain, "ref_plain", None)):
-            if not any(docs):
-                continue
-            f = lambda k: Runs.field(docs, k)  # noqa: E731
-            print(f"  {label if who == 'program' else '':34} {who:15} "
-                  f"{median(f('commands'), 0):>6} {median(f('interval_mean_ms'), 4):>10} "
-                  f"{rf.fmt_spread(f('deviation_p99_ms'), 0, 1000):>17} "
-                  f"{rf.fmt_spread(f('deviation_worst_ms'), 0, 1000):>19} "
-                  f"{rf.fmt_spread(f('skipped_deadlines')):>13} "
-                  f"{rf.fmt_spread(f('bunched_commands')):>13} "
-                  f"{rf.fmt_spread(overran[kind]):>13} "
-                  f"{rf.fmt_spread(own_figure) if own_figure else '':>11} "
-                  f"{rf.fmt_spread(steal[kind]):>13}")
-        sched_program = sorted({d.get("scheduling", "?") for run in turns for d in run if d})
+        rounds = runs.rounds(key, meta["turns"], program_counts)
+        if not any(t for r in rounds for t in r.values()):
+            continue
+        judged, stalled, lacking = rf.sort_rounds(rounds)
+        pooled = rf.pool_senders(judged, step)
+        lacking_text = f", {len(lacking)} without figures" if lacking else ""
+        print(f"  {label}: {rf.turns_text(len(rounds))}: {len(judged)} judged, "
+              f"{len(stalled)} left out (stalled by the host){lacking_text}")
+        for kind in SENDERS:
+            print_tick_row("", kind, pooled.get(kind))
+        for r in stalled:
+            where = next(t for t in r.values() if t)
+            for kind in SENDERS:
+                print_tick_row(f"    stalled: run {where['run']}, turn {where['turn']}"
+                               if kind == "program" else "", kind,
+                               rf.pool([r[kind]], step) if r.get(kind) else None)
+        verdicts = rf.tick_verdicts(label, pooled, len(judged), len(rounds), step,
+                                    key not in NOT_JUDGED, key in NO_SKIPS)
+        tick_targets += verdicts
+        summary["tick"][key] = {
+            "label": label, "turns": len(rounds), "judged": len(judged),
+            "left_out": [{"run": next(t for t in r.values() if t)["run"],
+                          "turn": next(t for t in r.values() if t)["turn"],
+                          "steal_ms": {k: t["steal_ms"] for k, t in r.items() if t}}
+                         for r in stalled],
+            "without_figures": len(lacking), "pooled": pooled, "verdicts": verdicts,
+            "per_turn": [{k: {"run": t["run"], "turn": t["turn"], "device": t["device"],
+                              "steal": t["steal"], "own_skipped": t["own_skipped"]}
+                          for k, t in r.items() if t} for r in rounds]}
+        sched_program = sorted({t["driver"].get("scheduling", "?") for r in rounds
+                                for t in [r.get("program")] if t and t["driver"]})
         sched_reference = sorted({d.get("scheduling", "?") + (
             f", its reader {d['reader_scheduling']}" if "reader_scheduling" in d else "")
-            for d in senders if d})
+            for r in rounds for t in [r.get("ref")] for d in [t and t["sender"]] if d})
         scheduling_lines.append(f"  {label}: program {' | '.join(sched_program) or '-'}; "
                                 f"reference {' | '.join(sched_reference) or '-'}")
     flood = runs.each("flood_tick_program.json")
     if any(flood):
         summary["program"]["tick_under_flood"] = flood
         f = lambda k: Runs.field(flood, k)  # noqa: E731
-        print(f"  {'Step 10 while the device floods':34} {'program':15} "
+        print("Step 10 while the device floods, the program alone, one turn per run")
+        print(f"  {'':34} {'':15} {'cmds':>6} {'mean [ms]':>10} {'p99 dev [us]':>17} "
+              f"{'worst [us]':>19} {'skipped':>13} {'bunched':>13}")
+        print(f"  {'':34} {'program':15} "
               f"{median(f('commands'), 0):>6} {median(f('interval_mean_ms'), 4):>10} "
               f"{rf.fmt_spread(f('deviation_p99_ms'), 0, 1000):>17} "
               f"{rf.fmt_spread(f('deviation_worst_ms'), 0, 1000):>19} "
@@ -269,8 +267,15 @@ def main():
             print(f"  {b['name']:34} {b['real_time']:>10.1f} {b['time_unit']} per call")
 
     print()
-    print("Targets (verdict on the median over the runs; the range of the per-run figures beside)")
+    print("Targets: tick scenarios on their judged turns pooled (at least "
+          f"{rf.MIN_JUDGED_TURNS} in the series); the others on the median over the runs, the "
+          "range of the per-run figures beside")
     targets = summary["targets"]
+    for v in tick_targets:
+        value = "-" if v["value"] is None else f"{v['value']:.{v['digits']}f}"
+        bound = "-" if v["bound"] is None else f"{v['bound']:g}"
+        targets.append(v)
+        print(f"  {v['target']:78} {value:>24} vs {bound:<8} {v['result']}")
 
     def target(name, values, bound, ok, digits=3, judged=True):
         s = rf.spread(values)
@@ -283,39 +288,6 @@ def main():
                         "result": verdict})
         print(f"  {name:78} {rf.fmt_spread(values, digits):>24} vs {bound:<8g} {verdict}")
 
-    for key, label in NO_SKIPS:
-        t = summary["tick"].get(key)
-        if not t:
-            continue
-        skipped = Runs.field(t["program"], "skipped_deadlines")
-        beyond = lambda counts: rf.differences(counts, t["reference_overran"])  # noqa: E731
-        target(f"{label}: skipped deadlines at the device end", skipped, 0, lambda m: m == 0, 0,
-               False)
-        target(f"{label}: skipped - ref's overran, device end",
-               beyond(skipped), 0, lambda m: m <= 0, 0)
-        if any(v is not None for v in t["program_own_skipped"]):
-            target(f"{label}: skipped deadlines, the program's own count",
-                   t["program_own_skipped"], 0, lambda m: m == 0, 0, False)
-            target(f"{label}: skipped - ref's overran, own count",
-                   beyond(t["program_own_skipped"]), 0, lambda m: m <= 0, 0)
-    for key, label in TICK_SCENARIOS:
-        t = summary["tick"].get(key)
-        if not t:
-            continue
-        judged = key not in NOT_JUDGED
-        step = step_of(label)
-        p99 = rf.ratios(Runs.field(t["program"], "deviation_p99_ms"),
-                        Runs.field(t["reference"], "deviation_p99_ms"))
-        target(f"{label}: p99 dev, program / reference", p99, 1.5, lambda m: m <= 1.5, 2, judged)
-        means = Runs.field(t["program"], "interval_mean_ms")
-        error = [rf.mean_error_percent(v, step) for v in means]
-        target(f"{label}: mean interval off Step (%)", error, 0.01, lambda m: m <= 0.01, 4, False)
-        error = [rf.mean_error_percent(rf.grid_mean_ms(d), step) for d in t["program"]]
-        target(f"{label}: mean interval per deadline off Step (%)", error, 0.01,
-               lambda m: m <= 0.01, 4, judged)
-        if not judged:
-            target(f"{label}: skipped deadlines at the device end",
-                   Runs.field(t["program"], "skipped_deadlines"), 0, lambda m: m == 0, 0, False)
     r = summary["receiver"]
     top = r["program_loglim_100000"]["bytes_per_s"]
     target("receiver, Loglim 100000 / Loglim 20",
@@ -342,8 +314,50 @@ def main():
     summary["program"]["idle_cpu_percent"] = idle
     target("idle CPU, connected (% of one core)", idle, 1.0, lambda m: m < 1, 2)
 
+    failures = rf.failed(targets)
+    summary["passed"] = not failures
     with open(os.path.join(directory, "summary.json"), "w") as f:
         json.dump(summary, f, indent=2)
+    print()
+    if failures:
+        print(f"Not passed: {len(failures)} verdict(s) short or not judged:")
+        print("\n".join(f"  {name}" for name in failures))
+        return 1
+    print("Passed: every scenario judged and every verdict met")
+    return 0
+
+
+def sender_turn(run_dir, run, turn, name, program_counts):
+    """One sender's turn: the device end's figures (NAME.json), its intervals in ms
+    (NAME.intervals), CPU 0's steal at its start and end (NAME_steal.json) and the sender's own
+    output (NAME_driver.json of the program, NAME_sender.json of a reference); None where the
+    device end timed fewer than two commands."""
+    device = load(os.path.join(run_dir, f"{name}.json"))
+    try:
+        with open(os.path.join(run_dir, f"{name}.intervals")) as f:
+            intervals = [float(line) for line in f if line.strip()]
+    except FileNotFoundError:
+        return None
+    if not device or device.get("commands", 0) < 2:
+        return None
+    steal = load(os.path.join(run_dir, f"{name}_steal.json"))
+    driver = load(os.path.join(run_dir, f"{name}_driver.json"))
+    return {"run": run, "turn": turn, "device": device, "intervals": intervals, "steal": steal,
+            "steal_ms": steal.get("steal_ms") if steal else None, "driver": driver,
+            "sender": load(os.path.join(run_dir, f"{name}_sender.json")),
+            "own_skipped": rf.program_skipped(driver, program_counts) if driver else None}
+
+
+def print_tick_row(label, kind, p):
+    """One row of the tick table: a sender's figures pooled over turns (rf.pool), '-' without."""
+    def num(key, digits=0, scale=1.0):
+        v = p.get(key) if p else None
+        return "-" if v is None else f"{v * scale:.{digits}f}"
+    print(f"  {label:34} {SENDER_NAMES[kind]:15} {num('turns'):>5} {num('commands'):>7} "
+          f"{num('interval_mean_ms', 4):>10} {num('deviation_p99_ms', 0, 1000):>12} "
+          f"{num('deviation_worst_ms', 0, 1000):>10} {num('skipped_deadlines'):>7} "
+          f"{num('bunched_commands'):>7} {num('overran'):>7} "
+          f"{num('own_skipped') if kind == 'program' else '':>11} {num('steal_ms'):>10}")
 
 
 def step_of(label):
@@ -364,4 +378,4 @@ def print_receiver(label, rates, lost, breaks):
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

@@ -1,6 +1,9 @@
 """Tests of the run figures: python3 bench/run_figures_test.py"""
+import json
 import os
+import subprocess
 import sys
+import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -39,8 +42,6 @@ class RatioTest(unittest.TestCase):
         self.assertAlmostEqual(rf.mean_error_percent(1.0001, 1), 0.01)
         self.assertIsNone(rf.mean_error_percent(None, 1))
 
-    def test_differences_need_both_runs(self):
-        self.assertEqual(rf.differences([3, None, 0], [1, 2, 4]), [2, None, -4])
 
 
 class StallTest(unittest.TestCase):
@@ -55,14 +56,6 @@ class StallTest(unittest.TestCase):
         for intervals, step, overran in cases:
             self.assertEqual(rf.overran_deadlines(intervals, step), overran, intervals)
         self.assertIsNone(rf.overran_deadlines(None, 1))
-
-    def test_grid_mean_counts_skipped_deadlines_as_intervals(self):
-        # 1000 commands over 1009 ms with 10 deadlines skipped: the grid ran at 1 ms.
-        device = {"commands": 1000, "interval_mean_ms": 1009 / 999, "skipped_deadlines": 10}
-        self.assertAlmostEqual(rf.grid_mean_ms(device), 1.0)
-        self.assertAlmostEqual(rf.grid_mean_ms({"commands": 3, "interval_mean_ms": 2.0}), 2.0)
-        self.assertIsNone(rf.grid_mean_ms({"commands": 1, "interval_mean_ms": 1.0}))
-        self.assertIsNone(rf.grid_mean_ms(None))
 
 
 class ProgramSkippedTest(unittest.TestCase):
@@ -88,6 +81,201 @@ class ProgramSkippedTest(unittest.TestCase):
         self.assertEqual(rf.total([2, 0, 5]), 7)
         self.assertIsNone(rf.total([2, None]))  # a turn without its figure: the run has none
         self.assertIsNone(rf.total([]))
+
+
+def turn(intervals, skipped=0, steal=(0, 0), own=None, run=1, number=1):
+    """A sender's turn as the report reads it: the device end's figures, intervals, steal."""
+    return {"run": run, "turn": number, "intervals": intervals, "own_skipped": own,
+            "device": {"commands": len(intervals) + 1, "skipped_deadlines": skipped,
+                       "bunched_commands": 0},
+            "steal": {"steal_ticks_at_start": steal[0], "steal_ticks_at_end": steal[1]},
+            "steal_ms": (steal[1] - steal[0]) * 10}
+
+
+def round_of(program, ref, plain=None):
+    return {"program": program, "ref": ref, "ref_plain": plain}
+
+
+ON_TIME = [1.0] * 98 + [1.02, 0.98]
+
+
+class PoolTest(unittest.TestCase):
+    def test_percentiles_and_means_come_from_the_pooled_intervals(self):
+        # Each turn alone has its p99 at 10 us; pooled, the 2 late ones of 200 are the top 1 %
+        # and the p99 is the next, not the median of the turns' p99s.
+        late = [1.0] * 97 + [1.01, 1.3, 1.3]
+        p = rf.pool([turn(late), turn(ON_TIME)], 1)
+        self.assertEqual(p["turns"], 2)
+        self.assertEqual(p["commands"], 202)
+        self.assertAlmostEqual(p["deviation_p99_ms"], 0.02)
+        self.assertAlmostEqual(p["deviation_worst_ms"], 0.3)
+        self.assertAlmostEqual(p["interval_mean_ms"], (sum(late) + sum(ON_TIME)) / 200)
+
+    def test_counts_are_summed_and_a_skipped_deadline_is_a_deadline_of_the_mean(self):
+        # 1000 commands over 1009 ms with 10 deadlines skipped: the grid ran at 1 ms.
+        gaps = [1009 / 999] * 999
+        p = rf.pool([turn(gaps[:500], 4, own=4), turn(gaps[500:], 6, own=5)], 1)
+        self.assertEqual(p["skipped_deadlines"], 10)
+        self.assertEqual(p["own_skipped"], 9)
+        self.assertAlmostEqual(p["grid_mean_ms"], 1.0)
+        p = rf.pool([turn([2.0, 3.0, 1.0]), turn([1.0], own=0)], 1)
+        self.assertEqual(p["overran"], 3)
+        self.assertIsNone(p["own_skipped"])  # a turn without the program's count
+        self.assertIsNone(rf.pool([], 1))
+
+    def test_nearest_rank_percentile(self):
+        values = list(range(1, 1001))
+        self.assertEqual(rf.percentile(values, 99), 990)
+        self.assertEqual(rf.percentile(values, 99.9), 999)
+        self.assertEqual(rf.percentile([5], 99), 5)
+        self.assertIsNone(rf.percentile([], 99))
+
+
+class StealRuleTest(unittest.TestCase):
+    def test_a_turn_is_stalled_when_the_steal_time_rose(self):
+        cases = [
+            ({"steal_ticks_at_start": 120, "steal_ticks_at_end": 121}, True),
+            ({"steal_ticks_at_start": 120, "steal_ticks_at_end": 120}, False),
+            ({"steal_ticks_at_start": 0, "steal_ticks_at_end": 0}, False),  # no steal at all
+            (None, False),
+        ]
+        for steal, stalled in cases:
+            self.assertEqual(rf.stalled_by_host(steal), stalled, steal)
+
+    def test_both_senders_of_a_round_leave_together(self):
+        quiet, stalled = turn(ON_TIME), turn(ON_TIME, steal=(7, 8))
+        rounds = [round_of(quiet, quiet, stalled),  # the extra row's stall keeps the round
+                  round_of(quiet, stalled, quiet),
+                  round_of(stalled, quiet, quiet),
+                  round_of(None, quiet, quiet)]
+        judged, left_out, lacking = rf.sort_rounds(rounds)
+        self.assertEqual(judged, rounds[:1])
+        self.assertEqual(left_out, rounds[1:3])
+        self.assertEqual(lacking, rounds[3:])
+
+
+def verdicts(rounds, judged_by_design=True, no_skips=False, step=1):
+    judged, _, _ = rf.sort_rounds(rounds)
+    pooled = rf.pool_senders(judged, step)
+    return {v["target"].split(": ", 1)[1]: v for v in rf.tick_verdicts(
+        "Step 1", pooled, len(judged), len(rounds), step, judged_by_design, no_skips)}
+
+
+class TickVerdictTest(unittest.TestCase):
+    def test_a_stalled_round_is_left_out_of_the_verdicts(self):
+        # The stall gave the program a 9 ms gap; the turns beside it were clean.
+        stall = [9.0] + [0.1] * 8 + ON_TIME
+        rounds = [round_of(turn(ON_TIME), turn(ON_TIME))] * 14 + [
+            round_of(turn(stall, skipped=8, own=8, steal=(50, 51)), turn(ON_TIME))]
+        v = verdicts(rounds, no_skips=True)
+        self.assertEqual(v["p99 dev, program / reference"]["result"], "pass")
+        self.assertAlmostEqual(v["p99 dev, program / reference"]["value"], 1.0)
+        self.assertEqual(v["skipped deadlines at the device end"]["result"], "pass")
+        self.assertEqual(v["mean interval per deadline off Step (%)"]["result"], "pass")
+        self.assertEqual(rf.failed(list(v.values())), [])
+
+    def test_on_a_machine_without_steal_every_turn_is_judged(self):
+        late = [1.0] * 94 + [1.5, 0.5] * 3
+        rounds = [round_of(turn(late, steal=(0, 0)), turn(ON_TIME, steal=(0, 0)))] * 10
+        v = verdicts(rounds)
+        self.assertEqual(v["p99 dev, program / reference"]["result"], "short")
+        self.assertEqual(rf.failed(list(v.values())), ["Step 1: p99 dev, program / reference"])
+
+    def test_too_few_judged_turns_are_not_judged_and_fail_the_bench(self):
+        quiet, stalled = turn(ON_TIME), turn(ON_TIME, steal=(3, 4))
+        rounds = [round_of(quiet, quiet)] * 9 + [round_of(quiet, stalled)] * 6
+        v = verdicts(rounds, no_skips=True)
+        reason = "not judged: the host stalled 6 of 15 turns"
+        for name in ("p99 dev, program / reference", "mean interval per deadline off Step (%)",
+                     "skipped deadlines at the device end"):
+            self.assertEqual(v[name]["result"], reason)
+        self.assertEqual(v["mean interval off Step (%)"]["result"], "reported")
+        self.assertEqual(len(rf.failed(list(v.values()))), 4)
+        for rounds, reason in ((5, "not judged: 5 turns in the series, 10 needed"),
+                               (1, "not judged: 1 turn in the series, 10 needed")):
+            v = verdicts([round_of(quiet, quiet)] * rounds)
+            self.assertEqual(v["p99 dev, program / reference"]["result"], reason)
+        # Rows at normal priority are reported however few their turns.
+        v = verdicts([round_of(quiet, stalled)] * 12, judged_by_design=False)
+        self.assertEqual({x["result"] for x in v.values()}, {"not measured"})
+        self.assertEqual(rf.failed(list(v.values())), [])
+
+    def test_skipped_deadlines_where_real_time_priority_is_had(self):
+        # The program's own count may not exceed the deadlines the reference overran beside it.
+        ref_overran = [3.0] + ON_TIME  # two overran deadlines
+        cases = [
+            (0, 2, "pass", "pass"),
+            (0, 3, "pass", "short"),
+            (1, 0, "short", "pass"),
+        ]
+        for device_skipped, own, device_result, own_result in cases:
+            rounds = [round_of(turn(ON_TIME, own=0), turn(ON_TIME))] * 9 + [
+                round_of(turn(ON_TIME, skipped=device_skipped, own=own), turn(ref_overran))]
+            v = verdicts(rounds, no_skips=True)
+            self.assertEqual(v["skipped deadlines at the device end"]["result"], device_result)
+            own_verdict = v["program's own skip count vs ref's overran"]
+            self.assertEqual((own_verdict["value"], own_verdict["bound"], own_verdict["result"]),
+                             (own, 2, own_result))
+
+
+class ReportTest(unittest.TestCase):
+    """bench/report.py on a series of fixture files: the table, the verdicts, the exit status."""
+
+    def write_series(self, directory, runs, turns, stalled):
+        with open(os.path.join(directory, "meta.json"), "w") as f:
+            json.dump({"quick": False, "load_at_start": "0 0 0", "cpus": 4, "turns": turns,
+                       "steps": [1]}, f)
+        for run in range(1, runs + 1):
+            run_dir = os.path.join(directory, f"run{run}")
+            os.mkdir(run_dir)
+            for key, t in ((key, t) for key in ("tick_1", "busy_root")
+                           for t in range(1, turns + 1)):
+                for kind in ("program", "ref", "ref_plain"):
+                    name = os.path.join(run_dir, f"{key}_{kind}_t{t}")
+                    with open(name + ".json", "w") as f:
+                        json.dump({"commands": 101, "skipped_deadlines": 0,
+                                   "bunched_commands": 0}, f)
+                    with open(name + ".intervals", "w") as f:
+                        f.write("".join(f"{v:.6f}\n" for v in ON_TIME))
+                    rose = kind == "ref" and (run, t) in stalled
+                    with open(name + "_steal.json", "w") as f:
+                        json.dump({"steal_ticks_at_start": 40, "steal_ticks_at_end": 41 if rose
+                                   else 40, "steal_ms": 10 if rose else 0}, f)
+
+    def report(self, runs, turns, stalled):
+        with tempfile.TemporaryDirectory() as directory:
+            self.write_series(directory, runs, turns, stalled)
+            done = subprocess.run([sys.executable, os.path.join(HERE, "report.py"), directory],
+                                  capture_output=True, text=True)
+            with open(os.path.join(directory, "summary.json")) as f:
+                return done, json.load(f)
+
+    def test_a_series_with_enough_judged_turns_passes(self):
+        done, summary = self.report(2, 6, {(2, 3)})
+        self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
+        self.assertIn("Step 1: 12 turns: 11 judged, 1 left out (stalled by the host)",
+                      done.stdout)
+        self.assertIn("stalled: run 2, turn 3", done.stdout)
+        tick = summary["tick"]["tick_1"]
+        self.assertEqual(tick["left_out"], [{"run": 2, "turn": 3, "steal_ms": {
+            "program": 0, "ref": 10, "ref_plain": 0}}])
+        self.assertEqual(tick["pooled"]["program"]["turns"], 11)
+        # Root with a busy processor: the skip verdicts beside the others, all met.
+        results = {t["target"]: t["result"] for t in summary["targets"]}
+        self.assertEqual(results["Step 1, busy CPU 0, root: skipped deadlines at the device end"],
+                         "pass")
+        self.assertEqual(len([name for name in results if name.startswith("Step 1, busy")]), 5)
+
+    def test_a_series_with_too_few_judged_turns_fails_and_says_which(self):
+        done, summary = self.report(2, 5, {(1, 2)})
+        self.assertEqual(done.returncode, 1, done.stdout + done.stderr)
+        self.assertIn("not judged: the host stalled 1 of 10 turns", done.stdout)
+        self.assertIn("Not passed", done.stdout)
+        self.assertIn("  Step 1: p99 dev, program / reference", done.stdout.split("Not passed")[1])
+        self.assertFalse(summary["passed"])
+
+
+HERE = os.path.dirname(os.path.abspath(__file__))
 
 
 if __name__ == "__main__":

@@ -1,6 +1,7 @@
 #pragma once
-// Identifiers of the resources and controls of both windows (res/vororuder.rc, the Qt window's
-// template) and of the menu commands; included by the resource script, so only #define lines.
+// Identifiers of the resources and controls of both windows and of the menu commands; included by
+// the resource script res/vororuder.rc.in and read by res/make_window_template.py, so only
+// #define lines.
 
 #define IDD_ABOUTBOX 100
 #define IDS_ABOUTBOX 101
@@ -29,5 +30,7 @@
 #define ID_EXIT 32773
 #define ID_ABOUT 32774
 
+// The About entry that the window adds to its system menu (a system command: the lowest four
+// bits are the system's).
 #define IDM_ABOUTBOX 0x0010
 #define IDC_STATUS_BAR 0xE801

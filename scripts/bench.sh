@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
-# bench.sh [--quick] [--runs N] [--build-dir DIR] [--idle-states]: measures the program's tick and
-# receiver side by side with plain reference programs on a pseudo-terminal, every scenario N times
-# (3 unless told), prints a table of medians and ranges with the verdicts, and keeps every figure
-# as JSON in DIR/bench/results/<date-time>/runR/ (DIR: build). --quick runs every scenario
-# briefly; --idle-states leaves the processors' idle states as the machine has them (below).
+# bench.sh [--quick] [--series [N]] [--build-dir DIR] [--idle-states]: measures the program's tick
+# and receiver side by side with plain reference programs on a pseudo-terminal, prints a table
+# with the verdicts, and keeps every figure as JSON in DIR/bench/results/<date-time>/runR/ (DIR:
+# build). One run of every scenario is a quick look; --series N (3 unless told) runs every
+# scenario N times and is what the verdicts need: the tick scenarios are judged on all the
+# series' turns pooled, leaving out the rounds that the host stalled, the others on the median
+# over the runs. Exits 0 only if every scenario was judged and passed. --quick runs every
+# scenario briefly; --idle-states leaves the processors' idle states as the machine has them
+# (below).
 #
 # The device end (tools/vorsim) is the recorder: it runs at SCHED_FIFO on the last processor,
 # away from the program and the reference senders, which run on processor 0 as the program
@@ -15,20 +19,21 @@ cd "$(dirname "$0")/.."
 
 build=build
 quick=0
-runs=3
+runs=1
 idle_states=0
 while (($#)); do
   case $1 in
     --quick) quick=1 ;;
-    --runs) runs=${2:?--runs needs a number}; shift ;;
+    --series)
+      runs=3
+      if [[ ${2:-} =~ ^[1-9][0-9]*$ ]]; then runs=$2; shift; fi ;;
     --build-dir) build=${2:?--build-dir needs a folder}; shift ;;
     --idle-states) idle_states=1 ;;
-    *) echo "usage: scripts/bench.sh [--quick] [--runs N] [--build-dir DIR] [--idle-states]" >&2
+    *) echo "usage: scripts/bench.sh [--quick] [--series [N]] [--build-dir DIR] [--idle-states]" >&2
        exit 2 ;;
   esac
   shift
 done
-[[ $runs =~ ^[1-9][0-9]*$ ]] || { echo "--runs needs a positive number" >&2; exit 2; }
 
 scripts/setup.sh
 scripts/build.sh "$build"
@@ -38,7 +43,7 @@ if ((quick)); then
   tick_s=1 busy_s=1 list_s=1 flood_s=1 kill_s=1 aux_s=1 min_time=0.05 disconnects=50 wine_s=3
   turns=1
 else
-  # About seven minutes per run.
+  # About seven and a half minutes per run, and 2 to 3 after the runs.
   tick_s=10 busy_s=10 list_s=10 flood_s=3 kill_s=3 aux_s=2 min_time=0.5 disconnects=100 wine_s=10
   # Each sender's seconds of a tick scenario, in turns with the others (tick_pair).
   turns=5
@@ -97,7 +102,6 @@ mkdir -p "$user_home/run"
 chmod 700 "$user_home/run"
 ((is_root)) && chown -R "$user_uid:$user_gid" "$user_home"
 sim_pid=
-pair_pids=()
 busy_pid=
 counter_pid=
 killed_pid=
@@ -108,7 +112,6 @@ cleanup() {
   [ -n "$killed_pid" ] && kill -KILL "$killed_pid" 2> /dev/null
   [ -n "$counter_pid" ] && kill -USR1 "$counter_pid" 2> /dev/null
   [ -n "$sim_pid" ] && kill -CONT "$sim_pid" 2> /dev/null && kill -INT "$sim_pid" 2> /dev/null
-  ((${#pair_pids[@]})) && kill -INT "${pair_pids[@]}" 2> /dev/null
   [ -n "$busy_pid" ] && kill "$busy_pid" 2> /dev/null
   realtimekit_stop
   wait
@@ -177,9 +180,10 @@ stop_busy() {
 }
 
 # The time the host ran something else on the senders' virtual processor (steal in /proc/stat,
-# in clock ticks of 10 ms): a sender's stalls that the machine cannot show in its own trace.
+# in clock ticks of 10 ms): a sender's stalls that the machine cannot show in its own trace. A
+# kernel without the field has no steal to tell.
 clock_ticks_per_s=$(getconf CLK_TCK)
-steal_ticks() { awk -v cpu="cpu$sender_cpu" '$1 == cpu { print $9 }' /proc/stat; }
+steal_ticks() { awk -v cpu="cpu$sender_cpu" '$1 == cpu { print $9 + 0 }' /proc/stat; }
 
 # The chrt arguments that give a sender the scheduling the program's tick thread had (the
 # thread of the highest real-time priority in the driver's JSON); none for the normal policy.
@@ -234,65 +238,63 @@ run_driver() {
 # tick_pair NAME STEP SECONDS WHO BUSY LIST COMMAND_BYTES: the program plays LIST (Auto, Loop,
 # CRC) at STEP; the reference sender sends COMMAND_BYTES-byte commands with the scheduling that
 # the program's tick had, reading the device's answers as the program does, and, as an extra row,
-# without answers. The three take turns, $turns times for SECONDS/$turns each, each sender at a
-# device of its own that stays up over its turns and times each turn on its own: the host has
-# spells of late wake-ups that last seconds, and taking turns lets them fall on all three alike
-# where one sender's SECONDS in a row could have them alone. BUSY 1 adds the busy process to
-# every turn. Device figures in NAME_program.json, NAME_ref.json and NAME_ref_plain.json; the
-# program's in NAME_program_tT_driver.json for each turn T; CPU 0's steal over each sender's
-# turns in NAME_program_steal.json and so on.
+# without answers. The three take turns, $turns rounds of SECONDS/$turns each, each turn at a
+# device of the sender's own started for it: the host has spells of late wake-ups that last
+# seconds, and taking turns lets them fall on all three alike where one sender's SECONDS in a
+# row could have them alone. BUSY 1 adds the busy process to every turn. For sender KIND
+# (program, ref, ref_plain) and turn T: the device's figures in NAME_KIND_tT.json and .intervals,
+# the sender's in NAME_program_tT_driver.json or NAME_KIND_tT_sender.json, and CPU 0's steal at
+# the turn's start and end in NAME_KIND_tT_steal.json (a turn during which it rose was stalled by
+# the host; bench/report.py leaves its round out of the verdicts).
 tick_pair() {
   local name=$1 step=$2 seconds=$3 who=$4 busy=$5 list=$6 bytes=$7
-  local turn_s=$((seconds / turns)) kind turn since
-  local -A stolen
-  local -a device sender chrt=()
+  local turn_s=$((seconds / turns)) kind turn turn_name steal_at_start steal_at_end
+  local -a device chrt=()
   note "run $run: $name: program and reference senders take $turns turns of $turn_s s," \
     "Step $step ms"
-  pair_pids=()
-  for kind in program ref ref_plain; do
-    device=(--reply 'fixed:OK\r\n')
-    [ "$kind" = ref_plain ] && device=()
-    link=$link-$kind start_vorsim "${name}_$kind" --period-ms "$step" --command-bytes "$bytes" \
-      "${device[@]}"
-    pair_pids+=("$sim_pid")
-    stolen[$kind]=0
-  done
-  sim_pid=
   link=$link-program write_driver_ini "$step" "$name"
-
   for ((turn = 1; turn <= turns; turn++)); do
-    if ((busy)); then start_busy "$turn_s"; fi
-    since=$(steal_ticks)
-    run_driver "$who" "${name}_program_t$turn" tick --duration "$turn_s" --list "$list" || true
-    stolen[program]=$((stolen[program] + $(steal_ticks) - since))
-    if ((busy)); then stop_busy; fi
-    if ((turn == 1)); then
-      read -r -a chrt <<< "$(same_scheduling_as "$run_dir/${name}_program_t1_driver.json")"
-      if ((${#chrt[@]})) && ! "${chrt[@]}" true 2> /dev/null; then
-        note "run $run: $name: ${chrt[*]} is not allowed here; the reference sender runs without it"
-        chrt=()
-      fi
-    fi
-    for kind in ref ref_plain; do
-      sender=()
-      [ "$kind" = ref ] || sender=(--no-reader)
+    for kind in program ref ref_plain; do
+      turn_name=${name}_${kind}_t$turn
+      device=(--reply 'fixed:OK\r\n')
+      [ "$kind" = ref_plain ] && device=()
+      link=$link-$kind start_vorsim "$turn_name" --period-ms "$step" --command-bytes "$bytes" \
+        "${device[@]}"
       if ((busy)); then start_busy "$turn_s"; fi
-      as_user "$who"
-      since=$(steal_ticks)
-      taskset -c "$sender_cpu" "${chrt[@]}" "${as[@]}" "$build/bench/ref_sender" "$link-$kind" \
-        "$step" "$turn_s" "$bytes" "${sender[@]}" > "$run_dir/${name}_${kind}_sender.json"
-      stolen[$kind]=$((stolen[$kind] + $(steal_ticks) - since))
+      steal_at_start=$(steal_ticks)
+      sender_turn "$kind" "$turn_name" "$step" "$turn_s" "$who" "$list" "$bytes"
+      steal_at_end=$(steal_ticks)
       if ((busy)); then stop_busy; fi
+      stop_vorsim
+      printf '{"steal_ticks_at_start": %d, "steal_ticks_at_end": %d, "steal_ms": %d}\n' \
+        "$steal_at_start" "$steal_at_end" \
+        "$(((steal_at_end - steal_at_start) * 1000 / clock_ticks_per_s))" \
+        > "$run_dir/${turn_name}_steal.json"
+      if [ "$kind" = program ] && ((turn == 1)); then
+        read -r -a chrt <<< "$(same_scheduling_as "$run_dir/${turn_name}_driver.json")"
+        if ((${#chrt[@]})) && ! "${chrt[@]}" true 2> /dev/null; then
+          note "run $run: $name: ${chrt[*]} is not allowed here;" \
+            "the reference sender runs without it"
+          chrt=()
+        fi
+      fi
     done
   done
+}
 
-  kill -INT "${pair_pids[@]}"
-  wait "${pair_pids[@]}"
-  pair_pids=()
-  for kind in program ref ref_plain; do
-    printf '{"steal_ms": %d}\n' "$((stolen[$kind] * 1000 / clock_ticks_per_s))" \
-      > "$run_dir/${name}_${kind}_steal.json"
-  done
+# sender_turn KIND NAME STEP SECONDS WHO LIST COMMAND_BYTES: one turn of tick_pair's sender KIND
+# at the device $link-KIND; the reference senders take tick_pair's chrt.
+sender_turn() {
+  local kind=$1 name=$2 step=$3 seconds=$4 who=$5 list=$6 bytes=$7
+  local -a sender=()
+  if [ "$kind" = program ]; then
+    run_driver "$who" "$name" tick --duration "$seconds" --list "$list" || true
+    return
+  fi
+  [ "$kind" = ref ] || sender=(--no-reader)
+  as_user "$who"
+  taskset -c "$sender_cpu" "${chrt[@]}" "${as[@]}" "$build/bench/ref_sender" "$link-$kind" \
+    "$step" "$seconds" "$bytes" "${sender[@]}" > "$run_dir/${name}_sender.json"
 }
 
 # The tick at each Step on a quiet machine: the 4-byte lines of bench/tick_list.cmd, 6 with CRC.
@@ -465,7 +467,7 @@ measure_rules() {
 
 plot_histograms() {
   if python3 -c 'import matplotlib' 2> /dev/null; then
-    python3 bench/plot_intervals.py "$results/run1"
+    python3 bench/plot_intervals.py "$results"
   else
     note "matplotlib not installed: no histogram"
   fi
@@ -539,6 +541,8 @@ measure_windows
 bench/report_bench.sh "$build" $( ((quick)) && echo 8640000 ) | tee "$results/report_bench.txt"
 plot_histograms
 echo "{\"load_at_end\": \"$(load_average)\"}" > "$results/load_at_end.json"
-python3 bench/report.py "$results"
+verdict=0
+python3 bench/report.py "$results" || verdict=$?
 echo
 echo "finished in $((SECONDS - started)) s"
+exit "$verdict"

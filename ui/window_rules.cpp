@@ -1,9 +1,11 @@
 #include "ui/window_rules.h"
 
+#include "res/resource_ids.h"
+
 namespace vor {
 
 bool OpensAboutBox(unsigned system_command) {
-  return (system_command & 0xFFF0u) == kSysCommandAbout;
+  return (system_command & 0xFFF0u) == IDM_ABOUTBOX;
 }
 
 IconPosition MinimisedIconPosition(int client_width, int client_height, int icon_width,

@@ -3,11 +3,8 @@
 
 namespace vor {
 
-// System command identifier of the About entry that Windows adds to the system menu.
-constexpr unsigned kSysCommandAbout = 0x0010;
-
 // The system command opens the About box when its identifier, lowest four bits ignored, is the
-// About entry's (the system keeps those bits for its own use).
+// About entry's, IDM_ABOUTBOX (the system keeps those bits for its own use).
 bool OpensAboutBox(unsigned system_command);
 
 struct IconPosition {

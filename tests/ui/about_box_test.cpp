@@ -23,7 +23,7 @@ TEST_F(AboutBoxTest, MenuOpensTheBoxWithItsCaptionAndTexts) {
     QStringList texts;
     for (const QLabel* label : about->findChildren<QLabel*>())
       if (!label->text().isEmpty()) texts << label->text();
-    EXPECT_EQ(texts, QStringList{QStringLiteral("Vororuder Version 1.5.0")});
+    EXPECT_EQ(texts, QStringList{QStringLiteral("Vororuder Version " VOR_TEST_PROJECT_VERSION)});
     auto* ok = about->findChild<QPushButton*>();
     ASSERT_NE(ok, nullptr);
     EXPECT_EQ(ok->text(), QStringLiteral("OK"));

@@ -4,6 +4,7 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 
+#include "ui/window_template.h"
 #include "window_fixture.h"
 
 namespace vor::test {
@@ -42,22 +43,19 @@ TEST_F(LayoutTest, FontIsANinePointJapaneseFace) {
 }
 
 TEST_F(LayoutTest, ControlsSitAtTheirDialogUnits) {
-  const struct {
-    int id;
-    UnitRect units;
-  } controls[] = {
-      {1000, {7, 130, 282, 124}}, {1001, {14, 29, 50, 18}}, {1004, {218, 33, 14, 14}},
-      {1007, {245, 2, 43, 14}},   {1009, {229, 93, 49, 17}}, {1010, {19, 95, 205, 14}},
-      {1019, {84, 50, 41, 14}},
-  };
   const QWidget* client = Dlg().Control(1000)->parentWidget();
-  for (const auto& control : controls) {
+  int placed = 0;
+  for (const DialogControl& control : MainDialogTemplate().controls) {
+    if (control.id == kNoControlId) continue;
     // Places are in the client area, also for the radios that lie inside their group box.
     const QWidget* widget = Dlg().Control(control.id);
+    ASSERT_NE(widget, nullptr) << control.id;
     EXPECT_EQ(QRect(widget->mapTo(client, QPoint(0, 0)), widget->size()),
-              ToPixels(Dlg().font(), control.units))
+              ToPixels(Dlg().font(), {control.x, control.y, control.cx, control.cy}))
         << control.id;
+    ++placed;
   }
+  EXPECT_EQ(placed, 20);  // 1000 to 1019, the hidden ones too
 }
 
 TEST_F(LayoutTest, ClientAreaHasTheTemplateSizeAndTheWindowIsFixed) {

@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "ui/window_template.h"
 #include "window_fixture.h"
 
 namespace vor::test {
@@ -31,19 +32,17 @@ TEST_F(StartStateTest, MembersHoldTheirStartValues) {
 }
 
 TEST_F(StartStateTest, ControlsShowTheirTextsAndTheBoundMembers) {
-  const struct {
-    int id;
-    const char16_t* text;
-  } expected[] = {
-      {1000, u""},     {1001, u"マニュアル"}, {1002, u"Auto"},   {1003, u""},
-      {1004, u"..."},  {1005, u"Loop"},       {1006, u"CRC付加"}, {1007, u""},
-      {1008, u"CRC計算"}, {1009, u"Send"},    {1010, u"12,34,56,78,90"}, {1019, u""},
-  };
-  for (const auto& control : expected) {
+  // Every control shows its template text, but the command edit its bound member.
+  int shown = 0;
+  for (const DialogControl& control : MainDialogTemplate().controls) {
+    if (control.id == kNoControlId) continue;
     ASSERT_NE(Dlg().Control(control.id), nullptr) << control.id;
-    EXPECT_EQ(Text(control.id), QString::fromUtf16(control.text)) << control.id;
+    const QString text =
+        control.id == 1010 ? QStringLiteral("12,34,56,78,90") : QString::fromUtf16(control.text);
+    EXPECT_EQ(Text(control.id), text) << control.id;
+    ++shown;
   }
-  for (int id = 1011; id <= 1018; ++id) EXPECT_EQ(Text(id), QString()) << id;
+  EXPECT_EQ(shown, 20);  // 1000 to 1019
 
   auto checked = [&](int id) {
     return static_cast<QAbstractButton*>(Dlg().Control(id))->isChecked();

@@ -2,10 +2,14 @@
 
 #include <windows.h>
 
-#include <iterator>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
 
 #include "dialog_template.h"
 #include "driver_support.h"
+#include "res/resource_ids.h"
+#include "ui/window_template.h"
 
 namespace drv {
 
@@ -23,99 +27,163 @@ std::wstring MenuTexts(HMENU menu) {
   return texts;
 }
 
-struct ExpectedControl {
-  const wchar_t* cls;
-  int id;  // -1: none
-  const wchar_t* text;
-  int x, y, cx, cy;
-  DWORD style;  // the kind and the flags the control must have, WS_CHILD aside
-  DWORD absent;  // flags it must not have
+std::wstring Wide(const char16_t* text) {
+  return text == nullptr ? L"" : reinterpret_cast<const wchar_t*>(text);
+}
+
+// The menu as the resource script describes it, in the form of MenuTexts.
+std::wstring DescribedMenuTexts() {
+  std::wstring texts;
+  for (const vor::MenuPopup& popup : vor::MainMenu()) {
+    texts += Wide(popup.text) + L"=-1;[";
+    for (const vor::MenuItem& item : popup.items)
+      texts += Wide(item.text) + L"=" + std::to_wstring(item.command) + L";";
+    texts += L"]";
+  }
+  return texts;
+}
+
+struct Win32Control {
+  std::wstring cls;
+  std::wstring text;
+  DWORD style, ex_style;
 };
 
-constexpr DWORD kEdit = WS_BORDER | WS_TABSTOP | WS_VISIBLE | ES_AUTOHSCROLL;
-constexpr DWORD kAuxEdit = WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL | ES_RIGHT;
+// What the resource compiler makes of a control as the window's description reads it: a second
+// reader of the same script, so that a control the description misreads differs here.
+Win32Control AsCompiled(const vor::DialogControl& c) {
+  using enum vor::ControlKind;
+  struct Bit {
+    vor::ControlStyle flag;
+    DWORD style;
+  };
+  static constexpr Bit kWindowBits[] = {{vor::kVisible, WS_VISIBLE},
+                                        {vor::kTabStop, WS_TABSTOP},
+                                        {vor::kGroup, WS_GROUP},
+                                        {vor::kVerticalScrollBar, WS_VSCROLL}};
+  static constexpr Bit kEditBits[] = {
+      {vor::kReadOnly, ES_READONLY}, {vor::kRightAligned, ES_RIGHT}, {vor::kAutoScroll, ES_AUTOHSCROLL}};
+  Win32Control out{L"Button", Wide(c.text), WS_CHILD, c.Has(vor::kSunken) ? DWORD{WS_EX_STATICEDGE} : 0};
+  for (const Bit& bit : kWindowBits) out.style |= c.Has(bit.flag) ? bit.style : 0;
+  switch (c.kind) {
+    case GroupBox:
+      out.style |= BS_GROUPBOX;
+      break;
+    case PushButton:
+      out.style |= c.Has(vor::kDefault) ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+      break;
+    case RadioPushButton:
+      out.style |= BS_AUTORADIOBUTTON | BS_PUSHLIKE;
+      break;
+    case CheckBox:
+      out.style |= BS_AUTOCHECKBOX;
+      break;
+    case Label:
+    case Icon:
+      out.cls = L"Static";
+      out.style |= c.kind == Icon ? SS_ICON : c.Has(vor::kRightAligned) ? SS_RIGHT : SS_LEFT;
+      out.style |= c.Has(vor::kNoPrefix) ? SS_NOPREFIX : 0;
+      if (c.kind == Icon) out.text = L"#" + std::to_wstring(IDR_MAINFRAME);
+      break;
+    case Edit:
+    case ReceivedView:
+      out.cls = L"Edit";
+      out.style |= WS_BORDER | (c.kind == ReceivedView ? ES_MULTILINE : 0);
+      for (const Bit& bit : kEditBits) out.style |= c.Has(bit.flag) ? bit.style : 0;
+      break;
+  }
+  return out;
+}
 
-// Template 102 as the window's layout gives it, in template order (which is the tab order).
-const ExpectedControl kMainControls[] = {
-    {L"Button", -1, L"Autoモード設定", 75, 15, 214, 59, BS_GROUPBOX | WS_VISIBLE, WS_TABSTOP},
-    {L"Button", -1, L"コマンド[HEX]", 7, 78, 282, 44, BS_GROUPBOX | WS_VISIBLE, WS_TABSTOP},
-    {L"Edit", 1000, L"", 7, 130, 282, 124, kEdit | ES_MULTILINE | ES_READONLY | WS_VSCROLL, ES_WANTRETURN},
-    {L"Button", 1001, L"マニュアル", 14, 29, 50, 18, BS_AUTORADIOBUTTON | BS_PUSHLIKE | WS_GROUP | WS_VISIBLE, WS_TABSTOP},
-    {L"Button", 1002, L"Auto", 14, 47, 50, 18, BS_AUTORADIOBUTTON | BS_PUSHLIKE | WS_VISIBLE, WS_TABSTOP | WS_GROUP},
-    {L"Edit", 1003, L"", 84, 33, 133, 14, kEdit | ES_READONLY, ES_RIGHT},
-    {L"Button", 1004, L"...", 218, 33, 14, 14, BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 0},
-    {L"Button", 1005, L"Loop", 240, 51, 32, 12, BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 0},
-    {L"Button", 1006, L"CRC付加", 240, 34, 40, 12, BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 0},
-    {L"Button", -1, L"モード選択", 7, 15, 64, 59, BS_GROUPBOX | WS_VISIBLE, WS_TABSTOP},
-    {L"Edit", 1007, L"", 245, 2, 43, 14, kEdit | ES_READONLY | ES_RIGHT, 0},
-    {L"Button", 1008, L"CRC計算", 152, 180, 49, 17, BS_PUSHBUTTON | WS_TABSTOP, WS_VISIBLE},
-    {L"Button", 1009, L"Send", 229, 93, 49, 17, BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, BS_DEFPUSHBUTTON},
-    {L"Edit", 1010, L"", 19, 95, 205, 14, kEdit, ES_READONLY},
-    {L"Edit", 1011, L"", 39, 160, 15, 14, kAuxEdit, WS_VISIBLE},
-    {L"Edit", 1012, L"", 57, 160, 15, 14, kAuxEdit, WS_VISIBLE},
-    {L"Edit", 1013, L"", 75, 160, 15, 14, kAuxEdit, WS_VISIBLE},
-    {L"Edit", 1014, L"", 94, 160, 15, 14, kAuxEdit, WS_VISIBLE},
-    {L"Edit", 1015, L"", 112, 160, 15, 14, kAuxEdit, WS_VISIBLE},
-    {L"Edit", 1016, L"", 130, 160, 15, 14, kAuxEdit, WS_VISIBLE},
-    {L"Edit", 1017, L"", 171, 160, 15, 14, kAuxEdit, WS_VISIBLE},
-    {L"Edit", 1018, L"", 190, 160, 15, 14, kAuxEdit, WS_VISIBLE},
-    {L"Edit", 1019, L"", 84, 50, 41, 14, kEdit | ES_READONLY | ES_RIGHT, 0},
-    {L"Static", -1, L"行目", 128, 53, 16, 10, SS_LEFT | WS_GROUP | WS_VISIBLE, 0},
-    {L"Static", -1, L"TimerStep[ms]", 191, 5, 52, 10, SS_RIGHT | WS_GROUP | WS_VISIBLE, 0},
-};
+// Each control of the compiled template against the window's description, field by field.
+void CheckControls(int dialog, const drv::DialogTemplate& t, const vor::DialogTemplate& described) {
+  const std::string name = "dialog " + std::to_string(dialog);
+  if (!Check(t.items.size() == described.controls.size(),
+             name + " has the " + std::to_string(described.controls.size()) + " controls described"))
+    return;
+  for (std::size_t i = 0; i < t.items.size(); ++i) {
+    const drv::TemplateItem& got = t.items[i];
+    const vor::DialogControl& want = described.controls[i];
+    const Win32Control compiled = AsCompiled(want);
+    const bool same = _wcsicmp(got.cls.c_str(), compiled.cls.c_str()) == 0 && got.id == want.id &&
+                      got.text == compiled.text && got.x == want.x && got.y == want.y && got.cx == want.cx &&
+                      got.cy == want.cy && got.style == compiled.style && got.ex_style == compiled.ex_style;
+    const auto fields = [](const std::wstring& cls, int id, const std::wstring& text, int x, int y, int cx,
+                           int cy, DWORD style, DWORD ex_style) {
+      return drv::Utf8(cls) + " " + std::to_string(id) + " \"" + drv::Utf8(text) + "\" " + std::to_string(x) +
+             "," + std::to_string(y) + " " + std::to_string(cx) + "x" + std::to_string(cy) + " style " +
+             std::to_string(style) + "/" + std::to_string(ex_style);
+    };
+    Check(same, name + " control " + std::to_string(i + 1) + " (" +
+                    fields(compiled.cls, want.id, compiled.text, want.x, want.y, want.cx, want.cy,
+                           compiled.style, compiled.ex_style) +
+                    (same ? ") as described"
+                          : ") not as described: " + fields(got.cls, got.id, got.text, got.x, got.y, got.cx,
+                                                            got.cy, got.style, got.ex_style)));
+  }
+}
 
-bool HasStyle(DWORD style, DWORD wanted, DWORD absent, DWORD kind_mask) {
-  return (style & ~kind_mask & wanted & ~kind_mask) == (wanted & ~kind_mask) &&
-         (style & kind_mask) == (wanted & kind_mask) && (style & absent) == 0;
+bool AsDescribed(const drv::DialogTemplate& t, const vor::DialogTemplate& described) {
+  return t.cx == described.cx && t.cy == described.cy && t.caption == Wide(described.caption) &&
+         t.face == Wide(described.face) && t.point_size == described.point_size;
 }
 
 void CheckMainTemplate(HMODULE module) {
-  const auto t = drv::ReadDialogTemplate(module, 102);
+  const auto t = drv::ReadDialogTemplate(module, IDD_ZAROZORAD_DIALOG);
   if (!Check(t.has_value(), "dialog 102 is an extended template")) return;
   const DWORD window = WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | DS_MODALFRAME;
   Check((t->style & window) == window && !(t->style & (WS_MAXIMIZEBOX | WS_THICKFRAME | DS_CENTER)),
         "dialog 102: pop-up, visible, caption, system menu, minimise box, modal frame; no maximise "
         "box, sizing border or centring style");
   Check(t->ex_style & WS_EX_APPWINDOW, "dialog 102 has its own task-bar button");
-  Check(t->cx == 296 && t->cy == 277 && t->caption == L"Vororuder" && t->menu == 129,
-        "dialog 102: 296 x 277, caption Vororuder, menu 129");
-  Check(t->point_size == 9 && t->face == L"ＭＳ ゴシック" && t->weight == 400 && t->charset == SHIFTJIS_CHARSET,
-        "dialog 102: 9 point ＭＳ ゴシック, normal weight, Shift-JIS");
-  if (!Check(t->items.size() == std::size(kMainControls), "dialog 102 has 25 controls")) return;
-  for (std::size_t i = 0; i < t->items.size(); ++i) {
-    const drv::TemplateItem& got = t->items[i];
-    const ExpectedControl& want = kMainControls[i];
-    const DWORD kind_mask = want.cls == std::wstring(L"Button") ? BS_TYPEMASK : want.cls == std::wstring(L"Static") ? SS_TYPEMASK : 0;
-    Check(_wcsicmp(got.cls.c_str(), want.cls) == 0 && got.id == want.id && got.text == want.text &&
-              got.x == want.x && got.y == want.y && got.cx == want.cx && got.cy == want.cy &&
-              HasStyle(got.style, want.style, want.absent, kind_mask),
-          "control " + std::to_string(i + 1) + " (" + drv::Utf8(want.text) + " " + std::to_string(want.id) +
-              ") as laid out (" + drv::Utf8(got.cls) + " " + std::to_string(got.id) + " " +
-              std::to_string(got.x) + "," + std::to_string(got.y) + " " + std::to_string(got.cx) + "x" +
-              std::to_string(got.cy) + " style " + std::to_string(got.style) + ")");
-  }
-  Check(t->items[2].ex_style & WS_EX_STATICEDGE, "the view has a sunken static edge");
+  Check(AsDescribed(*t, vor::MainDialogTemplate()) && t->menu == IDR_MENU,
+        "dialog 102: size, caption, font as described; menu 129");
+  Check(t->weight == 400 && t->charset == SHIFTJIS_CHARSET, "dialog 102: normal weight, Shift-JIS");
+  CheckControls(IDD_ZAROZORAD_DIALOG, *t, vor::MainDialogTemplate());
 }
 
 void CheckAboutTemplate(HMODULE module) {
-  const auto t = drv::ReadDialogTemplate(module, 100);
-  if (!Check(t.has_value() && t->items.size() == 3, "dialog 100 has 3 controls")) return;
-  Check(t->cx == 235 && t->cy == 55 && t->caption == L"バージョン情報 Zarozorad" && t->point_size == 9 &&
-            t->face == L"MS UI Gothic" && !(t->style & (WS_VISIBLE | DS_CENTER)),
-        "dialog 100: 235 x 55, its caption, 9 point MS UI Gothic, no position");
-  const drv::TemplateItem& icon = t->items[0];
-  const drv::TemplateItem& version = t->items[1];
-  const drv::TemplateItem& ok = t->items[2];
-  Check(icon.text == L"#128" && (icon.style & SS_TYPEMASK) == SS_ICON && icon.x == 11 && icon.y == 17 &&
-            icon.cx == 20 && icon.cy == 20,
-        "icon 128 at 11, 17, 20 x 20");
-  Check(version.text == L"Vororuder Version 1.5.0" && (version.style & SS_NOPREFIX) && version.x == 40 &&
-            version.y == 10 && version.cx == 119 && version.cy == 8,
-        "the version text at 40, 10, 119 x 8, ampersands as written");
-  Check(ok.id == IDOK && ok.text == L"OK" && (ok.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON &&
-            (ok.style & WS_GROUP) && (ok.style & WS_TABSTOP) && ok.x == 178 && ok.y == 7 && ok.cx == 50 &&
-            ok.cy == 16,
-        "the default button OK at 178, 7, 50 x 16");
+  const auto t = drv::ReadDialogTemplate(module, IDD_ABOUTBOX);
+  if (!Check(t.has_value(), "dialog 100 is an extended template")) return;
+  Check(AsDescribed(*t, vor::AboutDialogTemplate()) && !(t->style & (WS_VISIBLE | DS_CENTER)),
+        "dialog 100: size, caption, font as described, no position");
+  CheckControls(IDD_ABOUTBOX, *t, vor::AboutDialogTemplate());
+  const bool names_version = std::any_of(t->items.begin(), t->items.end(), [](const drv::TemplateItem& item) {
+    return item.text == L"Vororuder Version " VOR_TEST_PROJECT_VERSION;
+  });
+  Check(names_version, "dialog 100 names the project's version");
+}
+
+// The file version, in numbers and in text, and the manifest's are the project's.
+void CheckVersion(const std::wstring& exe, HMODULE module) {
+  unsigned major = 0, minor = 0, patch = 0;
+  swscanf(VOR_TEST_PROJECT_VERSION, L"%u.%u.%u", &major, &minor, &patch);
+  std::vector<char> info(GetFileVersionInfoSizeW(exe.c_str(), nullptr));
+  if (!Check(
+          !info.empty() && GetFileVersionInfoW(exe.c_str(), 0, static_cast<DWORD>(info.size()), info.data()),
+          "the program has a version resource"))
+    return;
+  VS_FIXEDFILEINFO* fixed = nullptr;
+  UINT size = 0;
+  VerQueryValueW(info.data(), L"\\", reinterpret_cast<void**>(&fixed), &size);
+  Check(fixed != nullptr && fixed->dwFileVersionMS == (major << 16 | minor) &&
+            fixed->dwFileVersionLS == patch << 16 && fixed->dwProductVersionMS == fixed->dwFileVersionMS &&
+            fixed->dwProductVersionLS == fixed->dwFileVersionLS,
+        "file and product version " + drv::Utf8(VOR_TEST_PROJECT_VERSION) + ".0");
+  for (const wchar_t* key : {L"FileVersion", L"ProductVersion"}) {
+    wchar_t* text = nullptr;
+    const std::wstring path = std::wstring(L"\\StringFileInfo\\041104b0\\") + key;
+    VerQueryValueW(info.data(), path.c_str(), reinterpret_cast<void**>(&text), &size);
+    Check(text != nullptr && std::wstring(text) == VOR_TEST_PROJECT_VERSION,
+          drv::Utf8(key) + " " + drv::Utf8(VOR_TEST_PROJECT_VERSION));
+  }
+  const HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));  // RT_MANIFEST
+  const char* manifest =
+      found ? static_cast<const char*>(LockResource(LoadResource(module, found))) : nullptr;
+  const std::string wanted = "name=\"Vororuder\" version=\"" + drv::Utf8(VOR_TEST_PROJECT_VERSION) + ".0\"";
+  Check(manifest != nullptr &&
+            std::string(manifest, SizeofResource(module, found)).find(wanted) != std::string::npos,
+        "the manifest's " + wanted);
 }
 
 }  // namespace
@@ -125,16 +193,17 @@ void CheckAboutTemplate(HMODULE module) {
 void CheckResources(const std::wstring& exe) {
   const HMODULE module = LoadLibraryExW(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
   if (!Check(module != nullptr, "the program's resources can be read")) return;
-  const HMENU menu = LoadMenuW(module, MAKEINTRESOURCEW(129));
-  Check(MenuTexts(menu) == L"ファイル(&F)=-1;[接続(&C)=32771;切断(&D)=32772;=0;終了(&Q)=32773;]"
-                           L"ヘルプ(&H)=-1;[バージョン情報(&V)=32774;]",
-        "menu 129: " + drv::Utf8(MenuTexts(menu)));
+  const HMENU menu = LoadMenuW(module, MAKEINTRESOURCEW(IDR_MENU));
+  Check(MenuTexts(menu) == DescribedMenuTexts(), "menu 129 as described: " + drv::Utf8(MenuTexts(menu)));
   DestroyMenu(menu);
-  wchar_t about[256] = {};
-  LoadStringW(module, 101, about, 256);
-  Check(std::wstring(about) == L"バージョン情報 Zarozorad(&A)...", "string 101");
+  for (const vor::StringResource& string : vor::StringTable()) {
+    wchar_t text[256] = {};
+    LoadStringW(module, static_cast<UINT>(string.id), text, 256);
+    Check(std::wstring(text) == Wide(string.text), "string " + std::to_string(string.id) + " as described");
+  }
   CheckMainTemplate(module);
   CheckAboutTemplate(module);
+  CheckVersion(exe, module);
   Check(LoadImageW(module, MAKEINTRESOURCEW(128), IMAGE_ICON, 48, 48, 0) != nullptr &&
             LoadImageW(module, MAKEINTRESOURCEW(128), IMAGE_ICON, 16, 16, 0) != nullptr,
         "icon 128 has its 48 and 16 pixel images");

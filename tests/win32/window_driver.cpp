@@ -251,7 +251,7 @@ void CheckAboutBox(const Program& p) {
   HWND about = p.Popup(caption);
   if (!Check(about != nullptr, "the system menu's About entry opens the About box")) return;
   bool version = false;
-  for (const drv::Child& c : drv::Children(about)) version |= c.text == L"Vororuder Version 1.5.0";
+  for (const drv::Child& c : drv::Children(about)) version |= c.text == L"Vororuder Version " VOR_TEST_PROJECT_VERSION;
   Check(version, "it names the version");
   Check(CentredOn(WindowRect(about), WindowRect(p.dlg)), "it opens centred over the main window");
   Shot(L"02_about");

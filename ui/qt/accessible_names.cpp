@@ -3,25 +3,10 @@
 #include <QGroupBox>
 #include <QLabel>
 
-#include "res/resource_ids.h"
+#include "ui/accessible_texts.h"
 #include "ui/qt/control_factory.h"
 
 namespace vor {
-
-namespace {
-
-struct AccessibleText {
-  int id;
-  const char16_t* name;         // null: the control's own text serves
-  const char16_t* description;  // null: none
-};
-
-const AccessibleText kUnlabelled[] = {
-    {IDC_RX_VIEW, u"受信データ", nullptr},
-    {IDC_BROWSE, nullptr, u"コマンドファイルを開く"},
-};
-
-}  // namespace
 
 void NameByLabel(QWidget* label, QWidget* labelled) {
   if (auto* text = qobject_cast<QLabel*>(label)) {
@@ -33,7 +18,7 @@ void NameByLabel(QWidget* label, QWidget* labelled) {
 }
 
 void NameUnlabelledControls(QWidget* client) {
-  for (const AccessibleText& text : kUnlabelled) {
+  for (const AccessibleText& text : UnlabelledControlTexts()) {
     auto* control = client->findChild<QWidget*>(ControlName(text.id));
     if (text.name != nullptr) control->setAccessibleName(QString::fromUtf16(text.name));
     if (text.description != nullptr)

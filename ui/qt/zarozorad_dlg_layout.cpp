@@ -7,34 +7,16 @@
 #include <QMenu>
 #include <QVBoxLayout>
 
-#include "res/resource_ids.h"
 #include "ui/qt/accessible_names.h"
 #include "ui/qt/control_factory.h"
 #include "ui/qt/dialog_font.h"
-#include "ui/qt/dialog_template.h"
 #include "ui/qt/dialog_units.h"
 #include "ui/qt/zarozorad_dlg.h"
+#include "ui/window_template.h"
 
 namespace vor {
 
 namespace {
-
-struct MenuItem {
-  const char16_t* text;  // null: a separator
-  int command;
-};
-
-struct MenuPopup {
-  const char16_t* text;
-  std::initializer_list<MenuItem> items;
-};
-
-// Menu 129. No accelerator table; every item is always enabled.
-const MenuPopup kMenu[] = {
-    {u"ファイル(&F)",
-     {{u"接続(&C)", ID_CONNECT}, {u"切断(&D)", ID_DISCONNECT}, {nullptr, 0}, {u"終了(&Q)", ID_EXIT}}},
-    {u"ヘルプ(&H)", {{u"バージョン情報(&V)", ID_ABOUT}}},
-};
 
 // A radio button goes into the group box that surrounds it, so that assistive tools announce the
 // radios as one group, as the frame shows them.
@@ -46,7 +28,7 @@ void PutIntoSurroundingGroup(std::span<const DialogControl> controls,
       continue;
     widgets[radio]->setParent(widgets[i]);
     widgets[radio]->move(place.topLeft() - widgets[i]->pos());
-    widgets[radio]->setVisible((controls[radio].style & kHidden) == 0);
+    widgets[radio]->setVisible(controls[radio].Has(kVisible));
     return;
   }
 }
@@ -54,21 +36,21 @@ void PutIntoSurroundingGroup(std::span<const DialogControl> controls,
 }  // namespace
 
 void CZarozoradDlg::CreateControls() {
-  setWindowTitle(QStringLiteral("Vororuder"));
+  const DialogTemplate& dialog = MainDialogTemplate();
+  setWindowTitle(QString::fromUtf16(dialog.caption));
   // "ＭＳ ゴシック" exists on Windows only; elsewhere a monospaced Japanese face stands in.
-  setFont(DialogFont(QStringLiteral(u"ＭＳ ゴシック"), FacePitch::Fixed, 9));
+  setFont(DialogFont(QString::fromUtf16(dialog.face), FacePitch::Fixed, dialog.point_size));
   const DialogUnits units(fontMetrics());
 
   m_client = new QWidget(this);
-  m_client->setFixedSize(units.Size(kMainDialogSize.cx, kMainDialogSize.cy));
+  m_client->setFixedSize(units.Size(dialog.cx, dialog.cy));
   m_modeRadios = new QButtonGroup(this);
   m_modeRadios->setExclusive(true);
 
-  const std::span<const DialogControl> controls = MainDialogControls();
+  const std::span<const DialogControl> controls = dialog.controls;
   std::vector<QWidget*> widgets;
   for (const DialogControl& control : controls) {
-    QWidget* widget = CreateControl(control, m_client, *m_modeRadios);
-    widget->setGeometry(units.Rect(control.x, control.y, control.cx, control.cy));
+    QWidget* widget = CreateControl(control, units, m_client, *m_modeRadios);
     // A frame must not take the clicks meant for the controls that it surrounds.
     if (control.kind == ControlKind::GroupBox) widget->lower();
     widgets.push_back(widget);
@@ -76,11 +58,12 @@ void CZarozoradDlg::CreateControls() {
   for (std::size_t i = 0; i < controls.size(); ++i) {
     if (controls[i].kind == ControlKind::RadioPushButton)
       PutIntoSurroundingGroup(controls, widgets, i);
-    if (controls[i].labels != kNoControlId) NameByLabel(widgets[i], Control(controls[i].labels));
+    const int labelled = LabelledControl(controls, i);
+    if (labelled != kNoControlId) NameByLabel(widgets[i], Control(labelled));
   }
   QWidget* previous_tab_stop = nullptr;
   for (std::size_t i = 0; i < controls.size(); ++i) {
-    if ((controls[i].style & kTabStop) == 0 || (controls[i].style & kHidden) != 0) continue;
+    if (!controls[i].IsTabStop()) continue;
     if (previous_tab_stop != nullptr) setTabOrder(previous_tab_stop, widgets[i]);
     previous_tab_stop = widgets[i];
   }
@@ -98,7 +81,8 @@ void CZarozoradDlg::CreateControls() {
 void CZarozoradDlg::CreateMenu() {
   m_menuBar = new QMenuBar(this);
   m_menuBar->setNativeMenuBar(false);  // the menu belongs to the window, as its layout assumes
-  for (const MenuPopup& popup : kMenu) {
+  // No accelerator table; every item is always enabled.
+  for (const MenuPopup& popup : MainMenu()) {
     QMenu* menu = m_menuBar->addMenu(QString::fromUtf16(popup.text));
     for (const MenuItem& item : popup.items) {
       if (item.text == nullptr) {
@@ -115,8 +99,8 @@ void CZarozoradDlg::CreateMenu() {
 void CZarozoradDlg::CreateStatusBar() { m_wndStatusBar.Create(m_client); }
 
 void CZarozoradDlg::FocusFirstTabStop() {
-  for (const DialogControl& control : MainDialogControls()) {
-    if ((control.style & kTabStop) != 0 && (control.style & kHidden) == 0) {
+  for (const DialogControl& control : MainDialogTemplate().controls) {
+    if (control.IsTabStop()) {
       Control(control.id)->setFocus();
       return;
     }

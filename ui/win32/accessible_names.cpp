@@ -3,28 +3,20 @@
 #include <initguid.h>
 #include <oleacc.h>
 
-#include "res/resource_ids.h"
+#include "ui/accessible_texts.h"
+#include "ui/window_template.h"
 
 namespace vor {
 
 namespace {
 
-// As the Linux window names them: an edit by the label or frame it sits by, the view and the
-// "..." button by texts of their own.
-struct AccessibleText {
-  int id;
-  const MSAAPROPID& property;
-  const wchar_t* text;
-};
+const wchar_t* Wide(const char16_t* text) { return reinterpret_cast<const wchar_t*>(text); }
 
-const AccessibleText kTexts[] = {
-    {IDC_RX_VIEW, PROPID_ACC_NAME, L"受信データ"},
-    {IDC_CMD_FILE, PROPID_ACC_NAME, L"Autoモード設定"},
-    {IDC_BROWSE, PROPID_ACC_DESCRIPTION, L"コマンドファイルを開く"},
-    {IDC_INTERVAL, PROPID_ACC_NAME, L"TimerStep[ms]"},
-    {IDC_CMD, PROPID_ACC_NAME, L"コマンド[HEX]"},
-    {IDC_CMD_LINE, PROPID_ACC_NAME, L"行目"},
-};
+void SetText(IAccPropServices& services, HWND control, const MSAAPROPID& property,
+             const char16_t* text) {
+  services.SetHwndPropStr(control, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, property,
+                          Wide(text));
+}
 
 }  // namespace
 
@@ -34,9 +26,19 @@ void NameEditsForAccessibility(HWND dlg) {
                               IID_IAccPropServices, reinterpret_cast<void**>(&services)))) {
     return;
   }
-  for (const AccessibleText& text : kTexts) {
-    services->SetHwndPropStr(GetDlgItem(dlg, text.id), static_cast<DWORD>(OBJID_CLIENT),
-                             CHILDID_SELF, text.property, text.text);
+  // As the Linux window names them: an edit by the label or frame it sits by, the view and the
+  // "..." button by texts of their own.
+  const auto controls = MainDialogTemplate().controls;
+  for (std::size_t i = 0; i < controls.size(); ++i) {
+    const int labelled = LabelledControl(controls, i);
+    if (labelled != kNoControlId)
+      SetText(*services, GetDlgItem(dlg, labelled), PROPID_ACC_NAME, controls[i].text);
+  }
+  for (const AccessibleText& text : UnlabelledControlTexts()) {
+    const HWND control = GetDlgItem(dlg, text.id);
+    if (text.name != nullptr) SetText(*services, control, PROPID_ACC_NAME, text.name);
+    if (text.description != nullptr)
+      SetText(*services, control, PROPID_ACC_DESCRIPTION, text.description);
   }
   services->Release();
 }
