@@ -19,6 +19,12 @@
 
 namespace vor {
 
+// What a record written one kind at a time carries of the last transmission.
+struct RecordClock {
+  std::u16string tx_time;
+  double elapsed_ms = 0.0;
+};
+
 // A copy of the members under m_lock, but for the list's rows.
 struct SharedValues {
   std::int32_t mode = 0;
@@ -32,12 +38,6 @@ struct SharedValues {
   std::uint32_t cmd_count = 0;
   std::uint32_t cmd_index = 0;
   std::u16string cmd_file;
-  double elapsed_ms = 0.0;
-};
-
-// What a record written one kind at a time carries of the last transmission.
-struct RecordClock {
-  std::u16string tx_time;
   double elapsed_ms = 0.0;
 };
 
