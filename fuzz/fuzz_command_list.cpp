@@ -1,8 +1,5 @@
 // The command list loader, which reads its file in chunks, against the file read whole: the same
 // lines, comments, lengths and refusals, the list never longer than 2000 lines of 255 bytes.
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -10,28 +7,11 @@
 #include <vector>
 
 #include "fuzz_input.h"
+#include "memory_file.h"
 #include "tx/command_list.h"
 #include "tx/hex_list.h"
 
 namespace {
-
-// The input as a regular file that lives in memory only.
-class MemoryFile {
- public:
-  MemoryFile() : fd_(::memfd_create("command_list", 0)) {
-    if (fd_ < 0) vor::fuzz::Fail("memfd_create");
-  }
-  std::string Hold(std::string_view bytes) {
-    if (::ftruncate(fd_, 0) != 0 || ::pwrite(fd_, bytes.data(), bytes.size(), 0) !=
-                                        static_cast<ssize_t>(bytes.size())) {
-      vor::fuzz::Fail("writing the memory file");
-    }
-    return "/proc/self/fd/" + std::to_string(fd_);
-  }
-
- private:
-  int fd_;
-};
 
 struct Expected {
   vor::CommandListOutcome outcome = vor::CommandListOutcome::kLoaded;
@@ -80,7 +60,7 @@ Expected ReadWhole(std::string_view bytes) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using vor::fuzz::Check;
-  static MemoryFile file;
+  static vor::fuzz::MemoryFile file;
   const std::string_view bytes = vor::fuzz::Input(data, size).RestAsBytes();
   const vor::CommandListLoad load = vor::LoadCommandList(file.Hold(bytes));
   const Expected expected = ReadWhole(bytes);

@@ -23,7 +23,7 @@ fi
 max_len() {
   case $1 in
     fuzz_command_list) echo 200000 ;;
-    fuzz_rx_view) echo 40000 ;;
+    fuzz_rx_view | fuzz_expected_answers) echo 40000 ;;
     *) echo 4096 ;;
   esac
 }

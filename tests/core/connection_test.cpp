@@ -197,9 +197,10 @@ TEST_F(ConnectionTest, LogsHoldEverythingFromTheFirstInstant) {
   rest.push_back('Z');
   ASSERT_TRUE(pty.Write(rest));
   ASSERT_TRUE(WaitFor([&] { return view.Control(IDC_RX_VIEW).rfind(u"Z", 0) == 0; }));
-  const std::size_t sent = StopListAndDrain();
+  // On a loaded machine the flood can be read before the first tick: wait for a command to go out.
+  ASSERT_EQ(pty.ReadExactly(1, std::chrono::seconds(5)).size(), 1u);
+  const std::size_t sent = 1 + StopListAndDrain();
   dlg.OnDisconnect();
-  ASSERT_GT(sent, 0u);
 
   const std::string bin = ReadFileBytes(ToUtf8(dlg.BinFile()));
   EXPECT_EQ(static_cast<std::size_t>(std::count(bin.begin(), bin.end(), 'A')), kFlood);

@@ -52,6 +52,7 @@ TEST(VorsimFramer, ACommandSplitOverReadsKeepsTheStampOfItsFirstByte) {
   ASSERT_EQ(got.size(), 1u);
   EXPECT_EQ(got[0].bytes, "ABCDEF");
   EXPECT_EQ(got[0].arrival_ns, 100);
+  EXPECT_EQ(got[0].last_byte_ns, 200);
 }
 
 TEST(VorsimFramer, WithoutAFixedSizeTheGapEndsACommand) {

@@ -1,11 +1,8 @@
 // Senders take turns at one simulated device: it times each opening of its device end on its
 // own, so that the wait between two turns is no interval of either.
-#include <fcntl.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <filesystem>
 #include <sstream>
 #include <thread>
 
@@ -19,12 +16,8 @@ using std::chrono::milliseconds;
 
 // One turn: opens the device end, sends `commands` two-byte commands 10 ms apart, closes it.
 void Turn(const std::string& link, int commands) {
-  const int fd = open(link.c_str(), O_RDWR | O_NOCTTY);
+  const int fd = OpenRawDeviceEnd(link);
   ASSERT_GE(fd, 0) << link;
-  termios raw{};
-  ASSERT_EQ(tcgetattr(fd, &raw), 0);
-  cfmakeraw(&raw);
-  ASSERT_EQ(tcsetattr(fd, TCSANOW, &raw), 0);
   for (int i = 0; i < commands; ++i) {
     std::this_thread::sleep_for(milliseconds(10));
     ASSERT_EQ(write(fd, "AB", 2), 2);
@@ -41,9 +34,7 @@ TEST(VorsimTurns, EachOpeningIsTimedOnItsOwn) {
   SimulatorProcess sim({VOR_VORSIM, "--link", link, "--command-bytes", "2", "--period-ms", "10",
                         "--json", json_path, "--intervals", intervals_path});
   ASSERT_TRUE(sim.Running());
-  for (int i = 0; i < 200 && !std::filesystem::exists(link); ++i)
-    std::this_thread::sleep_for(milliseconds(50));
-  ASSERT_TRUE(std::filesystem::exists(link));
+  ASSERT_TRUE(WaitForLink(link));
 
   Turn(link, 4);
   std::this_thread::sleep_for(milliseconds(1500));  // the other sender's turn

@@ -24,6 +24,11 @@ class SimulatorProcess {
   pid_t pid_ = -1;
 };
 
+// Waits (up to 10 s) for the simulator to make its link to the device end.
+bool WaitForLink(const std::string& link);
+// The device end opened as the program under test opens a port: raw, no echo. -1 on failure.
+int OpenRawDeviceEnd(const std::string& link);
+
 // A number field of a flat JSON text such as the simulator writes, or none.
 std::optional<double> JsonNumber(const std::string& json, const std::string& name);
 

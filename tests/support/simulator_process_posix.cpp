@@ -1,10 +1,16 @@
 #include "support/simulator_process.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <filesystem>
 #include <regex>
+#include <thread>
 
 extern char** environ;
 
@@ -24,6 +30,24 @@ int SimulatorProcess::Stop() {
   waitpid(pid_, &status, 0);
   pid_ = -1;
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+bool WaitForLink(const std::string& link) {
+  for (int i = 0; i < 200 && !std::filesystem::exists(link); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  return std::filesystem::exists(link);
+}
+
+int OpenRawDeviceEnd(const std::string& link) {
+  const int fd = open(link.c_str(), O_RDWR | O_NOCTTY);
+  termios raw{};
+  if (fd < 0 || tcgetattr(fd, &raw) != 0) return fd;
+  cfmakeraw(&raw);
+  if (tcsetattr(fd, TCSANOW, &raw) != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
 }
 
 std::optional<double> JsonNumber(const std::string& json, const std::string& name) {

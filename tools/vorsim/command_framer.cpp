@@ -9,20 +9,20 @@ std::vector<Command> CommandFramer::Add(const char* bytes, std::size_t n, std::i
   std::vector<Command> done;
   if (auto expired = Expire(now_ns)) done.push_back(std::move(*expired));
   while (n > 0) {
-    if (!open_) open_ = Command{now_ns, {}};
+    if (!open_) open_ = Command{now_ns, {}, now_ns};
     const std::size_t take = command_bytes_ ? std::min(n, command_bytes_ - open_->bytes.size()) : n;
     open_->bytes.append(bytes, take);
+    open_->last_byte_ns = now_ns;
     bytes += take;
     n -= take;
     if (command_bytes_ && open_->bytes.size() == command_bytes_)
       done.push_back(std::move(*Flush()));
   }
-  last_byte_ns_ = now_ns;
   return done;
 }
 
 std::optional<Command> CommandFramer::Expire(std::int64_t now_ns) {
-  if (!open_ || now_ns - last_byte_ns_ < gap_ns_) return std::nullopt;
+  if (!open_ || now_ns - open_->last_byte_ns < gap_ns_) return std::nullopt;
   return Flush();
 }
 
@@ -35,7 +35,7 @@ std::size_t CommandFramer::ReadLimit(std::size_t buffer) const {
 
 std::optional<std::int64_t> CommandFramer::Deadline() const {
   if (!open_) return std::nullopt;
-  return last_byte_ns_ + gap_ns_;
+  return open_->last_byte_ns + gap_ns_;
 }
 
 }  // namespace vorsim

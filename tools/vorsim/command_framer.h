@@ -14,6 +14,7 @@ namespace vorsim {
 struct Command {
   std::int64_t arrival_ns = 0;
   std::string bytes;
+  std::int64_t last_byte_ns = 0;  // when the read that brought its last byte was made
 };
 
 class CommandFramer {
@@ -38,7 +39,6 @@ class CommandFramer {
   std::int64_t gap_ns_;
   std::size_t command_bytes_;
   std::optional<Command> open_;
-  std::int64_t last_byte_ns_ = 0;
 };
 
 }  // namespace vorsim

@@ -7,10 +7,12 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <deque>
 #include <optional>
 #include <string>
 #include <utility>
 
+#include "answerer.h"
 #include "command_framer.h"
 #include "flood_source.h"
 #include "reply_rule.h"
@@ -29,6 +31,7 @@ class Device {
       : dev_(dev),
         options_(options),
         framer_(options.gap_ns, options.command_bytes),
+        answerer_(options),
         flood_(options.reply.flood_rate) {}
 
   DeviceRun Run(const sigset_t& wait_mask, const volatile sig_atomic_t& stop);
@@ -36,15 +39,20 @@ class Device {
  private:
   bool Connected() const { return opened_ && !closed_; }
   void Take(std::optional<Command> command);
+  // Moves the answers due by now behind what is being written, in the commands' order.
+  void Release(std::int64_t now);
+  void DropAnswers();
   void ReadCommands(std::int64_t now);
   void WriteOut(std::size_t flood_allowance, std::int64_t now);
 
   PtyDevice& dev_;
   const Options& options_;
   CommandFramer framer_;
+  Answerer answerer_;
   FloodSource flood_;
   DeviceRun run_;
-  std::string answer_;   // not yet written
+  std::deque<DueAnswer> due_;  // not yet due
+  std::string answer_;         // due, not yet written
   bool opened_ = false;  // the device end has been opened at least once
   bool closed_ = false;  // and is closed now: the master reads EIO until it is opened again
   std::size_t commands_ = 0;
@@ -57,11 +65,16 @@ void Device::Take(std::optional<Command> command) {
   run_.command_bytes_max = std::max(run_.command_bytes_max, size);
   run_.sessions.back().push_back(command->arrival_ns);
   ++commands_;
-  if (options_.silent_every != 0 && commands_ % options_.silent_every == 0) {
-    ++run_.unanswered;
-    return;
-  }
-  answer_ += ReplyTo(options_.reply, command->bytes);
+  if (auto answer = answerer_.To(*command)) due_.push_back(std::move(*answer));
+}
+
+void Device::Release(std::int64_t now) {
+  for (; !due_.empty() && due_.front().due_ns <= now; due_.pop_front()) answer_ += due_.front().bytes;
+}
+
+void Device::DropAnswers() {
+  due_.clear();
+  answer_.clear();
 }
 
 void Device::ReadCommands(std::int64_t now) {
@@ -78,7 +91,7 @@ void Device::ReadCommands(std::int64_t now) {
     if (n < 0 && errno == EIO) {
       // Nobody holds the device end: an answer would only wait for the next one who opens it.
       closed_ = true;
-      answer_.clear();
+      DropAnswers();
     }
     return;
   }
@@ -127,6 +140,7 @@ DeviceRun Device::Run(const sigset_t& wait_mask, const volatile sig_atomic_t& st
   while (!stop) {
     std::int64_t now = MonotonicNs();
     Take(framer_.Expire(now));
+    Release(now);
     if (end && now >= *end) {
       if (!flooding || !Connected()) break;
       if (!linger_end) linger_end = now + kLingerNs;
@@ -143,6 +157,7 @@ DeviceRun Device::Run(const sigset_t& wait_mask, const volatile sig_atomic_t& st
     const bool want_write = Connected() && (!answer_.empty() || allowance > 0);
 
     std::optional<std::int64_t> wake = Earliest(framer_.Deadline(), linger_end ? linger_end : end);
+    if (!due_.empty()) wake = Earliest(wake, due_.front().due_ns);
     if (flood_on && allowance == 0) wake = Earliest(wake, flood_.NextDue());
     if (flood_wanted && !raw) wake = Earliest(wake, now + kRawRecheckNs);
     if (raw && !flood_on) wake = Earliest(wake, raw_since + options_.flood_after_ns);
@@ -165,6 +180,7 @@ DeviceRun Device::Run(const sigset_t& wait_mask, const volatile sig_atomic_t& st
     if (count == 2 && Connected() && (fds[1].revents & POLLOUT)) WriteOut(allowance, now);
   }
   Take(framer_.Flush());
+  run_.answers = answerer_.figures();
   run_.flood_seconds = flood_.active_seconds();
   return run_;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "answerer.h"
 #include "options.h"
 #include "pty_device.h"
 
@@ -19,7 +20,7 @@ struct DeviceRun {
   std::size_t command_bytes_min = 0;
   std::size_t command_bytes_max = 0;
   std::uint64_t bytes_written = 0;  // answers and flood
-  std::uint64_t unanswered = 0;     // commands left unanswered by --silent-every
+  AnswerFigures answers;
   double flood_seconds = 0;         // from the first flood byte written to the last
 };
 

@@ -6,6 +6,7 @@
 
 #include "reply_rule.h"
 #include "scheduling.h"
+#include "tx/expected_answers.h"
 
 namespace vorsim {
 
@@ -15,6 +16,12 @@ struct Options {
   std::size_t command_bytes = 0;  // 0: commands are told apart by the gap alone
   ReplyRule reply;
   std::uint64_t silent_every = 0;  // every Nth command goes unanswered; 0: none
+  // --answers: each command of the list gets the answer its expectation calls for.
+  std::optional<vor::ExpectedList> answers;
+  // An answer goes this long after the command's last byte, give or take up to the jitter.
+  std::int64_t delay_ns = 0;
+  std::int64_t jitter_ns = 0;
+  std::uint64_t wrong_every = 0;  // every Nth answer with a fixed byte has it changed; 0: none
   std::optional<double> duration_s;
   // A flood starts this long after the device end was opened and made raw, so that the
   // receiver's logs are open by then.

@@ -26,7 +26,14 @@ void PrintTable(std::FILE* out, const TimingSummary& s, const DeviceRun& run,
                s.commands, run.command_bytes_min, run.command_bytes_max, run.bytes_received,
                run.bytes_written);
   std::fprintf(out, "  device end       %s\n", device_end.c_str());
-  if (run.unanswered > 0) std::fprintf(out, "  unanswered       %" PRIu64 "\n", run.unanswered);
+  const AnswerFigures& a = run.answers;
+  if (a.unanswered > 0) std::fprintf(out, "  unanswered       %" PRIu64 "\n", a.unanswered);
+  if (a.from_list > 0 || a.not_in_list > 0)
+    std::fprintf(out, "  from the list    %" PRIu64 " answered, %" PRIu64 " not in it\n", a.from_list,
+                 a.not_in_list);
+  if (!a.changed.empty()) std::fprintf(out, "  answers changed  %zu\n", a.changed.size());
+  if (a.delay_min_ms)
+    std::fprintf(out, "  answer delay     %.3f to %.3f ms\n", *a.delay_min_ms, *a.delay_max_ms);
   if (run.flood_seconds > 0)
     std::fprintf(out, "  flood            %.3f s, %.0f bytes/s\n", run.flood_seconds,
                  FloodRate(run));
@@ -66,7 +73,21 @@ bool WriteJson(const std::string& path, const TimingSummary& s, const DeviceRun&
   std::fprintf(out, "  \"command_bytes_max\": %zu,\n", run.command_bytes_max);
   std::fprintf(out, "  \"bytes_received\": %" PRIu64 ",\n", run.bytes_received);
   std::fprintf(out, "  \"bytes_written\": %" PRIu64 ",\n", run.bytes_written);
-  std::fprintf(out, "  \"commands_unanswered\": %" PRIu64 ",\n", run.unanswered);
+  const AnswerFigures& a = run.answers;
+  std::fprintf(out, "  \"commands_unanswered\": %" PRIu64 ",\n", a.unanswered);
+  std::fprintf(out, "  \"answers_from_list\": %" PRIu64 ",\n", a.from_list);
+  std::fprintf(out, "  \"commands_not_in_list\": %" PRIu64 ",\n", a.not_in_list);
+  std::fprintf(out, "  \"answers_changed\": %zu,\n", a.changed.size());
+  std::fprintf(out, "  \"changed_commands\": [");
+  for (std::size_t i = 0; i < a.changed.size(); ++i)
+    std::fprintf(out, "%s%" PRIu64, i == 0 ? "" : ", ", a.changed[i]);
+  std::fprintf(out, "],\n");
+  if (a.delay_min_ms) {
+    std::fprintf(out, "  \"answer_delay_min_ms\": %.6f,\n", *a.delay_min_ms);
+    std::fprintf(out, "  \"answer_delay_max_ms\": %.6f,\n", *a.delay_max_ms);
+  } else {
+    std::fprintf(out, "  \"answer_delay_min_ms\": null,\n  \"answer_delay_max_ms\": null,\n");
+  }
   std::fprintf(out, "  \"flood_seconds\": %.6f,\n", run.flood_seconds);
   std::fprintf(out, "  \"flood_bytes_per_s\": %.1f,\n", FloodRate(run));
   std::fprintf(out, "  \"interval_mean_ms\": %.6f,\n", s.mean_ms);
