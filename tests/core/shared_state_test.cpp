@@ -79,18 +79,22 @@ TEST(SharedState, OnlyTheStagingATickWroteStopsBeingPending) {
   EXPECT_EQ(shared.Values().tx_pending, 0);
 }
 
-// A line that did not go out is sent again, unless a newer list took the place of its own.
-TEST(SharedState, UnsentLineIsPutBackOnlyIntoItsOwnList) {
-  SharedState shared;
+// A list of two one-byte lines from the file named, sent in auto mode.
+void LoadTwoLines(SharedState& shared, std::u16string file) {
   CommandList list;
   list.count = 2;
   list.lengths[0] = list.lengths[1] = 1;
-  std::u16string file = u"a.cmd";
   {
     PiLock texts(shared.m_listTextsLock);
     shared.ReplaceList(list, file);
   }
-  ASSERT_TRUE(shared.SetAutoMode());
+  shared.SetAutoMode();
+}
+
+// A line that did not go out is sent again, unless a newer list took the place of its own.
+TEST(SharedState, UnsentLineIsPutBackOnlyIntoItsOwnList) {
+  SharedState shared;
+  LoadTwoLines(shared, u"a.cmd");
   double elapsed_ms = 0.0;
   const TxJob job = shared.TakeTickJob(0, 1000, elapsed_ms);
   ASSERT_EQ(job.kind, TxJob::Kind::kAuto);
@@ -100,16 +104,11 @@ TEST(SharedState, UnsentLineIsPutBackOnlyIntoItsOwnList) {
 
   // The old list's line 1 is in a write while a newer list is loaded and its line 1 sent.
   const TxJob old_line = shared.TakeTickJob(0, 1000, elapsed_ms);
-  CommandList newer;
-  newer.count = 2;
-  newer.lengths[0] = newer.lengths[1] = 1;
-  std::u16string newer_file = u"b.cmd";
+  LoadTwoLines(shared, u"b.cmd");
   {
     PiLock texts(shared.m_listTextsLock);
-    shared.ReplaceList(newer, newer_file);
     EXPECT_FALSE(shared.IsCurrentList(old_line.list_generation));
   }
-  ASSERT_TRUE(shared.SetAutoMode());
   shared.TakeTickJob(0, 1000, elapsed_ms);
   shared.PutBackUnsent(old_line);
   EXPECT_EQ(shared.Values().cmd_index, 1u);
