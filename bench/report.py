@@ -266,6 +266,16 @@ def main():
             summary["rules"][b["name"]] = {"ns_per_call": b["real_time"], "unit": b["time_unit"]}
             print(f"  {b['name']:34} {b['real_time']:>10.1f} {b['time_unit']} per call")
 
+    report = load(os.path.join(directory, "report_bench.json"))
+    if report is not None:
+        summary["run_report"] = report
+        print()
+        print(f"Run report on a generated pair of {report['log_bytes'] / 1e9:.2f} GB "
+              f"({report['commands']} commands; load {report['load']})")
+        print(f"  {'vororuder-report':34} {report['mb_per_s']:>10.0f} MB/s of log, peak RSS "
+              f"{report['peak_rss_mb']:.1f} MB, {report['ratio_to_wc']:.3f} x wc -l "
+              f"({report['wc_mb_per_s']:.0f} MB/s) on the same files")
+
     print()
     print("Targets: tick scenarios on their judged turns pooled (at least "
           f"{rf.MIN_JUDGED_TURNS} in the series); the others on the median over the runs, the "
@@ -313,6 +323,10 @@ def main():
     idle = Runs.field(runs.each("idle_program_driver.json"), "cpu_percent")
     summary["program"]["idle_cpu_percent"] = idle
     target("idle CPU, connected (% of one core)", idle, 1.0, lambda m: m < 1, 2)
+
+    if report is not None:
+        target("run report: log read per second on one core (MB/s)", [report["mb_per_s"]], 1000.0,
+               lambda m: m >= 1000, 0)
 
     failures = rf.failed(targets)
     summary["passed"] = not failures

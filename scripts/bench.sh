@@ -539,6 +539,7 @@ done
 measure_rules
 measure_windows
 bench/report_bench.sh "$build" $( ((quick)) && echo 8640000 ) | tee "$results/report_bench.txt"
+cp "$build/report_bench.json" "$results/report_bench.json"
 plot_histograms
 echo "{\"load_at_end\": \"$(load_average)\"}" > "$results/load_at_end.json"
 verdict=0

@@ -120,6 +120,7 @@ TEST_F(ReportEndToEndTest, SummaryTellsWhatTheDeviceSaw) {
   EXPECT_EQ(JsonNumber(summary, "answer_windows"), kCommands);
   EXPECT_EQ(JsonNumber(seen, "commands_unanswered"), kCommands / kSilentEvery);
   EXPECT_EQ(JsonNumber(summary, "empty_answers"), JsonNumber(seen, "commands_unanswered"));
+  EXPECT_EQ(JsonNumber(summary, "unanswered"), JsonNumber(seen, "commands_unanswered"));
   EXPECT_EQ(JsonNumber(seen, "bytes_written"), (kCommands - kCommands / kSilentEvery) * kAnswer.size());
   EXPECT_EQ(JsonNumber(summary, "bytes_received"), JsonNumber(seen, "bytes_written"));
   // The longest run of empty windows is one command: the silent ones are 7 apart.
@@ -172,6 +173,14 @@ TEST_F(ReportEndToEndTest, PageOfTheRunDrawsInABrowser) {
   const std::string dom = ReadFileBytes(Path("dom.html"));
   EXPECT_EQ(Occurrences(dom, "<canvas "), 3u) << dom.substr(0, 2000);
   EXPECT_EQ(Occurrences(dom, "data-drawn=\"yes\""), 3u);
+  // The verdict block comes first and names the unanswered count.
+  const std::size_t body = dom.find("<body>");
+  ASSERT_NE(body, std::string::npos);
+  EXPECT_EQ(dom.find("<section id=\"verdict\">"), dom.find_first_not_of(" \n", body + 6))
+      << dom.substr(body, 300);
+  const std::string unanswered = std::to_string(kCommands / kSilentEvery);
+  EXPECT_NE(dom.find("応答のないコマンドが " + unanswered + " 件"), std::string::npos);
+  EXPECT_LT(dom.find("応答のないコマンドが " + unanswered + " 件"), dom.find("</section>"));
   // Every message of the page, whatever its level, is logged as CONSOLE.
   const std::string console = ReadFileBytes(Path("console.txt"));
   EXPECT_EQ(Occurrences(console, ":CONSOLE"), 0u) << console;

@@ -22,13 +22,13 @@ bool operator==(const Seen& a, const Seen& b) {
          a.answer == b.answer && a.answer_size == b.answer_size;
 }
 inline bool operator==(const Issue& a, const Issue& b) {
-  return a.kind == b.kind && a.offset == b.offset && a.count == b.count;
+  return a.kind == b.kind && a.offset == b.offset && a.bytes == b.bytes;
 }
 void PrintTo(const Seen& s, std::ostream* out) {
   *out << s.elapsed_us << " " << s.clock << " [" << s.command << "] [" << s.answer << "] " << s.answer_size;
 }
 void PrintTo(const Issue& i, std::ostream* out) {
-  *out << "issue " << static_cast<int>(i.kind) << " at " << i.offset << " x" << i.count;
+  *out << "issue " << static_cast<int>(i.kind) << " at " << i.offset << " x" << i.bytes;
 }
 
 namespace {
@@ -36,7 +36,7 @@ namespace {
 class Recorder : public RunSink {
  public:
   void OnCommand(const Command& c) override {
-    seen.push_back({c.elapsed_us, c.clock, DecodeSentText(c.text),
+    seen.push_back({c.elapsed_us, std::string(c.clock), DecodeSentText(c.text),
                     c.answer ? c.answer->Preview() : "-", c.answer ? c.answer->Size() : 0});
   }
   void OnIssue(const Issue& issue) override { issues.push_back(issue); }
@@ -62,17 +62,22 @@ std::string B(std::initializer_list<int> bytes) {
 
 class PairingTest : public testing::TestWithParam<PairCase> {};
 
+// Whole, and 1 to 7 bytes a read of each log: the same findings.
 TEST_P(PairingTest, PairsRecordsWithStampsAndFindsTheAnswers) {
   const PairCase& c = GetParam();
-  MemorySource raw(c.raw);
-  MemorySource bin(c.bin);
-  Recorder recorder;
-  PairFigures figures;
-  ASSERT_EQ(ParseLogPair(raw, bin, recorder, figures), std::nullopt);
-  EXPECT_EQ(recorder.seen, c.commands);
-  EXPECT_EQ(recorder.issues, c.issues);
-  EXPECT_EQ(figures.raw_bytes, c.raw.size());
-  EXPECT_EQ(figures.bin_bytes, c.bin.size());
+  for (std::size_t piece = 0; piece <= 7; ++piece) {
+    SCOPED_TRACE(piece == 0 ? std::string("whole") : std::to_string(piece) + " bytes a read");
+    const std::size_t size = piece == 0 ? c.raw.size() + c.bin.size() + 1 : piece;
+    MemorySource raw(c.raw, size);
+    MemorySource bin(c.bin, size);
+    Recorder recorder;
+    PairFigures figures;
+    ASSERT_EQ(ParseLogPair(raw, bin, recorder, figures), std::nullopt);
+    EXPECT_EQ(recorder.seen, c.commands);
+    EXPECT_EQ(recorder.issues, c.issues);
+    EXPECT_EQ(figures.raw_bytes, c.raw.size());
+    EXPECT_EQ(figures.bin_bytes, c.bin.size());
+  }
 }
 
 using K = IssueKind;
@@ -107,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
         PairCase{"CutLastRecords", "#\r\n1.000000,00:00:01,CMD,1 22.00000",
                  "1.000000,00:00:01,OK2.00",
                  {{1000000, "00:00:01", "12", "OK", 2}},
-                 {{K::kCutRawRecord, 28}, {K::kCutBinStamp, 20}}},
+                 {{K::kCutRawRecord, 28, 7}, {K::kCutBinStamp, 20, 4}}},
         // A reconnection within the same second: a second header, elapsed time anew.
         PairCase{"SecondHeader", "#\r\n0.500000,09:00:00,CMD,A#\r\n0.010000,09:00:00,CMD,B",
                  "0.500000,09:00:00,x0.010000,09:00:00,y",

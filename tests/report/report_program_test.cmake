@@ -52,6 +52,32 @@ expect("the BIN log finds its RAW log (status ${status}: ${err})" status EQUAL 0
 expect("... and writes the same page" EXISTS ${WORK}/20240301140509.report.html)
 file(REMOVE ${WORK}/20240301140509.report.html)
 
+# Standard output: the page, the JSON or the CSV, one of them at a time.
+run(RAW_20240301140509.csv -o -)
+string(FIND "${out}" "<!DOCTYPE html>" page_at)
+expect("-o - writes the page to standard output (status ${status})" status EQUAL 0 AND page_at EQUAL 0)
+expect("... and no file named -" NOT EXISTS ${WORK}/-)
+run(RAW_20240301140509.csv --json - -o page.html)
+string(FIND "${out}" "\"commands\": 3," json_at)
+expect("--json - writes the JSON to standard output" status EQUAL 0 AND NOT json_at EQUAL -1)
+run(RAW_20240301140509.csv --csv - -o page.html)
+string(FIND "${out}" "index,connection," csv_at)
+expect("--csv - writes the CSV to standard output" status EQUAL 0 AND csv_at EQUAL 0)
+run(RAW_20240301140509.csv --csv - --json -)
+expect("two outputs to standard output are refused (${status})" status EQUAL 2)
+file(REMOVE ${WORK}/page.html)
+
+# Two plain logs, in either order, told apart by what they hold.
+foreach(order "RAW_20240301140509.csv;BIN_20240301140510.csv" "BIN_20240301140510.csv;RAW_20240301140509.csv")
+  run(${order} --json pair.json -o pair.html)
+  file(READ ${WORK}/pair.json pair_summary)
+  string(FIND "${pair_summary}" "\"raw_file\": \"RAW_20240301140509.csv\"" raw_named)
+  expect("two logs as ${order} (status ${status}: ${err})" status EQUAL 0 AND NOT raw_named EQUAL -1)
+  file(REMOVE ${WORK}/pair.json ${WORK}/pair.html)
+endforeach()
+run(RAW_20240301140509.csv RAW_20240301140509.csv)
+expect("two RAW logs are refused (${status}: ${err})" status EQUAL 2)
+
 file(MAKE_DIRECTORY ${WORK}/RAW_20240301150000.csv)
 file(WRITE ${WORK}/RAW_20240301160000.csv "#\r\n1.000000,16:00:01,CMD,1")
 file(WRITE ${WORK}/RAW_20240301170000.csv "no log at all")

@@ -21,11 +21,17 @@ class AnswerCounts {
   // The most frequent, most first.
   std::vector<AnswerCount> Top(std::size_t n) const;
   bool IsExact() const { return exact_; }
+  // The most frequent answer so far, null before the first.
+  const AnswerCount* Usual() const;
 
  private:
   std::size_t places_;
   bool exact_ = true;
   std::unordered_map<std::uint64_t, AnswerCount> counts_;
+  std::uint64_t usual_ = 0;  // key of the most frequent
+  std::uint64_t last_key_ = 0;
+  AnswerCount* last_ = nullptr;  // the one counted last
+
 };
 
 }  // namespace vor::report

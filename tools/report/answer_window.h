@@ -8,7 +8,8 @@
 
 namespace vor::report {
 
-constexpr std::size_t kAnswerPreviewSize = 32;
+// Enough for two answers of up to 32 bytes side by side, which tells a late answer.
+constexpr std::size_t kAnswerPreviewSize = 64;
 
 class AnswerWindow {
  public:

@@ -1,5 +1,6 @@
 #pragma once
 // Where the report reads a log from: a file up to its size at the start, or bytes in memory.
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -17,11 +18,14 @@ class ByteSource {
   std::string error_;
 };
 
+// At most `piece` bytes a read (all at once by default; a few, as a log copied in small writes
+// comes, for the tests).
 class MemorySource : public ByteSource {
  public:
-  explicit MemorySource(std::string_view bytes) : bytes_(bytes) {}
+  explicit MemorySource(std::string_view bytes, std::size_t piece = std::string_view::npos)
+      : bytes_(bytes), piece_(piece) {}
   std::size_t Read(char* out, std::size_t n) override {
-    const std::size_t take = bytes_.size() < n ? bytes_.size() : n;
+    const std::size_t take = std::min({n, piece_, bytes_.size()});
     bytes_.copy(out, take);
     bytes_.remove_prefix(take);
     return take;
@@ -29,6 +33,7 @@ class MemorySource : public ByteSource {
 
  private:
   std::string_view bytes_;
+  std::size_t piece_;
 };
 
 }  // namespace vor::report

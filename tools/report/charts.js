@@ -5,12 +5,37 @@
   Chart.defaults.animation = false;
   Chart.defaults.maintainAspectRatio = false;
 
-  // A low and a high line per column with the band between them filled: a point alone where
-  // both are one value.
-  function band(canvasId, series, title, unit) {
-    var low = series.map(function (c) { return { x: c[0], y: c[1] }; });
-    var high = series.map(function (c) { return { x: c[0], y: c[2] }; });
-    new Chart(document.getElementById(canvasId), {
+  function two(n) { return (n < 10 ? '0' : '') + n; }
+  // Seconds since the run's start as the clock time, when the start is known.
+  function clock(s) {
+    if (data.day_start_s === undefined) return s.toFixed(0) + ' s';
+    var t = Math.floor(data.day_start_s + s) % 86400;
+    return two(Math.floor(t / 3600)) + ':' + two(Math.floor(t / 60) % 60) + ':' + two(t % 60);
+  }
+  var timeAxis = {
+    type: 'linear',
+    min: 0,
+    max: data.length_s,
+    title: { display: true, text: data.day_start_s === undefined ? '経過時間' : '時刻' },
+    ticks: { callback: function (v) { return clock(v); }, maxRotation: 0 }
+  };
+  function timeTooltip(unit) {
+    return {
+      callbacks: {
+        title: function (items) {
+          var x = items[0].parsed.x;
+          return clock(x) + '（経過 ' + x.toFixed(3) + ' s）';
+        },
+        label: function (item) { return item.dataset.label + ': ' + item.parsed.y + ' ' + unit; }
+      }
+    };
+  }
+
+  // The interval per command, or per column its lowest and highest with the band between.
+  function intervals() {
+    var low = data.interval_series.map(function (c) { return { x: c[0], y: c[1] }; });
+    var high = data.interval_series.map(function (c) { return { x: c[0], y: c[2] }; });
+    new Chart(document.getElementById('intervals'), {
       type: 'line',
       data: {
         datasets: [
@@ -22,47 +47,75 @@
       options: {
         parsing: false,
         normalized: true,
-        plugins: { title: { display: true, text: title } },
-        scales: {
-          x: { type: 'linear', title: { display: true, text: 'time [s]' } },
-          y: { title: { display: true, text: unit }, beginAtZero: true }
-        }
+        plugins: { title: { display: true, text: 'コマンドの間隔' }, tooltip: timeTooltip('ms') },
+        scales: { x: timeAxis, y: { title: { display: true, text: '間隔 [ms]' }, beginAtZero: true } }
       }
     });
   }
 
-  // The deviations in at most 80 bars of equal width.
-  function histogram(canvasId, buckets) {
+  // Each bar is labelled by its own bucket, in ms.
+  function deviations() {
+    var w = data.deviation_bar_us;
+    var ms = function (us) { return (us / 1000).toFixed(3); };
     var labels = [], counts = [];
-    if (buckets.length > 0) {
-      var lo = buckets[0][0], hi = buckets[buckets.length - 1][0];
-      var bars = Math.min(80, buckets.length);
-      var width = (hi - lo) / bars || 1;
-      for (var i = 0; i < bars; i++) {
-        labels.push((lo + (i + 0.5) * width).toFixed(3));
-        counts.push(0);
-      }
-      buckets.forEach(function (b) {
-        var at = Math.min(bars - 1, Math.floor((b[0] - lo) / width));
-        counts[at] += b[1];
-      });
+    var bars = data.deviation_bars;
+    if (bars.length > 0 && data.deviation_below > 0) {
+      labels.push('< ' + ms(bars[0][0]));
+      counts.push(data.deviation_below);
     }
-    new Chart(document.getElementById(canvasId), {
+    bars.forEach(function (b) {
+      labels.push(w === 1 ? ms(b[0]) : ms(b[0]) + '〜' + ms(b[0] + w));
+      counts.push(b[1]);
+    });
+    if (bars.length > 0 && data.deviation_above > 0) {
+      labels.push('≥ ' + ms(bars[bars.length - 1][0] + w));
+      counts.push(data.deviation_above);
+    }
+    new Chart(document.getElementById('deviations'), {
       type: 'bar',
       data: { labels: labels, datasets: [{ label: '回数', data: counts, backgroundColor: '#3465a4' }] },
       options: {
-        plugins: { title: { display: true, text: '周期からのずれの分布' } },
+        plugins: { title: { display: true, text: '周期からのずれの分布（棒の幅 ' + ms(w) + ' ms）' } },
         scales: {
-          x: { title: { display: true, text: 'deviation [ms]' } },
-          y: { type: 'logarithmic', title: { display: true, text: 'count' } }
+          x: { title: { display: true, text: '周期からのずれ [ms]' } },
+          y: { type: 'logarithmic', title: { display: true, text: '回数' } }
         }
       }
     });
   }
 
-  band('intervals', data.interval_series, 'コマンドの間隔', 'interval [ms]');
-  histogram('deviations', data.deviation_histogram);
-  band('answers', data.answer_series, 'コマンドごとの応答の長さ', 'answer [Byte]');
+  // Per column the share of its commands unanswered and answered late.
+  function answers() {
+    var share = function (i) {
+      return data.share_series.map(function (c) {
+        return { x: c[0], y: Math.round(1000 * c[i] / c[1]) / 10 };
+      });
+    };
+    var step = { stepped: 'before', borderWidth: 1, pointRadius: 0 };
+    new Chart(document.getElementById('answers'), {
+      type: 'line',
+      data: {
+        datasets: [
+          Object.assign({ label: '応答なし', data: share(2), borderColor: '#cc0000',
+                          backgroundColor: 'rgba(204,0,0,0.2)', fill: 'origin' }, step),
+          Object.assign({ label: '遅れて届いた応答', data: share(3), borderColor: '#f57900' }, step)
+        ]
+      },
+      options: {
+        parsing: false,
+        plugins: {
+          title: { display: true,
+                   text: 'コマンドのうち応答のない割合（列の幅 ' + data.share_width_s + ' s）' },
+          tooltip: timeTooltip('%')
+        },
+        scales: { x: timeAxis, y: { title: { display: true, text: '割合 [%]' }, min: 0, max: 100 } }
+      }
+    });
+  }
+
+  intervals();
+  deviations();
+  answers();
 
   // Each canvas says whether anything was drawn on it, for a check without looking.
   Array.prototype.forEach.call(document.querySelectorAll('canvas'), function (canvas) {

@@ -17,11 +17,19 @@ void Envelope::Add(double time_s, double value) {
     points_.clear();
     points_.shrink_to_fit();
   }
+  // Most values fall in the column of the one before.
+  if (used_[last_] && time_s >= cells_[last_].start_s && time_s < cells_[last_].start_s + width_s_) {
+    EnvelopeColumn& cell = cells_[last_];
+    cell.low = std::min(cell.low, value);
+    cell.high = std::max(cell.high, value);
+    return;
+  }
   auto column = static_cast<std::size_t>(std::max(0.0, time_s) / width_s_);
   while (column >= columns_) {
     Merge();
     column = static_cast<std::size_t>(std::max(0.0, time_s) / width_s_);
   }
+  last_ = column;
   EnvelopeColumn& cell = cells_[column];
   if (!used_[column]) {
     cell = {static_cast<double>(column) * width_s_, value, value};

@@ -29,6 +29,7 @@ class Envelope {
   double width_s_ = 0.001;
   std::vector<EnvelopeColumn> cells_;  // by column index
   std::vector<bool> used_;
+  std::size_t last_ = 0;  // the column of the last value
 };
 
 }  // namespace vor::report

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,9 @@ class InputFile : public ByteSource {
   std::size_t Read(char* out, std::size_t n) override;
   // Whether the file has grown since it was opened, or a process holds it open for writing.
   bool StillWritten() const;
+  // Why the file's bytes cannot be trusted to be what was read: it shrank, or its name now
+  // names another file. None when it holds at least what was read.
+  std::optional<std::string> ChangedWhileRead() const;
   // Whether both name the same file.
   bool SameFileAs(const InputFile& other) const;
 
@@ -33,6 +37,9 @@ class InputFile : public ByteSource {
 };
 
 bool IsRegularFile(const std::string& path_utf8);
+
+constexpr const char* kShrankText = "読んでいる間にファイルが短くなりました";
+constexpr const char* kReplacedText = "読んでいる間にファイルが置き換えられました";
 
 // Written to a temporary name beside the path and renamed over it by Commit.
 class OutputFile {
@@ -48,6 +55,8 @@ class OutputFile {
   std::FILE* stream_ = nullptr;
 };
 
+// Standard output takes bytes as they are (Windows would make each LF a CR LF).
+void MakeStandardOutputBinary();
 // The program's arguments in UTF-8.
 std::vector<std::string> Arguments(int argc, char** argv);
 // The header line for showing: UTF-8 as it is, otherwise read as code page 932 (the ANSI code

@@ -16,6 +16,7 @@ struct InputFile::Handle {
   int fd = -1;
   dev_t dev = 0;
   ino_t ino = 0;
+  std::string path;
 };
 
 InputFile::InputFile(std::unique_ptr<Handle> handle, std::uint64_t size)
@@ -36,7 +37,7 @@ std::unique_ptr<InputFile> InputFile::Open(const std::string& path, std::string&
     close(fd);
     return nullptr;
   }
-  auto handle = std::make_unique<Handle>(Handle{fd, st.st_dev, st.st_ino});
+  auto handle = std::make_unique<Handle>(Handle{fd, st.st_dev, st.st_ino, path});
   return std::unique_ptr<InputFile>(new InputFile(std::move(handle), static_cast<std::uint64_t>(st.st_size)));
 }
 
@@ -47,13 +48,24 @@ std::size_t InputFile::Read(char* out, std::size_t n) {
     const ssize_t got = read(handle_->fd, out, n);
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) {
-      if (got < 0) error_ = std::strerror(errno);
+      error_ = got < 0 ? std::strerror(errno) : kShrankText;
       size_ = read_;
       return 0;
     }
     read_ += static_cast<std::uint64_t>(got);
     return static_cast<std::size_t>(got);
   }
+}
+
+std::optional<std::string> InputFile::ChangedWhileRead() const {
+  struct stat st {};
+  if (fstat(handle_->fd, &st) != 0 || static_cast<std::uint64_t>(st.st_size) < read_) return kShrankText;
+  struct stat named {};
+  if (stat(handle_->path.c_str(), &named) != 0 || named.st_dev != handle_->dev ||
+      named.st_ino != handle_->ino) {
+    return kReplacedText;
+  }
+  return std::nullopt;
 }
 
 bool InputFile::SameFileAs(const InputFile& other) const {
@@ -91,6 +103,8 @@ bool InputFile::StillWritten() const {
   closedir(proc);
   return written;
 }
+
+void MakeStandardOutputBinary() {}
 
 bool IsRegularFile(const std::string& path) {
   struct stat st {};

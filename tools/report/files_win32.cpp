@@ -1,6 +1,9 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include <fcntl.h>
+#include <io.h>
+
 #include <cstdio>
 #include <cwchar>
 
@@ -78,13 +81,36 @@ std::size_t InputFile::Read(char* out, std::size_t n) {
   if (n > size_ - read_) n = static_cast<std::size_t>(size_ - read_);
   if (n > (1u << 30)) n = 1u << 30;
   DWORD got = 0;
-  if (!ReadFile(handle_->file, out, static_cast<DWORD>(n), &got, nullptr) || got == 0) {
-    if (got == 0 && GetLastError() != ERROR_SUCCESS) error_ = SystemText(GetLastError());
+  if (!ReadFile(handle_->file, out, static_cast<DWORD>(n), &got, nullptr)) {
+    error_ = SystemText(GetLastError());
+    size_ = read_;
+    return 0;
+  }
+  if (got == 0) {
+    error_ = kShrankText;
     size_ = read_;
     return 0;
   }
   read_ += got;
   return got;
+}
+
+std::optional<std::string> InputFile::ChangedWhileRead() const {
+  LARGE_INTEGER size{};
+  if (!GetFileSizeEx(handle_->file, &size) || static_cast<std::uint64_t>(size.QuadPart) < read_) {
+    return kShrankText;
+  }
+  HANDLE named = CreateFileW(handle_->path.c_str(), 0,
+                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  BY_HANDLE_FILE_INFORMATION info{};
+  const bool same = named != INVALID_HANDLE_VALUE && GetFileInformationByHandle(named, &info) &&
+                    info.dwVolumeSerialNumber == handle_->info.dwVolumeSerialNumber &&
+                    info.nFileIndexHigh == handle_->info.nFileIndexHigh &&
+                    info.nFileIndexLow == handle_->info.nFileIndexLow;
+  if (named != INVALID_HANDLE_VALUE) CloseHandle(named);
+  if (!same) return kReplacedText;
+  return std::nullopt;
 }
 
 bool InputFile::SameFileAs(const InputFile& other) const {
@@ -105,6 +131,8 @@ bool InputFile::StillWritten() const {
   }
   return GetLastError() == ERROR_SHARING_VIOLATION;
 }
+
+void MakeStandardOutputBinary() { _setmode(_fileno(stdout), _O_BINARY); }
 
 bool IsRegularFile(const std::string& path) {
   const DWORD attributes = GetFileAttributesW(Wide(path).c_str());

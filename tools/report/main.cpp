@@ -1,17 +1,22 @@
-// vororuder-report LOG [-o OUT.html] [--csv OUT.csv] [--json OUT.json]
+// vororuder-report LOG [LOG] [--step MS] [-o OUT.html] [--csv OUT.csv] [--json OUT.json]
 // vororuder-report --raw FILE --bin FILE [...]
 // vororuder-report --help | --version
 // One connection's RAW and BIN logs as a page, and on request a CSV of the commands and a JSON
-// summary. Exit status 0, or 2 with a one-line reason on standard error.
+// summary; "-" for one of the outputs writes it to standard output. Exit status 0, or 2 with a
+// one-line reason on standard error.
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "csv_rows.h"
 #include "files.h"
 #include "log_pair.h"
 #include "pair_parser.h"
+#include "raw_reader.h"
 #include "report_output.h"
 #include "run_figures.h"
 
@@ -20,17 +25,22 @@ namespace {
 using namespace vor::report;
 
 constexpr char kUsage[] =
-    "usage: vororuder-report LOG [-o OUT.html] [--csv OUT.csv] [--json OUT.json]\n"
-    "       vororuder-report --raw RAWLOG --bin BINLOG [-o OUT.html] [--csv OUT.csv] [--json OUT.json]\n"
-    "       vororuder-report --help | --version\n";
+    "usage: vororuder-report LOG [LOG] [--step MS] [-o OUT.html] [--csv OUT.csv] [--json OUT.json]\n"
+    "       vororuder-report --raw RAWLOG --bin BINLOG [--step MS] [-o OUT.html] [--csv OUT.csv] [--json OUT.json]\n"
+    "       vororuder-report --help | --version\n"
+    "OUT \"-\": standard output (one of the three at a time)\n";
+constexpr std::string_view kStandardOutput = "-";
+// The start of a log that tells a RAW log from a BIN log.
+constexpr std::size_t kProbeBytes = 1 << 16;
 
 struct Options {
-  std::string log;
+  std::vector<std::string> logs;
   std::string raw;
   std::string bin;
   std::string html;
   std::string csv;
   std::string json;
+  std::string step;
 };
 
 int Fail(const std::string& line) {
@@ -43,25 +53,43 @@ std::optional<Options> Parse(const std::vector<std::string>& args, std::string& 
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     std::string* value = a == "-o" ? &o.html : a == "--csv" ? &o.csv : a == "--json" ? &o.json
-                       : a == "--raw" ? &o.raw : a == "--bin" ? &o.bin : nullptr;
+                       : a == "--raw" ? &o.raw : a == "--bin" ? &o.bin : a == "--step" ? &o.step
+                       : nullptr;
     if (value != nullptr) {
       if (i + 1 == args.size()) {
-        error = a + " の後にファイル名がありません";
+        error = a + " の後に値がありません";
         return std::nullopt;
       }
       *value = args[++i];
-    } else if (a.starts_with("-") || !o.log.empty()) {
+    } else if (a.starts_with("-") || o.logs.size() == 2) {
       error = "分からない引数です: " + a;
       return std::nullopt;
     } else {
-      o.log = a;
+      o.logs.push_back(a);
     }
   }
-  if (o.log.empty() == (o.raw.empty() || o.bin.empty()) || (o.raw.empty() != o.bin.empty())) {
+  if (o.logs.empty() == (o.raw.empty() || o.bin.empty()) || (o.raw.empty() != o.bin.empty())) {
     error = "LOG か --raw と --bin のどちらかを指定してください";
     return std::nullopt;
   }
+  int to_stdout = 0;
+  for (const std::string* out : {&o.html, &o.csv, &o.json}) to_stdout += *out == kStandardOutput;
+  if (to_stdout > 1) {
+    error = "標準出力 (-) に書けるのは -o，--csv，--json のうち1つだけです";
+    return std::nullopt;
+  }
   return o;
+}
+
+std::optional<double> StepOf(const std::string& text, std::string& error) {
+  if (text.empty()) return std::nullopt;
+  char* end = nullptr;
+  const double ms = std::strtod(text.c_str(), &end);
+  if (end == text.c_str() || *end != '\0' || !(ms >= 1 && ms <= 60000)) {
+    error = "--step は 1 から 60000 の ms です: " + text;
+    return std::nullopt;
+  }
+  return ms;
 }
 
 std::string StartText(const std::string& path) {
@@ -83,11 +111,72 @@ std::string DefaultPage(const std::string& raw) {
   return folder + name.substr(0, name.size() - 4) + ".report.html";
 }
 
+// The CSV as a link from the page: relative to the page's folder.
+std::string CsvLink(const std::string& csv, const std::string& page) {
+  if (csv.empty() || csv == kStandardOutput) return {};
+  namespace fs = std::filesystem;
+  const auto path_of = [](const std::string& utf8) { return fs::path(std::u8string(utf8.begin(), utf8.end())); };
+  std::error_code error;
+  const fs::path folder = page == kStandardOutput ? fs::current_path(error)
+                                                   : fs::absolute(path_of(page), error).parent_path();
+  const fs::path link = fs::absolute(path_of(csv), error).lexically_relative(folder);
+  const std::u8string text = (link.empty() ? path_of(csv) : link).generic_u8string();
+  return std::string(text.begin(), text.end());
+}
+
 bool WriteWhole(const std::string& path, const std::string& text, std::string& reason) {
+  if (path == kStandardOutput) {
+    if (std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0) {
+      return true;
+    }
+    reason = "標準出力に書けません";
+    return false;
+  }
   OutputFile out;
   if (!out.Open(path, reason)) return false;
   std::fwrite(text.data(), 1, text.size(), out.Stream());
   return out.Commit(reason);
+}
+
+bool StartsAsRawLogFile(const std::string& path) {
+  std::string reason;
+  std::unique_ptr<InputFile> file = InputFile::Open(path, reason);
+  if (!file) return false;
+  std::string bytes(kProbeBytes, '\0');
+  std::size_t got = 0;
+  while (got < bytes.size()) {
+    const std::size_t n = file->Read(bytes.data() + got, bytes.size() - got);
+    if (n == 0) break;
+    got += n;
+  }
+  return StartsAsRawLog(std::string_view(bytes).substr(0, got));
+}
+
+// The pair from the arguments: one log and its partner by name, or two told apart by content.
+std::optional<LogNames> NamesOf(const Options& o, std::string& error) {
+  if (o.logs.empty()) return LogNames{o.raw, o.bin};
+  for (const std::string& log : o.logs) {
+    if (!IsRegularFile(log)) {
+      std::string reason;
+      std::unique_ptr<InputFile> probe = InputFile::Open(log, reason);
+      error = log + ": " + (probe ? std::string("通常のファイルではありません") : reason);
+      return std::nullopt;
+    }
+  }
+  if (o.logs.size() == 1) {
+    std::string reason;
+    const auto found = FindPartner(o.logs[0], IsRegularFile, reason);
+    if (!found) error = o.logs[0] + ": " + reason;
+    return found;
+  }
+  const bool first_raw = StartsAsRawLogFile(o.logs[0]);
+  const bool second_raw = StartsAsRawLogFile(o.logs[1]);
+  if (first_raw == second_raw) {
+    error = o.logs[0] + ", " + o.logs[1] + ": " +
+            (first_raw ? "どちらもRAWログに見えます" : "どちらもRAWログではありません");
+    return std::nullopt;
+  }
+  return first_raw ? LogNames{o.logs[0], o.logs[1]} : LogNames{o.logs[1], o.logs[0]};
 }
 
 }  // namespace
@@ -108,47 +197,62 @@ int main(int argc, char** argv) {
     std::fputs(kUsage, stderr);
     return Fail(error);
   }
-  LogNames names{options->raw, options->bin};
-  if (!options->log.empty()) {
-    std::string reason;
-    if (!IsRegularFile(options->log)) {
-      std::unique_ptr<InputFile> probe = InputFile::Open(options->log, reason);
-      return Fail(options->log + ": " + reason);
-    }
-    const auto found = FindPartner(options->log, IsRegularFile, reason);
-    if (!found) return Fail(options->log + ": " + reason);
-    names = *found;
-  }
+  MakeStandardOutputBinary();
+  const std::optional<double> step_ms = StepOf(options->step, error);
+  if (!error.empty()) return Fail(error);
+  const std::optional<LogNames> names = NamesOf(*options, error);
+  if (!names) return Fail(error);
   std::string reason;
-  std::unique_ptr<InputFile> raw = InputFile::Open(names.raw, reason);
-  if (!raw) return Fail(names.raw + ": " + reason);
-  std::unique_ptr<InputFile> bin = InputFile::Open(names.bin, reason);
-  if (!bin) return Fail(names.bin + ": " + reason);
-  if (raw->SameFileAs(*bin)) return Fail(names.bin + ": RAWログと同じファイルです");
+  std::unique_ptr<InputFile> raw = InputFile::Open(names->raw, reason);
+  if (!raw) return Fail(names->raw + ": " + reason);
+  std::unique_ptr<InputFile> bin = InputFile::Open(names->bin, reason);
+  if (!bin) return Fail(names->bin + ": " + reason);
+  if (raw->SameFileAs(*bin)) return Fail(names->bin + ": RAWログと同じファイルです");
 
-  OutputFile csv;
-  if (!options->csv.empty() && !csv.Open(options->csv, reason)) return Fail(options->csv + ": " + reason);
-  RunFigures figures(options->csv.empty() ? nullptr : csv.Stream());
+  const std::string page = options->html.empty() ? DefaultPage(names->raw) : options->html;
+  OutputFile csv_file;
+  const bool csv_to_stdout = options->csv == kStandardOutput;
+  if (!options->csv.empty() && !csv_to_stdout && !csv_file.Open(options->csv, reason)) {
+    return Fail(options->csv + ": " + reason);
+  }
+  RunFigures figures(step_ms);
   PairFigures pair;
-  if (auto not_a_log = ParseLogPair(*raw, *bin, figures, pair)) return Fail(names.raw + ": " + *not_a_log);
-  if (!raw->Error().empty()) return Fail(names.raw + ": " + raw->Error());
-  if (!bin->Error().empty()) return Fail(names.bin + ": " + bin->Error());
+  std::optional<std::string> not_a_log;
+  if (!options->csv.empty()) {
+    CsvRows rows(csv_to_stdout ? stdout : csv_file.Stream());
+    BothSinks sinks(figures, rows);
+    not_a_log = ParseLogPair(*raw, *bin, sinks, pair);
+  } else {
+    not_a_log = ParseLogPair(*raw, *bin, figures, pair);
+  }
+  if (not_a_log) return Fail(names->raw + ": " + *not_a_log);
+  for (const auto& [file, name] : {std::pair{raw.get(), &names->raw}, std::pair{bin.get(), &names->bin}}) {
+    if (!file->Error().empty()) return Fail(*name + ": " + file->Error());
+    if (const auto changed = file->ChangedWhileRead()) return Fail(*name + ": " + *changed);
+  }
 
   RunInfo info;
-  info.raw_path = names.raw;
-  info.bin_path = names.bin;
+  info.raw_path = names->raw;
+  info.bin_path = names->bin;
   info.header = HeaderText(pair.header);
-  info.start = StartText(names.raw);
+  info.start = StartText(names->raw);
+  if (const auto stamp = StampOfName(names->raw)) {
+    info.day_start_s = stamp->hour * 3600.0 + stamp->minute * 60.0 + stamp->second;
+  }
   info.still_open = raw->StillWritten() || bin->StillWritten();
   info.raw_bytes = pair.raw_bytes;
   info.bin_bytes = pair.bin_bytes;
+  info.csv_link = CsvLink(options->csv, page);
   const Summary summary = figures.Finish();
-  const std::string page = options->html.empty() ? DefaultPage(names.raw) : options->html;
-  if (!options->csv.empty() && !csv.Commit(reason)) return Fail(options->csv + ": " + reason);
+  if (!options->csv.empty() && !csv_to_stdout && !csv_file.Commit(reason)) {
+    return Fail(options->csv + ": " + reason);
+  }
+  if (csv_to_stdout && std::fflush(stdout) != 0) return Fail("標準出力に書けません");
   if (!options->json.empty() && !WriteWhole(options->json, SummaryJson(info, summary), reason)) {
     return Fail(options->json + ": " + reason);
   }
   if (!WriteWhole(page, ReportPage(info, summary), reason)) return Fail(page + ": " + reason);
-  std::printf("%s\n", page.c_str());
+  const bool any_to_stdout = page == kStandardOutput || csv_to_stdout || options->json == kStandardOutput;
+  if (!any_to_stdout) std::printf("%s\n", page.c_str());
   return 0;
 }

@@ -10,6 +10,7 @@ namespace {
 
 // Records looked for ahead when a stamp is not the next record's: the BIN log lost some.
 constexpr std::size_t kLookahead = 64;
+static_assert(kLookahead + 2 <= RecordQueue::kCapacity, "the records looked at fit the queue");
 constexpr std::size_t kStampMax = kElapsedIntegerDigitsMax + kStampTailSize;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -20,6 +21,18 @@ class Pairer {
   std::optional<std::string> Run(PairFigures& figures);
 
  private:
+  // kBeforeFirstStamp: received bytes are stray until the first record's stamp.
+  // kInAnswerWindow: record 0 of the RAW reader has its stamp; the bytes up to the next
+  //   record's stamp are its answer.
+  // kAfterLastRecord: no later record has a stamp; the rest of the BIN log ends the answer.
+  // kDraining: the records left have no stamp.
+  enum class Phase { kBeforeFirstStamp, kInAnswerWindow, kAfterLastRecord, kDraining, kDone };
+  Phase BeforeFirstStamp();
+  Phase InAnswerWindow();
+  Phase AfterLastRecord();
+  void Drain();
+  // Emits the next n records as ones the BIN log has no stamp for.
+  void EmitWithoutStamp(std::size_t n);
   struct Found {
     std::size_t ahead;  // records passed over before the one paired
     std::uint64_t offset;
@@ -48,6 +61,7 @@ class Pairer {
   std::uint64_t index_ = 0;
   std::int64_t last_us_ = -1;
   std::uint32_t last_connection_ = 0;
+  std::optional<std::uint64_t> stamp_;  // BIN offset of record 0's stamp
 };
 
 void Pairer::Settle(std::size_t j, bool drop) {
@@ -58,7 +72,7 @@ void Pairer::Settle(std::size_t j, bool drop) {
 
 std::optional<bool> Pairer::Match(std::size_t j, std::string_view digits, std::string_view tail) {
   const RawRecord* record = raw_.Peek(j);
-  if (record == nullptr || tail != record->tail) return std::nullopt;
+  if (record == nullptr || tail != record->Tail()) return std::nullopt;
   const bool whole = digits.ends_with(record->digits);
   const bool shorter =
       record->may_drop_first && digits.ends_with(std::string_view(record->digits).substr(1));
@@ -101,8 +115,7 @@ std::optional<Pairer::Found> Pairer::Scan(AnswerWindow& window, std::size_t firs
   while (const std::optional<std::size_t> tail_at = NextStampTail(window, from)) {
     const std::size_t dot = *tail_at;
     const std::string_view v = bin_.View();
-    std::size_t start = dot;
-    while (start > 0 && dot - start <= kElapsedIntegerDigitsMax && IsDigit(v[start - 1])) --start;
+    const std::size_t start = StampDigitsStart(v, dot);
     const std::string_view digits = v.substr(start, dot - start);
     const std::string_view tail = v.substr(dot, kStampTailSize);
     for (std::size_t j = first; j < first + kLookahead; ++j) {
@@ -110,7 +123,7 @@ std::optional<Pairer::Found> Pairer::Scan(AnswerWindow& window, std::size_t firs
       if (!drop) continue;
       const std::size_t length = raw_.Peek(j)->digits.size() - (*drop ? 1 : 0);
       for (std::size_t lost = first; lost < j; ++lost) {
-        Settle(lost, Match(lost, raw_.Peek(lost)->digits, raw_.Peek(lost)->tail).value_or(false));
+        Settle(lost, Match(lost, raw_.Peek(lost)->digits, raw_.Peek(lost)->Tail()).value_or(false));
       }
       Settle(j, *drop);
       Consume(window, dot - length);
@@ -127,8 +140,7 @@ bool Pairer::ScanStampWithoutRecord(AnswerWindow& window) {
   while (const std::optional<std::size_t> tail_at = NextStampTail(window, from)) {
     const std::size_t dot = *tail_at;
     const std::string_view v = bin_.View();
-    std::size_t start = dot;
-    while (start > 0 && dot - start < kElapsedIntegerDigitsMax && IsDigit(v[start - 1])) --start;
+    const std::size_t start = StampDigitsStart(v, dot);
     // Of the digits, the fewest that still make a time not before the last record's.
     for (std::size_t s = dot; s-- > start;) {
       const std::string elapsed(v.substr(s, dot - s + 1 + kElapsedDecimals));
@@ -160,7 +172,7 @@ void Pairer::EndOfBin(AnswerWindow& window, const RawRecord* next) {
     }
   }
   Consume(window, cut);
-  if (cut < rest.size()) sink_.OnIssue({IssueKind::kCutBinStamp, bin_.Offset()});
+  if (cut < rest.size()) sink_.OnIssue({IssueKind::kCutBinStamp, bin_.Offset(), rest.size() - cut});
   bin_.Advance(bin_.View().size());
 }
 
@@ -171,7 +183,7 @@ void Pairer::Emit(const RawRecord& record, std::optional<std::uint64_t> bin_offs
   command.raw_offset = record.offset;
   command.bin_offset = bin_offset;
   command.elapsed_us = record.elapsed_us;
-  command.clock = record.tail.substr(1 + kElapsedDecimals + 1, kClockTextSize);
+  command.clock = record.Tail().substr(1 + kElapsedDecimals + 1, kClockTextSize);
   command.text = record.text;
   command.connection = record.connection;
   command.answer = answer;
@@ -179,57 +191,80 @@ void Pairer::Emit(const RawRecord& record, std::optional<std::uint64_t> bin_offs
   sink_.OnCommand(command);
 }
 
+// The pairing walks the two logs in four phases, each a method that returns the next one.
+Pairer::Phase Pairer::BeforeFirstStamp() {
+  if (raw_.Peek(0) == nullptr) {
+    // No record at all: every stamp is one whose record the RAW log lost.
+    while (ScanStampWithoutRecord(stray_)) {
+    }
+    EndOfBin(stray_, nullptr);
+    return Phase::kDone;
+  }
+  const std::optional<Found> found = Scan(stray_, 0);
+  if (!found) {
+    // No stamp of any record: every byte is stray, every record without a stamp.
+    EndOfBin(stray_, raw_.Peek(0));
+    return Phase::kDraining;
+  }
+  if (stray_.Size() > 0) sink_.OnIssue({IssueKind::kBytesBeforeFirstStamp, 0, stray_.Size()});
+  EmitWithoutStamp(found->ahead);
+  stamp_ = found->offset;
+  return Phase::kInAnswerWindow;
+}
+
+Pairer::Phase Pairer::InAnswerWindow() {
+  answer_.Clear();
+  const std::optional<Found> found = raw_.Peek(1) != nullptr ? Scan(answer_, 1) : std::nullopt;
+  if (!found) return Phase::kAfterLastRecord;
+  answer_.Close();
+  Emit(*raw_.Peek(0), stamp_, &answer_);
+  raw_.Pop();
+  EmitWithoutStamp(found->ahead);
+  stamp_ = found->offset;
+  return Phase::kInAnswerWindow;
+}
+
+// The BIN log holds no stamp of a later record: the rest of it is the answer of the record in
+// hand, up to a stamp whose record the RAW log lost.
+Pairer::Phase Pairer::AfterLastRecord() {
+  const RawRecord* next = raw_.Peek(1);
+  const bool stamp_without_record = next == nullptr && ScanStampWithoutRecord(answer_);
+  if (stamp_without_record) {
+    while (ScanStampWithoutRecord(stray_)) {
+    }
+  }
+  EndOfBin(stamp_without_record ? stray_ : answer_, next);
+  answer_.Close();
+  Emit(*raw_.Peek(0), stamp_, &answer_);
+  raw_.Pop();
+  return Phase::kDraining;
+}
+
+// The records left have no stamp in the BIN log.
+void Pairer::Drain() {
+  while (raw_.Peek(0) != nullptr) EmitWithoutStamp(1);
+}
+
+void Pairer::EmitWithoutStamp(std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i) {
+    const RawRecord* record = raw_.Peek(0);
+    Settle(0, Match(0, record->digits, record->Tail()).value_or(false));
+    Emit(*record, std::nullopt, nullptr);
+    raw_.Pop();
+  }
+}
+
 std::optional<std::string> Pairer::Run(PairFigures& figures) {
   if (auto error = raw_.Start(figures.header)) return error;
   bin_.Fill(1);
-  std::optional<Found> found;
-  if (raw_.Peek(0) != nullptr) found = Scan(stray_, 0);
-  if (stray_.Size() > 0 && found) sink_.OnIssue({IssueKind::kBytesBeforeFirstStamp, 0, stray_.Size()});
-  std::size_t lost_first = found ? found->ahead : 0;
-  if (!found) {
-    // No stamp of any record: every byte is stray, every record without a stamp.
-    if (raw_.Peek(0) == nullptr) {
-      while (ScanStampWithoutRecord(stray_)) {
-      }
+  for (Phase phase = Phase::kBeforeFirstStamp; phase != Phase::kDone;) {
+    switch (phase) {
+      case Phase::kBeforeFirstStamp: phase = BeforeFirstStamp(); break;
+      case Phase::kInAnswerWindow: phase = InAnswerWindow(); break;
+      case Phase::kAfterLastRecord: phase = AfterLastRecord(); break;
+      case Phase::kDraining: Drain(); phase = Phase::kDone; break;
+      case Phase::kDone: break;
     }
-    EndOfBin(stray_, raw_.Peek(0));
-    stray_.Close();
-    while (const RawRecord* record = raw_.Peek(0)) {
-      Settle(0, Match(0, record->digits, record->tail).value_or(false));
-      Emit(*record, std::nullopt, nullptr);
-      raw_.Pop();
-    }
-  }
-  std::optional<std::uint64_t> stamp = found ? std::optional<std::uint64_t>(found->offset) : std::nullopt;
-  for (; found; lost_first = found ? found->ahead : 0) {
-    for (std::size_t i = 0; i < lost_first; ++i) {
-      Emit(*raw_.Peek(0), std::nullopt, nullptr);
-      raw_.Pop();
-    }
-    answer_.Clear();
-    found = raw_.Peek(1) != nullptr ? Scan(answer_, 1) : std::nullopt;
-    if (!found) {
-      const RawRecord* next = raw_.Peek(1);
-      const bool stamp_without_record = next == nullptr && ScanStampWithoutRecord(answer_);
-      if (stamp_without_record) {
-        while (ScanStampWithoutRecord(stray_)) {
-        }
-      }
-      EndOfBin(stamp_without_record ? stray_ : answer_, next);
-      answer_.Close();
-      Emit(*raw_.Peek(0), stamp, &answer_);
-      raw_.Pop();
-      while (const RawRecord* record = raw_.Peek(0)) {
-        Settle(0, Match(0, record->digits, record->tail).value_or(false));
-        Emit(*record, std::nullopt, nullptr);
-        raw_.Pop();
-      }
-      break;
-    }
-    answer_.Close();
-    Emit(*raw_.Peek(0), stamp, &answer_);
-    raw_.Pop();
-    stamp = found->offset;
   }
   stray_.Close();
   if (stray_.Size() > 0) sink_.OnStrayBytes(stray_.Size());

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "answer_window.h"
 #include "byte_source.h"
@@ -13,19 +14,20 @@
 namespace vor::report {
 
 enum class IssueKind {
-  kBytesBeforeFirstStamp,  // BIN: received before the first command's stamp (count: bytes)
+  kBytesBeforeFirstStamp,  // BIN: received before the first command's stamp (bytes)
   kSecondHeader,           // RAW: a reconnection within the same second continued the files
-  kCutRawRecord,           // RAW: the last record ends inside its stamp
-  kCutBinStamp,            // BIN: the last stamp ends early
+  kCutRawRecord,           // RAW: the last record ends inside its stamp (bytes)
+  kCutBinStamp,            // BIN: the last stamp ends early (bytes)
   kRawWithoutStamp,        // RAW: a command record that the BIN log has no stamp for
   kStampWithoutRaw,        // BIN: a stamp after the last command record
-  kUnreadableRaw,          // RAW: bytes that are no record, skipped
+  kUnreadableRaw,          // RAW: bytes that are no record, skipped (bytes)
+  kCount,
 };
 
 struct Issue {
   IssueKind kind;
-  std::uint64_t offset;     // in the file that the kind names
-  std::uint64_t count = 1;  // bytes, for kBytesBeforeFirstStamp
+  std::uint64_t offset;    // in the file that the kind names
+  std::uint64_t bytes = 0;  // for the kinds that say so
 };
 
 struct Command {
@@ -33,8 +35,9 @@ struct Command {
   std::uint64_t raw_offset = 0;
   std::optional<std::uint64_t> bin_offset;  // none: no stamp in the BIN log
   std::int64_t elapsed_us = 0;
-  std::string clock;  // "HH:MM:SS"
-  std::string text;   // the command text, stored form
+  // Both valid during OnCommand only.
+  std::string_view clock;  // "HH:MM:SS"
+  std::string_view text;   // the command text, stored form
   std::uint32_t connection = 0;  // 0, then one more at each further header line
   const AnswerWindow* answer = nullptr;  // null when there is no stamp
 };

@@ -1,5 +1,8 @@
 #include "raw_reader.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "log/record_format.h"
 #include "log/stored_form.h"
 
@@ -10,9 +13,27 @@ constexpr std::size_t kHeaderMax = 1 << 16;
 // Text and header lines between two records: far more than 257 bytes give as sent-bytes text.
 constexpr std::size_t kRegionMax = 1 << 20;
 constexpr std::string_view kRecordMark = ",CMD,";
+static_assert(kRecordMark == ",CMD,", "FindMark looks for these bytes");
+// The bytes of a record before its mark's end: integer digits (and the text's last), tail, mark.
+constexpr std::size_t kRecordStartMax = kElapsedIntegerDigitsMax + 1 + kStampTailSize + 4;
 constexpr std::size_t kMarkInTail = kStampTailSize - 1;  // the tail's last ',' starts the mark
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The next ",CMD," at or after from: found by its 'M', which a stamp never holds.
+std::size_t FindMark(std::string_view v, std::size_t from) {
+  constexpr std::size_t kM = 2;  // ",CMD," has its 'M' here
+  for (std::size_t at = from + kM; at < v.size();) {
+    const void* hit = std::memchr(v.data() + at, 'M', v.size() - at);
+    if (hit == nullptr) break;
+    const std::size_t m = static_cast<std::size_t>(static_cast<const char*>(hit) - v.data());
+    if (m + 3 <= v.size() && v[m - 2] == ',' && v[m - 1] == 'C' && v[m + 1] == 'D' && v[m + 2] == ',') {
+      return m - kM;
+    }
+    at = m + 1;
+  }
+  return std::string_view::npos;
+}
 
 // A cut record leaves the start of a stamp where a text can hold only a byte or a line feed.
 std::size_t FirstForeignToken(std::string_view text) {
@@ -39,8 +60,33 @@ bool StartsWithRecord(std::string_view bytes) {
 
 }  // namespace
 
+std::size_t StampDigitsStart(std::string_view v, std::size_t dot) {
+  std::size_t start = dot;
+  while (start > 0 && dot - start <= kElapsedIntegerDigitsMax && IsDigit(v[start - 1])) --start;
+  return start;
+}
+
+bool StartsAsRawLog(std::string_view bytes) {
+  const std::size_t end = bytes.find(kStoredLineFeed);
+  if (end == std::string_view::npos || end > kHeaderMax) return false;
+  const std::string_view rest = bytes.substr(end + kStoredLineFeed.size());
+  std::size_t digits = 0;
+  while (digits < rest.size() && IsDigit(rest[digits])) ++digits;
+  // A whole command record's start, which a BIN log's stamp is not.
+  return rest.empty() ||
+         (IsElapsedIntegerPart(rest.substr(0, digits)) &&
+          rest.size() >= digits + kStampTailSize + kCommandMarker.size() &&
+          IsStampTail(rest.data() + digits) &&
+          rest.substr(digits + kStampTailSize).starts_with(kCommandMarker));
+}
+
 std::string StampOf(const RawRecord& record, bool drop_first) {
-  return record.digits.substr(drop_first ? 1 : 0) + record.tail;
+  return record.digits.substr(drop_first ? 1 : 0) + std::string(record.Tail());
+}
+
+bool RawReader::EndsWithHeader(std::string_view region) const {
+  // The header line ends in a line feed, a command text almost never.
+  return !region.empty() && region.back() == '\n' && region.ends_with(header_line_);
 }
 
 std::optional<std::string> RawReader::Start(std::string& header) {
@@ -79,22 +125,31 @@ void RawReader::Resolve(std::size_t j, bool drop_first) {
     ++record.offset;
   }
   record.may_drop_first = false;
-  record.elapsed_us = ElapsedMicros(record.digits + record.tail.substr(0, 1 + kElapsedDecimals))
-                          .value_or(0);
+  // The digits are an elapsed integer part (at most 12) and the tail's decimals digits, as the
+  // reading of the record checked.
+  std::int64_t us = 0;
+  for (const char c : record.digits) us = us * 10 + (c - '0');
+  for (std::size_t i = 1; i <= kElapsedDecimals; ++i) us = us * 10 + (record.tail[i] - '0');
+  record.elapsed_us = us;
 }
 
 void RawReader::CloseLast(std::string_view region) {
-  if (region.ends_with(header_line_)) {
+  if (EndsWithHeader(region)) {
     sink_.OnIssue({IssueKind::kSecondHeader, buffer_.Offset() + region.size() - header_line_.size()});
     region.remove_suffix(header_line_.size());
     ++connection_;
   }
   const bool open = !records_.empty() && !records_.back().text_complete;
   if (open) {
-    records_.back().text.assign(region);
+    // A text is single characters between blanks: from the first longer token on (its first
+    // character may still be the text's last) the bytes are no record's.
+    const std::size_t foreign = FirstForeignToken(region);
+    const std::size_t text = foreign == std::string_view::npos ? region.size() : foreign + 1;
+    records_.back().text.assign(region.substr(0, text));
     records_.back().text_complete = true;
-  } else if (!region.empty()) {
-    sink_.OnIssue({IssueKind::kUnreadableRaw, buffer_.Offset()});
+    Unreadable(buffer_.Offset() + text, region.size() - text);
+  } else {
+    Unreadable(buffer_.Offset(), region.size());
   }
 }
 
@@ -103,11 +158,16 @@ bool RawReader::ParseNext() {
   std::size_t from = 0;
   for (;;) {
     std::string_view v = buffer_.View();
-    const std::size_t mark = v.find(kRecordMark, from);
+    const std::size_t mark = FindMark(v, from);
     if (mark == std::string_view::npos) {
-      if (buffer_.Ended() || v.size() > kRegionMax) {
+      if (buffer_.Ended()) {
         Finish();
         return false;
+      }
+      if (v.size() > kRegionMax) {
+        // No record this far: what cannot begin one is a finding, and reading goes on.
+        SkipUnreadable(v.size() - kRecordStartMax);
+        v = buffer_.View();
       }
       from = v.size() > kRecordMark.size() ? v.size() - kRecordMark.size() : 0;
       buffer_.Fill(v.size() + 1);
@@ -116,11 +176,10 @@ bool RawReader::ParseNext() {
     from = mark + 1;
     if (mark < kMarkInTail + 1 || !IsStampTail(v.data() + mark - kMarkInTail)) continue;
     const std::size_t dot = mark - kMarkInTail;
-    std::size_t start = dot;
-    while (start > 0 && dot - start <= kElapsedIntegerDigitsMax && IsDigit(v[start - 1])) --start;
+    const std::size_t start = StampDigitsStart(v, dot);
     std::string_view digits = v.substr(start, dot - start);
     std::string_view region = v.substr(0, start);
-    const bool header = region.ends_with(header_line_);
+    const bool header = EndsWithHeader(region);
     const bool open = !records_.empty() && !records_.back().text_complete;
     const bool long_ok = IsElapsedIntegerPart(digits);
     // The first digit can be the text's own only as its last token, after a blank or alone.
@@ -138,7 +197,7 @@ bool RawReader::ParseNext() {
     }
     record.may_drop_first = long_ok && short_ok;
     record.digits.assign(digits);
-    record.tail.assign(v.substr(dot, kStampTailSize));
+    v.copy(record.tail.data(), kStampTailSize, dot);
     CloseLast(region);
     if (!moved.empty()) records_.back().text += moved;
     record.connection = connection_;
@@ -148,12 +207,31 @@ bool RawReader::ParseNext() {
   }
 }
 
+void RawReader::SkipUnreadable(std::size_t n) {
+  const std::string_view region = buffer_.View().substr(0, n);
+  std::size_t text = 0;
+  if (!records_.empty() && !records_.back().text_complete) {
+    // The open record's text ends where no sent-bytes text can go on.
+    const std::size_t foreign = FirstForeignToken(region);
+    text = foreign == std::string_view::npos ? std::min(region.size(), kRegionMax) : foreign + 1;
+    records_.back().text.assign(region.substr(0, text));
+    records_.back().text_complete = true;
+  }
+  Unreadable(buffer_.Offset() + text, n - text);
+  buffer_.Advance(n);
+}
+
+void RawReader::Unreadable(std::uint64_t offset, std::uint64_t bytes) {
+  if (bytes == 0) return;
+  sink_.OnIssue({IssueKind::kUnreadableRaw, offset, bytes});
+}
+
 void RawReader::Finish() {
   ended_ = true;
   std::string_view region = buffer_.View();
   const bool open = !records_.empty() && !records_.back().text_complete;
   std::size_t cut = std::string_view::npos;
-  const std::string_view text = region.ends_with(header_line_)
+  const std::string_view text = EndsWithHeader(region)
                                     ? region.substr(0, region.size() - header_line_.size())
                                     : region;
   const std::size_t foreign = open ? FirstForeignToken(text) : (text.empty() ? text.npos : 0);
@@ -165,9 +243,12 @@ void RawReader::Finish() {
     } else if (IsStampStart(text.substr(foreign))) {
       cut = foreign;
     }
-    sink_.OnIssue({cut == text.npos ? IssueKind::kUnreadableRaw : IssueKind::kCutRawRecord,
-                   buffer_.Offset() + (cut == text.npos ? foreign : cut)});
-    if (cut == text.npos) cut = foreign;
+    if (cut == text.npos) {
+      cut = foreign;
+      Unreadable(buffer_.Offset() + foreign, text.size() - foreign);
+    } else {
+      sink_.OnIssue({IssueKind::kCutRawRecord, buffer_.Offset() + cut, text.size() - cut});
+    }
     region = region.substr(0, cut);
   }
   CloseLast(region);

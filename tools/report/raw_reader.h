@@ -4,12 +4,13 @@
 // feed, so only a record's stamp holds ",CMD,". What stays open is the first integer digit
 // of a stamp after a text whose last character is a digit: which of the two it is, the
 // pairing with the BIN log decides (Resolve).
+#include <array>
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "log/record_format.h"
 #include "pair_parser.h"
 #include "stream_buffer.h"
 
@@ -19,15 +20,46 @@ struct RawRecord {
   std::uint64_t offset = 0;  // of the first digit in `digits`
   std::string digits;        // the integer digits, the first one perhaps the text's before
   bool may_drop_first = false;
-  std::string tail;  // ".dddddd,HH:MM:SS,"
+  std::array<char, kStampTailSize> tail{};  // ".dddddd,HH:MM:SS,"
   std::string text;  // stored form
   bool text_complete = false;
   std::uint32_t connection = 0;
   std::int64_t elapsed_us = 0;  // once resolved
+  std::string_view Tail() const { return {tail.data(), tail.size()}; }
 };
+
+// Where the integer digits before a stamp tail at `dot` in v begin. A stamp has at most
+// kElapsedIntegerDigitsMax of them; the scan takes one more, since the byte before a stamp (the
+// last of a command text or of an answer) may be a digit too, and which of the two it is only
+// the pairing can tell. Fewer where v begins.
+std::size_t StampDigitsStart(std::string_view v, std::size_t dot);
 
 // The stamp text of the record, with or without its first digit.
 std::string StampOf(const RawRecord& record, bool drop_first);
+
+// Whether bytes, the start of a file, begin as a RAW log does: a header line, then the start
+// of a command record up to its "CMD," or nothing.
+bool StartsAsRawLog(std::string_view bytes);
+
+// The records read ahead, oldest first, in place: the pairing looks at most kLookahead + 2 ahead.
+class RecordQueue {
+ public:
+  static constexpr std::size_t kCapacity = 128;
+  bool empty() const { return size_ == 0; }
+  std::size_t size() const { return size_; }
+  RawRecord& operator[](std::size_t j) { return ring_[(head_ + j) % kCapacity]; }
+  RawRecord& back() { return (*this)[size_ - 1]; }
+  void push_back(RawRecord&& record) { ring_[(head_ + size_++) % kCapacity] = std::move(record); }
+  void pop_front() {
+    head_ = (head_ + 1) % kCapacity;
+    --size_;
+  }
+
+ private:
+  std::array<RawRecord, kCapacity> ring_;
+  std::size_t head_ = 0;
+  std::size_t size_ = 0;
+};
 
 class RawReader {
  public:
@@ -43,12 +75,17 @@ class RawReader {
 
  private:
   bool ParseNext();
+  bool EndsWithHeader(std::string_view region) const;
   void CloseLast(std::string_view region);
+  // The first n bytes in view hold no record: the open record's text ends in them, the rest
+  // is a finding.
+  void SkipUnreadable(std::size_t n);
+  void Unreadable(std::uint64_t offset, std::uint64_t bytes);
   void Finish();
   StreamBuffer buffer_;
   RunSink& sink_;
   std::string header_line_;
-  std::deque<RawRecord> records_;
+  RecordQueue records_;
   bool ended_ = false;
   std::uint32_t connection_ = 0;
 };

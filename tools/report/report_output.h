@@ -1,5 +1,6 @@
 #pragma once
 // The JSON summary and the page of a run.
+#include <optional>
 #include <string>
 
 #include "run_figures.h"
@@ -14,9 +15,15 @@ struct RunInfo {
   bool still_open = false;
   std::uint64_t raw_bytes = 0;
   std::uint64_t bin_bytes = 0;
+  std::string csv_link;  // the CSV as the page links it, or empty without one
+  std::optional<double> day_start_s;  // clock time of the run's start, seconds into its day
 };
 
-std::string SummaryJson(const RunInfo& info, const Summary& summary);
+// Lists on the page stop after this many entries, with how many more there are.
+constexpr std::size_t kListShownOnPage = 20;
+
+// lists: the lists behind the counts too (the page's charts need none of them).
+std::string SummaryJson(const RunInfo& info, const Summary& summary, bool lists = true);
 // One self-contained page: the figures as tables, the charts drawn by the embedded library.
 std::string ReportPage(const RunInfo& info, const Summary& summary);
 

@@ -1,146 +1,284 @@
 #include "run_figures.h"
 
 #include <algorithm>
-#include <cinttypes>
+#include <cmath>
 
 #include "byte_text.h"
 #include "sent_text.h"
 
 namespace vor::report {
+namespace {
 
-RunFigures::RunFigures(std::FILE* csv) : csv_(csv) {
-  if (csv_) {
-    std::fputs("index,connection,time_s,clock,interval_ms,command,answer_bytes,answer,raw_offset,"
-               "bin_offset\r\n", csv_);
+// The period estimate that lets through the intervals that may be late ticks is renewed this
+// often; with a margin, since the period is the median of all the intervals in the end.
+constexpr std::uint64_t kEstimateEveryIntervals = 1 << 16;
+constexpr double kLongIntervalMarginPeriods = 1.25;
+// The deviation chart's bars span the middle 99.8 % of the deviations in about this many bars.
+constexpr double kDeviationBars = 60;
+constexpr double kQuantiles[5] = {0.5, 0.9, 0.99, 0.999, 1.0};
+
+// 1, 2 or 5 times a power of ten, at least `at_least`.
+std::uint64_t RoundWidth(std::uint64_t at_least) {
+  for (std::uint64_t decade = 1;; decade *= 10) {
+    for (const std::uint64_t m : {1, 2, 5}) {
+      if (m * decade >= at_least) return m * decade;
+    }
   }
+}
+
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
+  return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0);
+}
+
+}  // namespace
+
+RunFigures::RunFigures(std::optional<double> step_ms) : step_ms_(step_ms), shares_(kShareColumnsMax) {
+  share_width_s_ = 0.001;
+  if (step_ms_) {
+    long_floor_us_ = static_cast<std::uint64_t>(*step_ms_ * 1000.0 * kLateTickPeriods);
+  }
+}
+
+void RunFigures::KeepLong(const LongInterval& interval) {
+  if (long_.size() < kListKept) {
+    long_.push(interval);
+  } else if (interval > long_.top()) {
+    long_.pop();
+    long_.push(interval);
+  }
+}
+
+void RunFigures::Share(double time_s, bool unanswered, bool late) {
+  auto column = static_cast<std::size_t>(std::max(0.0, time_s) / share_width_s_);
+  while (column >= kShareColumnsMax) {
+    for (std::size_t i = 0; i < kShareColumnsMax; ++i) {
+      ShareColumn merged{static_cast<double>(i) * share_width_s_ * 2, 0, 0, 0};
+      for (const std::size_t from : {2 * i, 2 * i + 1}) {
+        if (from >= kShareColumnsMax) continue;
+        merged.commands += shares_[from].commands;
+        merged.unanswered += shares_[from].unanswered;
+        merged.late += shares_[from].late;
+      }
+      shares_[i] = merged;
+    }
+    share_width_s_ *= 2;
+    column = static_cast<std::size_t>(std::max(0.0, time_s) / share_width_s_);
+  }
+  ShareColumn& cell = shares_[column];
+  cell.start_s = static_cast<double>(column) * share_width_s_;
+  ++cell.commands;
+  cell.unanswered += unanswered ? 1 : 0;
+  cell.late += late ? 1 : 0;
+}
+
+std::size_t RunFigures::LineOf(std::string_view text) {
+  // A list that loops sends its lines in order: the next line is the likely one.
+  const std::size_t next = last_line_ + 1 < s_.lines.size() ? last_line_ + 1 : 0;
+  if (next < line_texts_.size() && line_texts_[next] == text) return last_line_ = next;
+  const auto found = line_of_.find(std::string(text));
+  if (found != line_of_.end()) return last_line_ = found->second;
+  if (s_.lines.size() == kCommandLinesMax) {
+    s_.lines_complete = false;
+    return kNoLine;
+  }
+  line_of_.emplace(std::string(text), s_.lines.size());
+  line_texts_.emplace_back(text);
+  s_.lines.push_back({s_.lines.size() + 1, Hex(DecodeSentText(text)), 0, 0, 0});
+  return last_line_ = s_.lines.size() - 1;
+}
+
+bool RunFigures::HoldsTwoUsualAnswers(const AnswerWindow& window) const {
+  const AnswerCount* usual = answers_.Usual();
+  return usual != nullptr && 2 * usual->size <= kAnswerPreviewSize &&
+         window.Size() == 2 * usual->size && window.Preview() == usual->preview + usual->preview;
+}
+
+void RunFigures::Unanswered(const Pending& p) {
+  ++s_.unanswered;
+  if (p.line != kNoLine) ++s_.lines[p.line].unanswered;
+  if (!run_) {
+    run_ = UnansweredRun{p.at, p.at, 0, p.hex};
+  } else if (run_->commands_hex != p.hex && !run_->commands_hex.ends_with(" …")) {
+    run_->commands_hex += " …";
+  }
+  run_->last = p.at;
+  ++run_->length;
+  Share(p.at.time_s, true, false);
+}
+
+void RunFigures::EndRun() {
+  if (!run_) return;
+  ++s_.unanswered_runs;
+  s_.longest_run = std::max(s_.longest_run, run_->length);
+  if (run_->length >= 2) s_.unanswered_in_runs += run_->length;
+  if (s_.run_list.size() < kListKept) s_.run_list.push_back(*run_);
+  run_.reset();
 }
 
 void RunFigures::OnCommand(const Command& c) {
-  ++counts_.commands;
-  const double elapsed_s = static_cast<double>(c.elapsed_us) / 1e6;
-  if (c.connection != connection_) {
-    // A later connection in the same files starts its elapsed time anew.
+  ++s_.commands;
+  s_.connections = std::max<std::uint64_t>(s_.connections, c.connection + 1);
+  const CommandTime t = clock_.Next(c);
+  Moment at{c.index, std::string(c.clock), t.time_s};
+  if (spans_.empty() || c.connection != connection_) {
     connection_ = c.connection;
-    connection_base_s_ = last_time_s_;
-    last_us_.reset();
-    counts_.connections = c.connection + 1;
+    spans_.push_back({c.elapsed_us, c.elapsed_us, 0});
   }
-  const double time_s = connection_base_s_ + elapsed_s;
-  last_time_s_ = std::max(last_time_s_, time_s);
-  std::optional<double> interval_ms;
-  if (last_us_ && c.elapsed_us >= *last_us_) {
-    interval_ms = static_cast<double>(c.elapsed_us - *last_us_) / 1000.0;
-    const double ms = *interval_ms;
-    intervals_.Add(static_cast<std::uint64_t>(c.elapsed_us - *last_us_));
-    interval_sum_ms_ += ms;
-    min_ms_ = intervals_.Count() == 1 ? ms : std::min(min_ms_, ms);
-    max_ms_ = intervals_.Count() == 1 ? ms : std::max(max_ms_, ms);
-    interval_series_.Add(time_s, ms);
-    const Gap gap{ms, last_clock_, c.clock, time_s};
-    if (largest_.size() < kGapsKept) {
-      largest_.push(gap);
-    } else if (gap > largest_.top()) {
-      largest_.pop();
-      largest_.push(gap);
+  if (t.interval_us) {
+    const std::uint64_t us = *t.interval_us;
+    spans_.back().last_us = c.elapsed_us;
+    ++spans_.back().intervals;
+    intervals_.Add(us);
+    interval_sum_us_ += static_cast<double>(us);
+    interval_series_.Add(t.time_s, static_cast<double>(us) / 1000.0);
+    if (us > long_floor_us_ && last_) KeepLong({*last_, at, us});
+    if (!step_ms_ && ++since_estimate_ == kEstimateEveryIntervals) {
+      since_estimate_ = 0;
+      const auto median = ValueAtRank(intervals_.Values(), intervals_.Count(), 0.5);
+      long_floor_us_ = static_cast<std::uint64_t>(static_cast<double>(median) * kLateTickPeriods /
+                                                  kLongIntervalMarginPeriods);
     }
   }
-  last_us_ = c.elapsed_us;
-  last_clock_ = c.clock;
+  const std::size_t line = LineOf(c.text);
+  if (line != kNoLine) ++s_.lines[line].sent;
+  if (pending_) {
+    if (c.answer && HoldsTwoUsualAnswers(*c.answer)) {
+      ++s_.late_answers;
+      if (pending_->line != kNoLine) ++s_.lines[pending_->line].late;
+      EndRun();
+      if (s_.late_answer_list.size() < kListKept) {
+        s_.late_answer_list.push_back({pending_->at, pending_->interval_us, t.interval_us, false});
+      }
+      Share(pending_->at.time_s, false, true);
+    } else {
+      Unanswered(*pending_);
+    }
+    pending_.reset();
+  }
   if (c.answer) {
     const std::uint64_t size = c.answer->Size();
-    ++counts_.answered_known;
+    ++s_.answer_windows;
     answer_bytes_ += size;
-    answer_series_.Add(time_s, static_cast<double>(size));
     if (size == 0) {
-      ++counts_.empty;
-      if (counts_.empty == 1) counts_.empty_first_clock = c.clock;
-      counts_.empty_last_clock = c.clock;
-      if (empty_run_++ == 0) empty_run_clock_ = c.clock;
-      if (empty_run_ > counts_.empty_longest) {
-        counts_.empty_longest = empty_run_;
-        counts_.empty_longest_clock = empty_run_clock_;
-      }
+      ++s_.empty;
+      pending_ = Pending{at, line, Hex(DecodeSentText(c.text)), t.interval_us};
     } else {
-      empty_run_ = 0;
+      EndRun();
       answers_.Add(c.answer->Hash(), size, c.answer->Preview());
+      Share(t.time_s, false, false);
     }
+  } else {
+    EndRun();
   }
-  if (csv_) {
-    std::fprintf(csv_, "%" PRIu64 ",%u,%.6f,%s,", c.index, c.connection, time_s, c.clock.c_str());
-    if (interval_ms) std::fprintf(csv_, "%.3f", *interval_ms);
-    std::fprintf(csv_, ",%s,", Hex(DecodeSentText(c.text)).c_str());
-    if (c.answer) {
-      std::fprintf(csv_, "%" PRIu64 ",%s%s", c.answer->Size(), Hex(c.answer->Preview()).c_str(),
-                   c.answer->Size() > c.answer->Preview().size() ? " ..." : "");
-    } else {
-      std::fputc(',', csv_);
-    }
-    std::fprintf(csv_, ",%" PRIu64 ",", c.raw_offset);
-    if (c.bin_offset) std::fprintf(csv_, "%" PRIu64, *c.bin_offset);
-    std::fputs("\r\n", csv_);
-  }
+  last_ = std::move(at);
 }
 
 void RunFigures::OnIssue(const Issue& issue) {
-  IssueTally& tally = counts_.issues[static_cast<std::size_t>(issue.kind)];
+  IssueTally& tally = s_.issues[static_cast<std::size_t>(issue.kind)];
   ++tally.count;
-  tally.bytes += issue.count;
-  if (tally.offsets.size() < 20) tally.offsets.push_back(issue.offset);
+  tally.bytes += issue.bytes;
+  if (tally.at.size() < 20) tally.at.emplace_back(issue.offset, issue.bytes);
 }
 
-Summary RunFigures::Finish() const {
-  Summary s = counts_;
+Summary RunFigures::Finish() {
+  if (pending_) Unanswered(*pending_);
+  pending_.reset();
+  EndRun();
+  Summary s = s_;
+  s.step_ms = step_ms_;
   s.bytes_received = answer_bytes_ + stray_;
-  s.length_s = last_time_s_;
+  s.length_s = clock_.LastTime();
   s.intervals = intervals_.Count();
+  for (const IssueTally& tally : s.issues) s.finding_bytes += tally.bytes;
   if (s.intervals > 0) {
-    s.period_ms = intervals_.Quantile(0.5) / 1000.0;
-    s.mean_ms = interval_sum_ms_ / static_cast<double>(s.intervals);
-    s.mean_error_ms = s.mean_ms - s.period_ms;
-    const auto distances = intervals_.DistancesFrom(s.period_ms * 1000.0);
-    const auto at_rank = [&](double q) {
-      const auto rank = static_cast<std::uint64_t>(q * static_cast<double>(s.intervals - 1));
-      std::uint64_t seen = 0;
-      for (const auto& [distance, count] : distances) {
-        seen += count;
-        if (seen > rank) return distance / 1000.0;
-      }
-      return 0.0;
-    };
-    s.dev_p50_ms = at_rank(0.5);
-    s.dev_p99_ms = at_rank(0.99);
-    s.dev_max_ms = std::max(max_ms_ - s.period_ms, s.period_ms - min_ms_);
-    s.late = intervals_.CountAbove(1500.0 * s.period_ms);
-    // The largest intervals are kept exactly: the gaps among them, and their count when all fit.
-    auto largest = largest_;
-    while (!largest.empty()) {
-      if (largest.top().interval_ms > 10.0 * s.period_ms) s.gap_list.push_back(largest.top());
-      largest.pop();
+    const auto values = intervals_.Values();
+    const std::uint64_t n = s.intervals;
+    const auto period_us = step_ms_ ? static_cast<std::uint64_t>(std::llround(*step_ms_ * 1000.0))
+                                    : ValueAtRank(values, n, 0.5);
+    s.period_ms = static_cast<double>(period_us) / 1000.0;
+    s.interval_step_us = intervals_.StepUs();
+    s.mean_ms = interval_sum_us_ / static_cast<double>(n) / 1000.0;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> deviations;
+    for (const auto& [v, count] : values) {
+      deviations.emplace_back(v > period_us ? v - period_us : period_us - v, count);
+      if (static_cast<double>(v) > kLateTickPeriods * static_cast<double>(period_us)) s.late_ticks += count;
+      if (static_cast<double>(v) > kGapPeriods * static_cast<double>(period_us)) s.gaps += count;
     }
-    s.gaps = s.gap_list.size() < largest_.size() || largest_.size() < kGapsKept
-                 ? s.gap_list.size()
-                 : intervals_.CountAbove(10000.0 * s.period_ms);
-    std::sort(s.gap_list.begin(), s.gap_list.end(),
-              [](const Gap& a, const Gap& b) { return a.at_s < b.at_s; });
-    for (const auto& [us, count] : intervals_.Buckets()) {
-      const double deviation_ms = us / 1000.0 - s.period_ms;
-      if (!s.deviation_histogram.empty() &&
-          s.deviation_histogram.back().first == deviation_ms) {
-        s.deviation_histogram.back().second += count;
+    std::sort(deviations.begin(), deviations.end());
+    // The timer keeps to a grid of deadlines: a connection's ticks span as many periods as its
+    // intervals plus the deadlines skipped, whatever late tick lies between (an interval of n
+    // periods skipped n − 1, counted on the grid so that a tick late by a part of a period and
+    // the next one on time again count as they ran).
+    for (const Span& span : period_us > 0 ? spans_ : std::vector<Span>{}) {
+      const auto periods = std::llround(static_cast<double>(span.last_us - span.first_us) /
+                                        static_cast<double>(period_us));
+      const auto ran = static_cast<long long>(span.intervals);
+      if (periods > ran) s.skipped_deadlines += static_cast<std::uint64_t>(periods - ran);
+    }
+    for (std::size_t q = 0; q < 5; ++q) {
+      s.interval_ms[q] = static_cast<double>(ValueAtRank(values, n, kQuantiles[q])) / 1000.0;
+      s.deviation_ms[q] = static_cast<double>(ValueAtRank(deviations, n, kQuantiles[q])) / 1000.0;
+    }
+    // The long intervals kept, by time: those over the thresholds are the lists.
+    std::vector<LongInterval> longest;
+    while (!long_.empty()) {
+      longest.push_back(long_.top());
+      long_.pop();
+    }
+    std::sort(longest.begin(), longest.end(),
+              [](const LongInterval& a, const LongInterval& b) { return a.to.index < b.to.index; });
+    const auto over = [&](std::uint64_t us, double periods) {
+      return static_cast<double>(us) > periods * static_cast<double>(period_us);
+    };
+    for (const LongInterval& l : longest) {
+      if (over(l.interval_us, kLateTickPeriods)) s.late_list.push_back(l);
+      if (over(l.interval_us, kGapPeriods)) s.gap_list.push_back(l);
+    }
+    for (LateAnswer& late : s.late_answer_list) {
+      late.late_tick = (late.interval_us && over(*late.interval_us, kLateTickPeriods)) ||
+                       (late.next_interval_us && over(*late.next_interval_us, kLateTickPeriods));
+    }
+    // Bars of one rounded width over the middle of the deviations; the rest at both ends.
+    const auto signed_at = [&](double q) {
+      return static_cast<std::int64_t>(ValueAtRank(values, n, q)) - static_cast<std::int64_t>(period_us);
+    };
+    const std::int64_t low = signed_at(0.001);
+    const std::int64_t high = signed_at(0.999);
+    const auto width = static_cast<std::int64_t>(std::max<std::uint64_t>(
+        s.interval_step_us,
+        RoundWidth(static_cast<std::uint64_t>(std::ceil(static_cast<double>(high - low + 1) / kDeviationBars)))));
+    s.deviation_bar_us = static_cast<std::uint64_t>(width);
+    const std::int64_t first = FloorDiv(low, width) * width;
+    const std::int64_t last = FloorDiv(high, width) * width;
+    std::vector<std::uint64_t> bars(static_cast<std::size_t>((last - first) / width + 1));
+    for (const auto& [v, count] : values) {
+      const std::int64_t d = static_cast<std::int64_t>(v) - static_cast<std::int64_t>(period_us);
+      if (d < first) {
+        s.deviation_below += count;
+      } else if (d >= last + width) {
+        s.deviation_above += count;
       } else {
-        s.deviation_histogram.emplace_back(deviation_ms, count);
+        bars[static_cast<std::size_t>((d - first) / width)] += count;
       }
+    }
+    for (std::size_t i = 0; i < bars.size(); ++i) {
+      s.deviation_bars.emplace_back(first + static_cast<std::int64_t>(i) * width, bars[i]);
     }
   }
+  s.usual_answer = answers_.Usual() ? answers_.Usual()->preview : "";
   s.top_answers = answers_.Top(kTopAnswers);
   s.answers_exact = answers_.IsExact();
   std::uint64_t top = 0;
   for (const AnswerCount& a : s.top_answers) top += a.count;
-  const std::uint64_t non_empty = s.answered_known - s.empty;
+  const std::uint64_t non_empty = s.answer_windows - s.empty;
   s.other_answers = non_empty > top ? non_empty - top : 0;
+  if (s.lines.size() == s.commands) s.lines.clear();  // no command repeats
   s.interval_series = interval_series_.Columns();
-  s.answer_series = answer_series_.Columns();
-  s.series_exact = interval_series_.IsExact() && answer_series_.IsExact();
+  s.series_exact = interval_series_.IsExact();
+  for (const ShareColumn& column : shares_) {
+    if (column.commands > 0) s.share_series.push_back(column);
+  }
+  s.share_width_s = share_width_s_;
   return s;
 }
 

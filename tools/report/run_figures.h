@@ -1,38 +1,83 @@
 #pragma once
 // The figures of a run, gathered command by command in bounded memory: timing, answers and
-// what did not fit the format.
+// what did not fit the format. The lists behind the counts keep their first kListKept entries.
 #include <array>
 #include <cstdint>
-#include <cstdio>
 #include <optional>
 #include <queue>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "answer_counts.h"
 #include "envelope.h"
-#include "interval_histogram.h"
+#include "interval_distribution.h"
 #include "pair_parser.h"
+#include "run_clock.h"
 
 namespace vor::report {
 
-struct Gap {
-  double interval_ms = 0;
-  std::string from_clock;  // the command before the gap
-  std::string to_clock;
-  double at_s = 0;  // connection time of the command after it
-  bool operator>(const Gap& other) const { return interval_ms > other.interval_ms; }
+// An interval longer than this many periods is a late tick; longer than kGapPeriods, a gap.
+constexpr double kLateTickPeriods = 1.5;
+constexpr double kGapPeriods = 10.0;
+// Integrity findings over this share of the logs' bytes make the verdict.
+constexpr double kIntegritySharePercentMax = 1.0;
+constexpr std::size_t kListKept = 10000;
+constexpr std::size_t kTopAnswers = 20;
+// Distinct commands counted one by one: a command list holds at most 2000 lines.
+constexpr std::size_t kCommandLinesMax = 2000;
+constexpr std::size_t kShareColumnsMax = 600;
+
+constexpr std::size_t kIssueKinds = static_cast<std::size_t>(IssueKind::kCount);
+
+// Where in the run a command stands.
+struct Moment {
+  std::uint64_t index = 0;  // 0-based; CSV row CsvRowOf(index), record number index + 1
+  std::string clock;        // "HH:MM:SS"
+  double time_s = 0;        // since the first connection's start
+};
+
+struct LongInterval {
+  Moment from;  // the command before
+  Moment to;
+  std::uint64_t interval_us = 0;
+  bool operator>(const LongInterval& other) const { return interval_us > other.interval_us; }
+};
+
+struct UnansweredRun {
+  Moment first;
+  Moment last;
+  std::uint64_t length = 0;
+  std::string commands_hex;  // the first command's bytes, "…" added when the others differ
+};
+
+struct LateAnswer {
+  Moment command;  // whose answer came after the next command's stamp
+  std::optional<std::uint64_t> interval_us;  // from this command to the next
+  std::optional<std::uint64_t> next_interval_us;  // from the next one to the one after
+  bool late_tick = false;  // one of the two is a late tick
+};
+
+struct CommandLine {
+  std::uint64_t line = 0;  // 1-based, in the order the commands first appear
+  std::string hex;
+  std::uint64_t sent = 0;
+  std::uint64_t unanswered = 0;
+  std::uint64_t late = 0;
+};
+
+struct ShareColumn {
+  double start_s = 0;
+  std::uint64_t commands = 0;
+  std::uint64_t unanswered = 0;
+  std::uint64_t late = 0;
 };
 
 struct IssueTally {
   std::uint64_t count = 0;
   std::uint64_t bytes = 0;
-  std::vector<std::uint64_t> offsets;  // the first few
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> at;  // offset, length: the first few
 };
-
-constexpr std::size_t kIssueKinds = 7;
-constexpr std::size_t kGapsKept = 200;
-constexpr std::size_t kTopAnswers = 20;
 
 struct Summary {
   std::uint64_t commands = 0;
@@ -40,60 +85,97 @@ struct Summary {
   std::uint64_t bytes_received = 0;
   double length_s = 0;
   std::uint64_t intervals = 0;
-  double period_ms = 0;
+  std::optional<double> step_ms;  // nominal, when given
+  double period_ms = 0;           // step, or the median interval
+  std::uint64_t interval_step_us = 1;  // 1: the quantiles are exact
   double mean_ms = 0;
-  double mean_error_ms = 0;
-  double dev_p50_ms = 0;
-  double dev_p99_ms = 0;
-  double dev_max_ms = 0;
-  std::uint64_t late = 0;
+  std::array<double, 5> interval_ms{};   // p50, p90, p99, p99.9, max
+  std::array<double, 5> deviation_ms{};  // of |interval − period|
+  std::uint64_t late_ticks = 0;
   std::uint64_t gaps = 0;
-  std::vector<Gap> gap_list;  // by time
-  std::uint64_t answered_known = 0;
+  std::uint64_t skipped_deadlines = 0;
+  std::vector<LongInterval> late_list;  // by time; the gaps among them too
+  std::vector<LongInterval> gap_list;
+  std::uint64_t answer_windows = 0;
   std::uint64_t empty = 0;
-  std::string empty_first_clock;
-  std::string empty_last_clock;
-  std::uint64_t empty_longest = 0;
-  std::string empty_longest_clock;
+  std::uint64_t unanswered = 0;
+  std::uint64_t unanswered_in_runs = 0;  // in runs of two or more
+  std::uint64_t unanswered_runs = 0;
+  std::uint64_t longest_run = 0;
+  std::vector<UnansweredRun> run_list;
+  std::uint64_t late_answers = 0;
+  std::vector<LateAnswer> late_answer_list;
+  std::string usual_answer;  // its bytes
   std::vector<AnswerCount> top_answers;
   std::uint64_t other_answers = 0;
   bool answers_exact = true;
+  std::vector<CommandLine> lines;  // when commands repeat
+  bool lines_complete = true;
   std::vector<EnvelopeColumn> interval_series;  // ms over s
-  std::vector<EnvelopeColumn> answer_series;    // bytes over s
   bool series_exact = true;
-  std::vector<std::pair<double, std::uint64_t>> deviation_histogram;  // ms, count
+  std::vector<ShareColumn> share_series;
+  double share_width_s = 0;
+  // Deviation bars: lower edge and width in µs, count.
+  std::vector<std::pair<std::int64_t, std::uint64_t>> deviation_bars;
+  std::uint64_t deviation_bar_us = 1;
+  std::uint64_t deviation_below = 0;  // under the first bar
+  std::uint64_t deviation_above = 0;  // over the last
   std::array<IssueTally, kIssueKinds> issues{};
+  std::uint64_t finding_bytes = 0;
 };
 
 class RunFigures : public RunSink {
  public:
-  // csv: a row per command goes there as it comes, when given.
-  explicit RunFigures(std::FILE* csv = nullptr);
+  explicit RunFigures(std::optional<double> step_ms = std::nullopt);
   void OnCommand(const Command& command) override;
   void OnIssue(const Issue& issue) override;
   void OnStrayBytes(std::uint64_t bytes) override { stray_ += bytes; }
-  Summary Finish() const;
+  Summary Finish();
 
  private:
-  std::FILE* csv_;
-  Summary counts_;
-  IntervalHistogram intervals_;
-  double interval_sum_ms_ = 0;
-  double min_ms_ = 0;
-  double max_ms_ = 0;
-  std::priority_queue<Gap, std::vector<Gap>, std::greater<Gap>> largest_;
+  struct Pending {  // a command with an empty window, judged when the next one comes
+    Moment at;
+    std::size_t line;
+    std::string hex;
+    std::optional<std::uint64_t> interval_us;
+  };
+  void Unanswered(const Pending& p);
+  void EndRun();
+  bool HoldsTwoUsualAnswers(const AnswerWindow& window) const;
+  std::size_t LineOf(std::string_view text);
+  void Share(double time_s, bool unanswered, bool late);
+  void KeepLong(const LongInterval& interval);
+
+  // A connection's first and last command with an interval between, and the intervals.
+  struct Span {
+    std::int64_t first_us;
+    std::int64_t last_us;
+    std::uint64_t intervals;
+  };
+  std::optional<double> step_ms_;
+  Summary s_;
+  std::vector<Span> spans_;
+  std::uint32_t connection_ = 0;
+  RunClock clock_;
+  IntervalDistribution intervals_;
+  double interval_sum_us_ = 0;
+  // The longest intervals, taken when longer than kLateTickPeriods of a period estimate.
+  std::priority_queue<LongInterval, std::vector<LongInterval>, std::greater<LongInterval>> long_;
+  std::uint64_t long_floor_us_ = 0;
+  std::uint64_t since_estimate_ = 0;
   Envelope interval_series_;
-  Envelope answer_series_;
+  std::vector<ShareColumn> shares_;
+  double share_width_s_ = 1.0;
   AnswerCounts answers_;
   std::uint64_t stray_ = 0;
   std::uint64_t answer_bytes_ = 0;
-  std::uint64_t empty_run_ = 0;
-  std::string empty_run_clock_;
-  std::optional<std::int64_t> last_us_;
-  std::string last_clock_;
-  std::uint32_t connection_ = 0;
-  double connection_base_s_ = 0;  // connection time where this connection's elapsed starts
-  double last_time_s_ = 0;
+  std::optional<Pending> pending_;
+  std::optional<UnansweredRun> run_;
+  std::optional<Moment> last_;
+  static constexpr std::size_t kNoLine = static_cast<std::size_t>(-1);
+  std::unordered_map<std::string, std::size_t> line_of_;
+  std::vector<std::string> line_texts_;
+  std::size_t last_line_ = 0;
 };
 
 }  // namespace vor::report

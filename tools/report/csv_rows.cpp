@@ -1,0 +1,34 @@
+#include "csv_rows.h"
+
+#include <cinttypes>
+
+#include "byte_text.h"
+#include "sent_text.h"
+
+namespace vor::report {
+
+CsvRows::CsvRows(std::FILE* out) : out_(out) {
+  std::fputs("index,connection,time_s,clock,interval_ms,command,answer_bytes,answer,raw_offset,"
+             "bin_offset\r\n", out_);
+}
+
+void CsvRows::OnCommand(const Command& c) {
+  const CommandTime t = clock_.Next(c);
+  std::fprintf(out_, "%" PRIu64 ",%u,%.6f,%.*s,", c.index, c.connection, t.time_s,
+               static_cast<int>(c.clock.size()), c.clock.data());
+  if (t.interval_us) {
+    std::fprintf(out_, "%" PRIu64 ".%03" PRIu64, *t.interval_us / 1000, *t.interval_us % 1000);
+  }
+  std::fprintf(out_, ",%s,", Hex(DecodeSentText(c.text)).c_str());
+  if (c.answer) {
+    std::fprintf(out_, "%" PRIu64 ",%s%s", c.answer->Size(), Hex(c.answer->Preview()).c_str(),
+                 c.answer->Size() > c.answer->Preview().size() ? " ..." : "");
+  } else {
+    std::fputc(',', out_);
+  }
+  std::fprintf(out_, ",%" PRIu64 ",", c.raw_offset);
+  if (c.bin_offset) std::fprintf(out_, "%" PRIu64, *c.bin_offset);
+  std::fputs("\r\n", out_);
+}
+
+}  // namespace vor::report

@@ -1,0 +1,52 @@
+#pragma once
+// The intervals of a run in microseconds, counted by value in bounded memory: exact while they
+// take at most kDistinctMax distinct values (a run's jitter spreads them over far fewer, since
+// the log stamps whole microseconds), otherwise in steps that double until they fit, the step
+// stated with the figures.
+#include <cstddef>
+#include <cstdint>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace vor::report {
+
+class IntervalDistribution {
+ public:
+  static constexpr std::size_t kDistinctMax = std::size_t{1} << 18;
+  IntervalDistribution();
+  void Add(std::uint64_t us) {
+    ++count_;
+    const std::uint64_t v = us >> shift_;
+    if (!based_) Base(v);
+    if (v - base_ < kDense) {
+      ++dense_[v - base_];
+    } else {
+      AddSparse(v);
+    }
+  }
+  std::uint64_t Count() const { return count_; }
+  // 1 while exact; every value lies within [v, v + StepUs()) of the one counted.
+  std::uint64_t StepUs() const { return std::uint64_t{1} << shift_; }
+  // Every value counted (the lower end of its step) with its count, in ascending order.
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> Values() const;
+
+ private:
+  // Values near the first one are counted in place; the rest by hash.
+  static constexpr std::size_t kDense = std::size_t{1} << 16;
+  void Base(std::uint64_t v);
+  void AddSparse(std::uint64_t v);
+  void Coarsen();
+  std::vector<std::uint64_t> dense_;
+  std::uint64_t base_ = 0;
+  bool based_ = false;
+  std::unordered_map<std::uint64_t, std::uint64_t> sparse_;
+  int shift_ = 0;
+  std::uint64_t count_ = 0;
+};
+
+// The value at 0-based rank floor(q × (n − 1)) of sorted (value, count) pairs holding n values.
+std::uint64_t ValueAtRank(const std::vector<std::pair<std::uint64_t, std::uint64_t>>& sorted,
+                          std::uint64_t n, double q);
+
+}  // namespace vor::report
