@@ -20,8 +20,9 @@ std::string FailureText(const std::u16string& path, int error) {
 
 void DlgCore::OpenLogFiles() {
   m_connection.m_windowThread.Claim();
-  m_connection.m_strRawFile = m_connection.m_strLogPath + kPathSeparator + m_connection.m_strRawName + FormatNowText(1);
-  m_connection.m_strBinFile = m_connection.m_strLogPath + kPathSeparator + m_connection.m_strBinName + FormatNowText(2);
+  const std::u16string folder = m_connection.m_strLogPath + kPathSeparator;
+  m_connection.m_strRawFile = folder + m_connection.m_strRawName + FormatNowText(1);
+  m_connection.m_strBinFile = folder + m_connection.m_strBinName + FormatNowText(2);
   m_connection.m_logUnwritten = {};
   auto raw = std::make_unique<LogStream>();
   auto bin = std::make_unique<LogStream>();
@@ -38,7 +39,8 @@ void DlgCore::OpenLogFiles() {
     raw->Close();
     bin->Close();
   }
-  m_logWriter.Start(std::move(raw), m_connection.m_strRawFile, std::move(bin), m_connection.m_strBinFile,
+  m_logWriter.Start(std::move(raw), m_connection.m_strRawFile, std::move(bin),
+                    m_connection.m_strBinFile,
                     [this](std::string_view payload, LogTaskOutput& out) {
                       m_writer.m_writerThread.Claim();
                       ReportTick(payload, out);
@@ -53,7 +55,8 @@ void DlgCore::OpenLogFiles() {
     failures += FailureText(m_connection.m_strBinFile, bin_error);
   }
   if (!same_file && failures.empty()) {
-    m_view.SetPaneText(0, FormatText("ログファイルを生成しました．%s", ToUtf8(m_connection.m_strBinFile).c_str()));
+    m_view.SetPaneText(0, FormatText("ログファイルを生成しました．%s",
+                                     ToUtf8(m_connection.m_strBinFile).c_str()));
     return;
   }
   // The first tick's text would replace pane 0's within a period: a run without its logs is told

@@ -19,7 +19,8 @@ void DlgCore::RecvThreadProc(DlgCore* dlg) {
   RequestShortTimeSlice();
   dlg->m_receiver.m_receiverThread.Claim();
   while (!dlg->m_hStopEvent.load(std::memory_order_acquire) && !dlg->m_shared.DeviceGone()) {
-    const long got = dlg->m_hComm.Read(dlg->m_receiver.m_byRxRead.data(), dlg->m_receiver.m_byRxRead.size());
+    const long got =
+        dlg->m_hComm.Read(dlg->m_receiver.m_byRxRead.data(), dlg->m_receiver.m_byRxRead.size());
     if (got > 0) {
       dlg->TakeReceivedBytes(dlg->m_receiver.m_byRxRead.data(), static_cast<std::size_t>(got));
       continue;

@@ -92,7 +92,8 @@ void DlgCore::ReportTick(std::string_view payload, LogTaskOutput& out) {
   m_view.SetControlText(IDC_INTERVAL, FormatText("%2.1f", report.interval_ms));
   if (report.skipped_deadlines != m_writer.m_nSkippedShown) {
     m_writer.m_nSkippedShown = report.skipped_deadlines;
-    m_view.SetControlTip(IDC_INTERVAL, IntervalTipText(m_writer.m_nSkippedShown, report.scheduling));
+    m_view.SetControlTip(IDC_INTERVAL,
+                         IntervalTipText(m_writer.m_nSkippedShown, report.scheduling));
   }
   const std::u16string failure = DescribeFailedWrite({report.written, report.error}, report.count);
   if (report.kind == TxJob::Kind::kManual) {

@@ -65,7 +65,9 @@ int main(int argc, char** argv) {
   dlg.LoadSettings(settings);
   vor::CommandList list;
   for (std::uint32_t line = 0; line < 16; ++line) {
-    for (std::uint8_t k = 0; k < 4; ++k) list.rows[line][k] = static_cast<std::uint8_t>(line * 16 + k + 1);
+    for (std::uint8_t k = 0; k < 4; ++k) {
+      list.rows[line][k] = static_cast<std::uint8_t>(line * 16 + k + 1);
+    }
     list.lengths[line] = 4;
   }
   list.count = 16;

@@ -56,7 +56,8 @@ class DeviceGoneTest : public ConnectedFixture, public testing::WithParamInterfa
 };
 
 TEST_P(DeviceGoneTest, SendingStopsTheOperatorIsToldOnceAndTheLogsEndWhereTheDeviceWent) {
-  ChangeSettings(dlg, [&](Settings& s) { s.logLim = -1; });  // never cleared: m_nRxCount counts every byte received
+  // Never cleared: m_nRxCount counts every byte received.
+  ChangeSettings(dlg, [&](Settings& s) { s.logLim = -1; });
   SetList(SixteenLines(), true, false);
   Connect(GetParam());
   FloodThenVanish(milliseconds(500));

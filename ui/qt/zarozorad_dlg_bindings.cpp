@@ -21,7 +21,9 @@ void CZarozoradDlg::BindMembers() {
   }
   for (int id : kBoundTextEdits) {
     connect(static_cast<QLineEdit*>(Control(id)), &QLineEdit::textChanged, this,
-            [this, id](const QString& text) { m_shared.StoreBoundText(id, text.toStdU16String()); });
+            [this, id](const QString& text) {
+              m_shared.StoreBoundText(id, text.toStdU16String());
+            });
   }
 }
 
