@@ -93,13 +93,10 @@ class DlgCore {
 
   // log/log_files.cpp. The records go to the log writer, which never keeps a caller waiting.
   void OpenLogFiles();
-  // The clock of the records from the shared part; a byte record's byte is the receiver's.
-  void WriteLogRecord(int kind, const std::u16string& text)
-      VOR_REQUIRES(m_receiver.m_receiverThread);
-  // The command record and the stamp record of one transmission, kept together.
-  void WriteTransmissionRecords(const TransmissionRecords& records);
-  // The byte records of one read.
-  void WriteByteRecords(const std::uint8_t* bytes, std::size_t n);
+  // The records of one transmission or one read (log_record.h), kept together.
+  void WriteLogRecords(const LogRecords& records);
+  // The operator's text of a failure of the logs.
+  std::u16string LogFailureText(const LogFailure& failure) const;
   // Writes out what is queued and closes both logs; what did not reach them is left in
   // m_logUnwritten.
   void CloseLogFiles();
@@ -124,7 +121,8 @@ class DlgCore {
   // The receiver's stop signal, set by the window's thread.
   std::atomic<bool> m_hStopEvent{false};
   // Writes the records of both logs on a thread of its own; any thread hands records over.
-  LogWriter m_logWriter{[this](const std::u16string& text) { ReportWarning(text); }};
+  LogWriter m_logWriter{
+      [this](const LogFailure& failure) { ReportWarning(LogFailureText(failure)); }};
   PeriodicTimer m_timer;  // started and stopped by the window's thread; read by any
   // (m_wndStatusBar and m_hIcon live in the window)
 

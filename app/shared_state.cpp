@@ -75,17 +75,6 @@ void SharedState::SetStart(std::int64_t counter) {
   m_liStart = counter;
 }
 
-RecordClock SharedState::ClockForRecords() const {
-  PiLock hold(m_lock);
-  return {m_strTxTime, m_dElapsedMs};
-}
-
-void SharedState::SetClockForRecords(RecordClock clock) {
-  PiLock hold(m_lock);
-  m_strTxTime = std::move(clock.tx_time);
-  m_dElapsedMs = clock.elapsed_ms;
-}
-
 TxJob SharedState::TakeTickJob(std::int64_t now, std::int64_t frequency, double& elapsed_ms) {
   TxJob job;
   PiLock hold(m_lock);
@@ -163,6 +152,16 @@ void SharedState::BeginConnection(std::u16string port) {
   PiLock hold(m_listTextsLock);
   m_bDeviceGone = false;
   m_strPortShown = std::move(port);
+}
+
+void SharedState::ShowLogFiles(std::u16string raw, std::u16string bin) {
+  PiLock hold(m_listTextsLock);
+  m_strLogFilesShown = {std::move(raw), std::move(bin)};
+}
+
+std::u16string SharedState::LogFileShown(LogId log) const {
+  PiLock hold(m_listTextsLock);
+  return m_strLogFilesShown[static_cast<std::size_t>(log)];
 }
 
 void SharedState::SetPaneUnlessDeviceGone(DlgView& view, std::u16string text) {

@@ -13,17 +13,12 @@
 #include "app/bool32.h"
 #include "app/bound_values.h"
 #include "app/dlg_view.h"
+#include "log/log_queue.h"
 #include "platform/pi_mutex.h"
 #include "tx/command_list.h"
 #include "tx/tx_job.h"
 
 namespace vor {
-
-// What a record written one kind at a time carries of the last transmission.
-struct RecordClock {
-  std::u16string tx_time;
-  double elapsed_ms = 0.0;
-};
 
 // A copy of the members under m_lock, but for the list's rows.
 struct SharedValues {
@@ -51,7 +46,7 @@ class SharedState {
   // message that the device went away, so that none replaces it. The tick takes it only once,
   // when its write finds the device gone, so the texts are posted under it, not under m_lock.
   // Taken before m_lock where both are held.
-  PiMutex m_listTextsLock;
+  mutable PiMutex m_listTextsLock;
 
   // The window's thread: the data exchange's side of the bound members. The windows keep them
   // current as the operator changes a control, so the tick reads them without waiting for the
@@ -69,8 +64,6 @@ class SharedState {
   void SetStartValues();
   // The start stamp of a connection, which the ticks measure their time from.
   void SetStart(std::int64_t counter);
-  RecordClock ClockForRecords() const;
-  void SetClockForRecords(RecordClock clock);
 
   // The manual send: stages the bytes and calls hand_over in the same hold, so that no tick
   // sends them before hand_over has run.
@@ -101,6 +94,9 @@ class SharedState {
 
   // Connecting, before any worker runs: the device is there, the port has this name.
   void BeginConnection(std::u16string port);
+  // Connecting, before the log writer starts: the logs' paths, for the writer's messages.
+  void ShowLogFiles(std::u16string raw, std::u16string bin);
+  std::u16string LogFileShown(LogId log) const;
   // Any thread, without waiting: the workers' test before each read and write.
   bool DeviceGone() const VOR_NO_THREAD_SAFETY_ANALYSIS { return m_bDeviceGone.load(); }
   // False when it had gone already.
@@ -143,13 +139,12 @@ class SharedState {
   // manual send carry.
   std::int64_t m_liStart VOR_GUARDED_BY(m_lock) = 0;
   double m_dElapsedMs VOR_GUARDED_BY(m_lock) = 0.0;
-  // Clock text of a transmission, for records written one kind at a time; the program's own
-  // transmissions compose both records at once with their own clock text.
-  std::u16string m_strTxTime VOR_GUARDED_BY(m_lock);
+  // (m_strTxTime: each transmission composes its two records at once with its own clock text)
 
   // Set once this connection's device went away; read without the lock only by DeviceGone.
   std::atomic<bool> m_bDeviceGone VOR_GUARDED_BY(m_listTextsLock){false};
   std::u16string m_strPortShown VOR_GUARDED_BY(m_listTextsLock);
+  std::array<std::u16string, kLogCount> m_strLogFilesShown VOR_GUARDED_BY(m_listTextsLock);
 };
 
 template <typename HandOver>

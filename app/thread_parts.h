@@ -9,6 +9,7 @@
 
 #include "app/bool32.h"
 #include "app/thread_role.h"
+#include "log/log_record.h"
 #include "log/log_writer.h"
 #include "platform/periodic_timer.h"
 #include "platform/serial_port.h"
@@ -51,8 +52,8 @@ struct ConnectionPart {
 struct ReceiverPart {
   ThreadRole m_receiverThread;
   std::array<std::uint8_t, 256> m_byRxRead VOR_GUARDED_BY(m_receiverThread){};
-  // The byte of a byte record written on its own.
-  std::uint8_t m_byRxChar VOR_GUARDED_BY(m_receiverThread) = 0;
+  // The byte records of the latest read (m_byRxChar: a read's bytes are composed together).
+  LogRecords m_rxRecords VOR_GUARDED_BY(m_receiverThread);
   std::int32_t m_nLogLim VOR_GUARDED_BY(m_receiverThread) = 0;
   std::int32_t m_nLinefeed VOR_GUARDED_BY(m_receiverThread) = 0;
   std::uint32_t m_nRxCount VOR_GUARDED_BY(m_receiverThread) = 0;

@@ -24,6 +24,7 @@ void DlgCore::OpenLogFiles() {
   m_connection.m_strRawFile = folder + m_connection.m_strRawName + FormatNowText(1);
   m_connection.m_strBinFile = folder + m_connection.m_strBinName + FormatNowText(2);
   m_connection.m_logUnwritten = {};
+  m_shared.ShowLogFiles(m_connection.m_strRawFile, m_connection.m_strBinFile);
   auto raw = std::make_unique<LogStream>();
   auto bin = std::make_unique<LogStream>();
   // Two logs in one file would interleave their records: neither is kept.
@@ -39,13 +40,12 @@ void DlgCore::OpenLogFiles() {
     raw->Close();
     bin->Close();
   }
-  m_logWriter.Start(std::move(raw), m_connection.m_strRawFile, std::move(bin),
-                    m_connection.m_strBinFile,
+  m_logWriter.Start(std::move(raw), std::move(bin),
                     [this](std::string_view payload, LogTaskOutput& out) {
                       m_writer.m_writerThread.Claim();
                       ReportTick(payload, out);
                     });
-  m_logWriter.Append(LogId::Raw, LogTextBytes(m_connection.m_strLogHeader) + "\n");
+  m_logWriter.Append(LogTextBytes(m_connection.m_strLogHeader) + "\n", {});
 
   // A log that could not be created is named with the reason; the connection goes on without it.
   std::string failures;
@@ -69,31 +69,20 @@ void DlgCore::OpenLogFiles() {
   PostWarningBox(std::move(failure));
 }
 
-void DlgCore::WriteLogRecord(int kind, const std::u16string& text) {
-  const LogTarget target = LogOfRecord(kind);
-  if (target == LogTarget::None) return;
-  RecordClock clock;
-  LogRecordValues values;
-  if (kind == 2) {
-    values.rx_char = m_receiver.m_byRxChar;
-  } else {
-    clock = m_shared.ClockForRecords();
-    values.elapsed_ms = clock.elapsed_ms;
+void DlgCore::WriteLogRecords(const LogRecords& records) {
+  m_logWriter.Append(records.raw, records.bin);
+}
+
+// On the writer's thread, or the window's as the writer stops: the paths as connecting showed
+// them to the workers.
+std::u16string DlgCore::LogFailureText(const LogFailure& failure) const {
+  const std::string path = ToUtf8(m_shared.LogFileShown(failure.log));
+  if (failure.kind == LogFailure::Kind::kFellBehind) {
+    return FormatText("ログファイルへの書き込みが追いつかず，記録できなかったデータがあります．%s",
+                      path.c_str());
   }
-  values.tx_time = clock.tx_time;
-  values.text = text;
-  m_logWriter.Append(target == LogTarget::Raw ? LogId::Raw : LogId::Bin,
-                     ComposeLogRecord(kind, values));
-}
-
-void DlgCore::WriteTransmissionRecords(const TransmissionRecords& records) {
-  m_logWriter.AppendPair(records.raw, records.bin);
-}
-
-void DlgCore::WriteByteRecords(const std::uint8_t* bytes, std::size_t n) {
-  // The byte record of a byte is that byte, 00 included, so the records of one read are the
-  // read itself.
-  m_logWriter.Append(LogId::Bin, std::string_view(reinterpret_cast<const char*>(bytes), n));
+  return FormatText("ログファイルに書き込めませんでした．%s (%s)", path.c_str(),
+                    FileErrorText(failure.error).c_str());
 }
 
 void DlgCore::CloseLogFiles() {

@@ -46,7 +46,9 @@ void DlgCore::TakeReceivedBytes(const std::uint8_t* bytes, std::size_t n) {
                               m_receiver.m_nLinefeed, m_receiver.m_nRxCount);
   // Only the newest view is ever seen: the window builds it when it shows it.
   m_view.SetControlTextSource(IDC_RX_VIEW, m_receiver.m_strRxText);
-  WriteByteRecords(bytes, n);
+  m_receiver.m_rxRecords.bin.clear();
+  WriteByteRecords(bytes, n, m_receiver.m_rxRecords);
+  WriteLogRecords(m_receiver.m_rxRecords);
 }
 
 }  // namespace vor

@@ -25,10 +25,10 @@ void DlgCore::OnSend() {
   const std::u16string tx_time = FormatNowText(0);
   const double elapsed_ms = m_shared.Values().elapsed_ms;
   const std::u16string sent_text = FormatSentBytes(bytes.data(), static_cast<std::size_t>(count));
-  const TransmissionRecords records = ComposeTransmissionRecords(sent_text, elapsed_ms, tx_time);
+  const LogRecords records = TransmissionRecords(sent_text, elapsed_ms, tx_time);
   // Handed over in the hold that stages it: otherwise a tick could send it and the next tick log
   // its own line first.
-  m_shared.StageCommand(bytes.data(), count, [&] { WriteTransmissionRecords(records); });
+  m_shared.StageCommand(bytes.data(), count, [&] { WriteLogRecords(records); });
   m_view.SetPaneText(0, sent_text + u"を送信しました");
 }
 
