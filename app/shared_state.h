@@ -22,18 +22,18 @@ namespace vor {
 
 // A copy of the members under m_lock, but for the list's rows.
 struct SharedValues {
-  std::int32_t mode = 0;
-  BOOL32 loop = 0;
-  BOOL32 add_crc = 0;
+  std::int32_t mode{};
+  BOOL32 loop{};
+  BOOL32 add_crc{};
   std::u16string cmd;
   std::array<std::u16string, 8> aux;
-  BOOL32 tx_pending = 0;
-  std::int32_t tx_len = 0;
-  BOOL32 auto_mode = 0;
-  std::uint32_t cmd_count = 0;
-  std::uint32_t cmd_index = 0;
+  BOOL32 tx_pending{};
+  std::int32_t tx_len{};
+  BOOL32 auto_mode{};
+  std::uint32_t cmd_count{};
+  std::uint32_t cmd_index{};
   std::u16string cmd_file;
-  double elapsed_ms = 0.0;
+  double elapsed_ms{};
 };
 
 class SharedState {
