@@ -143,6 +143,20 @@ bool SharedState::SetAutoMode() {
   return have_file;
 }
 
+std::uint32_t SharedState::ListPosition() const {
+  PiLock hold(m_lock);
+  return m_nCmdIndex;
+}
+
+// As the tick picks its job.
+std::optional<std::uint32_t> SharedState::NextListLine() const {
+  PiLock hold(m_lock);
+  if (m_bTxPending != 0 || m_bAutoMode != 1 || m_nCmdCount == 0) return std::nullopt;
+  if (m_nCmdIndex < m_nCmdCount) return m_nCmdIndex;
+  if (m_bLoop != 0) return 0;
+  return std::nullopt;
+}
+
 void SharedState::SetListPosition(std::uint32_t line) {
   PiLock hold(m_lock);
   m_nCmdIndex = line;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <optional>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -90,7 +91,11 @@ class SharedState {
   // Auto mode needs a chosen file, not a non-empty list; false (and manual mode) without one.
   bool SetAutoMode();
   // Where the list goes on; the next line to send.
+  std::uint32_t ListPosition() const;
   void SetListPosition(std::uint32_t line);
+  // The list line that the next tick sends unless a staging or a new list comes first; none when
+  // it sends no line.
+  std::optional<std::uint32_t> NextListLine() const;
 
   // Connecting, before any worker runs: the device is there, the port has this name.
   void BeginConnection(std::u16string port);

@@ -108,6 +108,7 @@ void DlgCore::ReportTick(std::string_view payload, LogTaskOutput& out) {
       std::chrono::system_clock::duration(report.sent_at)));
   const LogRecords records = TransmissionRecords(sent_text, report.elapsed_ms, tx_time);
   out.Write(records.raw, records.bin);
+  m_view.CommandWritten(report.line, report.count, report.written);
   std::u16string pane = failure.empty() ? sent_text + u"を送信[AUTO]しました" : failure;
   std::u16string line = FormatText("%ld", static_cast<long>(report.line) + 1);
   // Shown only while its list is still the current one, in the same hold as the check, so it
