@@ -10,6 +10,7 @@
 #include "app/settings.h"
 #include "app/shared_state.h"
 #include "app/thread_parts.h"
+#include "log/log_files_before.h"
 #include "log/log_record.h"
 #include "log/log_writer.h"
 
@@ -55,9 +56,6 @@ class DlgCore {
   // Any worker, when a read or a write tells that the device went away: from then on the tick
   // sends nothing, the receiver reads nothing, and pane 0 keeps this message until disconnect.
   void DeviceWentAway(int error);
-  // The receiver, when its reads fail for another reason: the same message, which the device's
-  // going away keeps.
-  void ShowReceiverFailure(int error);
   // User-interface thread, posted by DeviceWentAway: stops the timer and tells the operator.
   void OnDeviceGone(std::uint64_t connection, const std::u16string& text);
 
@@ -73,6 +71,11 @@ class DlgCore {
   // handed over once per read.
   void TakeReceivedBytes(const std::uint8_t* bytes, std::size_t n)
       VOR_REQUIRES(m_receiver.m_receiverThread);
+  // At the stop signal: reads what has arrived and waits in the port.
+  void ReadQueuedInput() VOR_REQUIRES(m_receiver.m_receiverThread);
+  // Tells once per connection that reads fail for another reason than a vanished device; the
+  // device's going away, found by a write meanwhile, keeps its message.
+  void ReportReadFailure(long error) VOR_REQUIRES(m_receiver.m_receiverThread);
 
   // tx/tick.cpp
   virtual void OnTimerTick() VOR_REQUIRES(m_tick.m_tickThread);
@@ -92,7 +95,8 @@ class DlgCore {
   void OnAutoMode();
 
   // log/log_files.cpp. The records go to the log writer, which never keeps a caller waiting.
-  void OpenLogFiles();
+  // Returns what the files held before, for a connection that is not made.
+  LogFilesBefore OpenLogFiles();
   // The records of one transmission or one read (log_record.h), kept together.
   void WriteLogRecords(const LogRecords& records);
   // The operator's text of a failure of the logs.

@@ -80,7 +80,7 @@ void DlgCore::OnConnect() {
   m_view.SetPaneText(1, m_connection.m_strPort);
   PrepareWorkers();
   // Before the receiver and the ticks start, so that none of their records is dropped.
-  OpenLogFiles();
+  const LogFilesBefore logs_before = OpenLogFiles();
 
   m_connection.m_pRecvThread = std::make_unique<std::thread>(&DlgCore::RecvThreadProc, this);
 
@@ -88,9 +88,13 @@ void DlgCore::OnConnect() {
   const std::u16string period_notice = ValidateTickPeriod(m_connection.m_uStep, m_connection.m_tc);
   BeginTimerResolution(m_connection.m_uStep);
   m_connection.m_uResolutionBegun = m_connection.m_uStep;
-  // A connection whose ticks never come would say connected and send nothing.
+  // Before the timer starts: its first tick may come before the start returns.
+  m_shared.SetStart(ReadMonotonicCounter());
+  // A connection whose ticks never come would say connected and send nothing. One that is not
+  // made leaves no log: a retry would find a header that the report takes for a reconnection.
   if (const int timer_error = m_timer.Start(m_connection.m_uStep, [this] { TimerProc(this); })) {
     TearDownConnection();
+    RestoreLogFiles(logs_before);
     m_view.SetPaneText(0, FormatText("タイマーを開始できませんでした．%s (Error code: %d)",
                                      SystemErrorText(timer_error).c_str(), timer_error));
     m_view.SetPaneText(1, u"未接続");
@@ -98,7 +102,6 @@ void DlgCore::OnConnect() {
     return;
   }
   m_connection.m_uTimerID = 1;
-  m_shared.SetStart(ReadMonotonicCounter());
 
   // Shown once everything runs, so the notices hold up neither the ticks nor the receiver.
   if (!rejected.empty()) {

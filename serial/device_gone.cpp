@@ -5,10 +5,10 @@ namespace vor {
 
 namespace {
 
-std::u16string NotAnsweringText(const SharedState& shared, int error)
+std::u16string NotAnsweringText(const SharedState& shared, long error)
     VOR_REQUIRES(shared.m_listTextsLock) {
   return FormatText("%sが応答しなくなりました (Error code: %ld)",
-                    ToUtf8(shared.PortShown()).c_str(), static_cast<long>(error));
+                    ToUtf8(shared.PortShown()).c_str(), error);
 }
 
 }  // namespace
@@ -26,7 +26,10 @@ void DlgCore::DeviceWentAway(int error) {
   m_view.Post([this, connection, text] { OnDeviceGone(connection, text); });
 }
 
-void DlgCore::ShowReceiverFailure(int error) {
+// The device may have gone away meanwhile, found by a write: its message stays.
+void DlgCore::ReportReadFailure(long error) {
+  if (m_receiver.m_bRxFailureShown) return;
+  m_receiver.m_bRxFailureShown = true;
   PiLock hold(m_shared.m_listTextsLock);
   if (!m_shared.DeviceGoneShown()) m_view.SetPaneText(0, NotAnsweringText(m_shared, error));
 }

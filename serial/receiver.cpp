@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -18,7 +19,12 @@ void DlgCore::RecvThreadProc(DlgCore* dlg) {
   // busy program, it would let that program keep the processor when the next tick is due.
   RequestShortTimeSlice();
   dlg->m_receiver.m_receiverThread.Claim();
-  while (!dlg->m_hStopEvent.load(std::memory_order_acquire) && !dlg->m_shared.DeviceGone()) {
+  for (;;) {
+    if (dlg->m_shared.DeviceGone()) return;
+    if (dlg->m_hStopEvent.load(std::memory_order_acquire)) {
+      dlg->ReadQueuedInput();
+      return;
+    }
     const long got =
         dlg->m_hComm.Read(dlg->m_receiver.m_byRxRead.data(), dlg->m_receiver.m_byRxRead.size());
     if (got > 0) {
@@ -31,12 +37,23 @@ void DlgCore::RecvThreadProc(DlgCore* dlg) {
       return;
     }
     if (got < 0) {
-      if (!dlg->m_receiver.m_bRxFailureShown) {
-        dlg->m_receiver.m_bRxFailureShown = true;
-        dlg->ShowReceiverFailure(static_cast<int>(-got));
-      }
+      dlg->ReportReadFailure(-got);
       std::this_thread::sleep_for(kPauseAfterFailedRead);
     }
+  }
+}
+
+// What the device delivered before the disconnect belongs in the BIN log; only what waits now
+// is read, so a flood that goes on does not hold the disconnect up.
+void DlgCore::ReadQueuedInput() {
+  std::array<std::uint8_t, 256>& buffer = m_receiver.m_byRxRead;
+  long left = m_hComm.QueuedInput();
+  while (left > 0) {
+    const long got =
+        m_hComm.ReadQueued(buffer.data(), std::min(static_cast<std::size_t>(left), buffer.size()));
+    if (got <= 0) return;
+    TakeReceivedBytes(buffer.data(), static_cast<std::size_t>(got));
+    left -= got;
   }
 }
 
