@@ -110,11 +110,11 @@ class DlgCore {
   DlgView& m_view;
 
   // The parts of the state, each guarded by one lock or one thread's role.
-  SharedState m_shared;       // the window's thread and the workers, under its locks
+  SharedState m_shared;         // the window's thread and the workers, under its locks
   ConnectionPart m_connection;  // the window's thread
-  ReceiverPart m_receiver;    // the receiver's thread
-  TickPart m_tick;            // the tick's thread
-  LogWriterPart m_writer;     // the log writer's thread
+  ReceiverPart m_receiver;      // the receiver's thread
+  TickPart m_tick;              // the tick's thread
+  LogWriterPart m_writer;       // the log writer's thread
 
   // ---- Any thread ----------------------------------------------------------------------------
   // Counts connections, so that an action posted for one does nothing in the next.
