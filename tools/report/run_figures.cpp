@@ -119,7 +119,8 @@ void RunFigures::OnCommand(const Command& c) {
   ++s_.commands;
   s_.connections = std::max<std::uint64_t>(s_.connections, c.connection + 1);
   const CommandTime t = clock_.Next(c);
-  Moment at{c.index, std::string(c.clock), t.time_s};
+  Place here{c.index, {}, t.time_s};
+  c.clock.copy(here.clock.data(), here.clock.size());
   if (spans_.empty() || c.connection != connection_) {
     connection_ = c.connection;
     spans_.push_back({c.elapsed_us, c.elapsed_us, 0});
@@ -131,7 +132,7 @@ void RunFigures::OnCommand(const Command& c) {
     intervals_.Add(us);
     interval_sum_us_ += static_cast<double>(us);
     interval_series_.Add(t.time_s, static_cast<double>(us) / 1000.0);
-    if (us > long_floor_us_ && last_) KeepLong({*last_, at, us});
+    if (us > long_floor_us_ && last_) KeepLong({last_->ToMoment(), here.ToMoment(), us});
     if (!step_ms_ && ++since_estimate_ == kEstimateEveryIntervals) {
       since_estimate_ = 0;
       const auto median = ValueAtRank(intervals_.Values(), intervals_.Count(), 0.5);
@@ -161,7 +162,7 @@ void RunFigures::OnCommand(const Command& c) {
     answer_bytes_ += size;
     if (size == 0) {
       ++s_.empty;
-      pending_ = Pending{at, line, Hex(DecodeSentText(c.text)), t.interval_us};
+      pending_ = Pending{here.ToMoment(), line, Hex(DecodeSentText(c.text)), t.interval_us};
     } else {
       EndRun();
       answers_.Add(c.answer->Hash(), size, c.answer->Preview());
@@ -170,7 +171,7 @@ void RunFigures::OnCommand(const Command& c) {
   } else {
     EndRun();
   }
-  last_ = std::move(at);
+  last_ = here;
 }
 
 void RunFigures::OnIssue(const Issue& issue) {

@@ -12,6 +12,7 @@
 #include "answer_counts.h"
 #include "envelope.h"
 #include "interval_distribution.h"
+#include "log/record_format.h"
 #include "pair_parser.h"
 #include "run_clock.h"
 
@@ -171,7 +172,14 @@ class RunFigures : public RunSink {
   std::uint64_t answer_bytes_ = 0;
   std::optional<Pending> pending_;
   std::optional<UnansweredRun> run_;
-  std::optional<Moment> last_;
+  // The command before, kept without building its Moment, which few commands need.
+  struct Place {
+    std::uint64_t index = 0;
+    std::array<char, kClockTextSize> clock{};
+    double time_s = 0;
+    Moment ToMoment() const { return {index, std::string(clock.data(), clock.size()), time_s}; }
+  };
+  std::optional<Place> last_;
   static constexpr std::size_t kNoLine = static_cast<std::size_t>(-1);
   std::unordered_map<std::string, std::size_t> line_of_;
   std::vector<std::string> line_texts_;
