@@ -1,6 +1,7 @@
 #include "answer_window.h"
 
 #include <algorithm>
+#include "short_compare.h"
 
 namespace vor::report {
 
@@ -25,14 +26,17 @@ void AnswerWindow::Add(std::string_view stored) {
 void AnswerWindow::Close() {
   if (pending_cr_) Take('\r');
   pending_cr_ = false;
-  preview_.assign(head_.data(), std::min<std::uint64_t>(size_, kAnswerPreviewSize));
+  // Answers mostly repeat the one before: the preview is then already in place.
+  const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(size_, kAnswerPreviewSize));
+  if (!SameText(preview_, {head_.data(), n})) {
+    preview_.assign(head_.data(), n);
+  }
 }
 
 void AnswerWindow::Clear() {
-  // The preview keeps its room: a window is cleared for every command.
+  // The preview stays until Close: a window is cleared for every command.
   size_ = 0;
   hash_ = kHashStart;
-  preview_.clear();
   pending_cr_ = false;
 }
 
