@@ -24,6 +24,7 @@ constexpr const char* kIssueTexts[] = {
     "記録として読めないバイト (RAW)"};
 static_assert(std::size(kIssueNames) == kIssueKinds && std::size(kIssueTexts) == kIssueKinds,
               "a name and a text for every kind of finding");
+constexpr std::size_t kJsonPiece = std::size_t{1} << 16;
 constexpr const char* kQuantileNames[5] = {"p50", "p90", "p99", "p99_9", "max"};
 constexpr const char* kQuantileTexts[5] = {"p50", "p90", "p99", "p99.9", "最大"};
 
@@ -136,13 +137,29 @@ std::string VerdictLine(const RunInfo& info, const Summary& s) {
 
 }  // namespace
 
-std::string SummaryJson(const RunInfo& info, const Summary& s, bool lists) {
+void WriteSummaryJson(const RunInfo& info, const Summary& s, const JsonPut& put, bool lists) {
   std::string j = "{\n";
   auto field = [&](const char* name, const std::string& value) {
     j += "  \"" + std::string(name) + "\": " + value + ",\n";
   };
-  auto list = [&](const char* name, const auto& items, const auto& element) {
-    if (lists) field(name, JsonList(items, ",\n    ", element));
+  // The lists may be as long as the log: written on in pieces.
+  auto flush = [&] {
+    if (j.size() >= kJsonPiece) {
+      put(j);
+      j.clear();
+    }
+  };
+  auto list = [&](const char* name, const auto& entries, const auto& element) {
+    if (!lists) return;
+    j += "  \"" + std::string(name) + "\": [";
+    bool first = true;
+    entries.ForEach([&](const auto& entry) {
+      if (!first) j += ",\n    ";
+      first = false;
+      j += element(entry);
+      flush();
+    });
+    j += "],\n";
   };
   field("raw_file", JsonText(info.raw_path));
   field("bin_file", JsonText(info.bin_path));
@@ -205,21 +222,27 @@ std::string SummaryJson(const RunInfo& info, const Summary& s, bool lists) {
   field("other_answers", Count(s.other_answers));
   field("answer_counts_exact", s.answers_exact ? "true" : "false");
   field("command_lines_complete", s.lines_complete ? "true" : "false");
-  list("command_lines", s.lines, [](const CommandLine& l) {
+  if (lists) field("command_lines", JsonList(s.lines, ",\n    ", [](const CommandLine& l) {
           return "{\"line\": " + Count(l.line) + ", \"command\": " + JsonText(l.hex) +
                  ", \"sent\": " + Count(l.sent) + ", \"unanswered\": " + Count(l.unanswered) +
                  ", \"late_answers\": " + Count(l.late) + "}";
-  });
-  std::string issues = "{";
+  }));
+  j += "  \"integrity\": {";
   for (std::size_t k = 0; k < kIssueKinds; ++k) {
-    if (issues.size() > 1) issues += ", ";
-    issues += "\"" + std::string(kIssueNames[k]) + "\": {\"count\": " + Count(s.issues[k].count) +
-              ", \"bytes\": " + Count(s.issues[k].bytes) + ", \"at\": " +
-              JsonList(s.issues[k].at, ",", [](const auto& at) {
-                return "{\"offset\": " + Count(at.first) + ", \"bytes\": " + Count(at.second) + "}";
-              }) + "}";
+    const IssueTally& tally = s.issues[k];
+    j += std::string(k > 0 ? ", " : "") + "\"" + kIssueNames[k] + "\": {\"count\": " +
+         Count(tally.count) + ", \"bytes\": " + Count(tally.bytes) + ", \"at\": [";
+    SpillReader at(tally.all);
+    for (std::uint64_t i = 0; i < tally.count; ++i) {
+      const auto offset = at.Get<std::uint64_t>();
+      const auto bytes = at.Get<std::uint64_t>();
+      j += std::string(i > 0 ? "," : "") + "{\"offset\": " + Count(offset) + ", \"bytes\": " +
+           Count(bytes) + "}";
+      flush();
+    }
+    j += "]}";
   }
-  field("integrity", issues + "}");
+  j += "},\n";
   field("finding_bytes", Count(s.finding_bytes));
   field("finding_share_percent_max", Plain(kIntegritySharePercentMax));
   field("series_exact", s.series_exact ? "true" : "false");
@@ -240,7 +263,13 @@ std::string SummaryJson(const RunInfo& info, const Summary& s, bool lists) {
     return "[" + std::to_string(bar.first) + "," + Count(bar.second) + "]";
   });
   j += "  \"deviation_bars\": " + bars + "\n}\n";
-  return j;
+  put(j);
+}
+
+std::string SummaryJson(const RunInfo& info, const Summary& s, bool lists) {
+  std::string json;
+  WriteSummaryJson(info, s, [&](std::string_view piece) { json += piece; }, lists);
+  return json;
 }
 
 namespace {
@@ -330,26 +359,26 @@ std::string ReportPage(const RunInfo& info, const Summary& s) {
   lists.Table("unanswered", "応答のない連続",
               PageList::MomentHeads("始まりの") + PageList::MomentHeads("終わりの") +
                   "<th>件数</th><th>コマンド</th>",
-              s.run_list, s.unanswered_runs, [&](const UnansweredRun& r) {
+              s.run_list.First(), s.unanswered_runs, [&](const UnansweredRun& r) {
                 return lists.Row(r.first) + lists.Row(r.last) + "<td class=\"n\">" + Count(r.length) +
                        "</td><td><code>" + Html(r.commands_hex) + "</code></td>";
               });
   lists.Table("late-answers", "遅れて届いた応答 (次のコマンドのスタンプの後)",
               PageList::MomentHeads("") + "<th>次までの間隔 [ms]</th><th>遅れた周期</th>",
-              s.late_answer_list, s.late_answers, [&](const LateAnswer& a) {
+              s.late_answer_list.First(), s.late_answers, [&](const LateAnswer& a) {
                 return lists.Row(a.command) + "<td class=\"n\">" +
                        (a.next_interval_us ? Ms(*a.next_interval_us) : "") + "</td><td>" +
                        (a.late_tick ? "あり" : "なし") + "</td>";
               });
   lists.Table("late-ticks", ("遅れた周期 (" + late_rule + ")").c_str(),
-              PageList::MomentHeads("") + "<th>間隔 [ms]</th><th>遅れ [ms]</th>", s.late_list,
+              PageList::MomentHeads("") + "<th>間隔 [ms]</th><th>遅れ [ms]</th>", s.late_list.First(),
               s.late_ticks, [&](const LongInterval& l) {
                 return lists.Row(l.to) + "<td class=\"n\">" + Ms(l.interval_us) + "</td><td class=\"n\">" +
                        Number(static_cast<double>(l.interval_us) / 1000.0 - s.period_ms) + "</td>";
               });
   lists.Table("gaps", ("途切れ (" + gap_rule + ")").c_str(),
               PageList::MomentHeads("前の") + PageList::MomentHeads("後の") + "<th>間隔 [ms]</th>",
-              s.gap_list, s.gaps, [&](const LongInterval& l) {
+              s.gap_list.First(), s.gaps, [&](const LongInterval& l) {
                 return lists.Row(l.from) + lists.Row(l.to) + "<td class=\"n\">" + Ms(l.interval_us) + "</td>";
               });
   lists.Table("lines", "コマンドごと (最初に現れた順)",
