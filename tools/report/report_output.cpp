@@ -1,5 +1,6 @@
 #include "report_output.h"
 
+#include <charconv>
 #include <cinttypes>
 #include <cstdio>
 #include <string_view>
@@ -101,17 +102,53 @@ std::string JsonList(const Items& items, const char* separator, Element element)
   return out + "]";
 }
 
-std::string JsonMoment(const Moment& m) {
-  return "{\"record\": " + Count(m.index + 1) + ", \"csv_row\": " + Count(CsvRowOf(m.index)) +
-         ", \"clock\": " + JsonText(m.clock) + ", \"elapsed_s\": " + Number(m.time_s, "%.6f") + "}";
+// The lists' entries are appended in place: a list may hold an entry for every 100th command.
+void AppendCount(std::string& out, std::uint64_t v) {
+  char text[24];
+  out.append(text, std::to_chars(text, text + sizeof text, v).ptr);
 }
 
-std::string JsonLong(const LongInterval& l) {
-  return "{\"from\": " + JsonMoment(l.from) + ", \"to\": " + JsonMoment(l.to) +
-         ", \"interval_ms\": " + Ms(l.interval_us) + "}";
+// As Ms does.
+void AppendMs(std::string& out, std::uint64_t us) {
+  AppendCount(out, us / 1000);
+  const auto part = static_cast<unsigned>(us % 1000);
+  out += '.';
+  out += static_cast<char>('0' + part / 100);
+  out += static_cast<char>('0' + part / 10 % 10);
+  out += static_cast<char>('0' + part % 10);
 }
 
-std::string JsonOptionalMs(const std::optional<std::uint64_t>& us) { return us ? Ms(*us) : "null"; }
+void AppendOptionalMs(std::string& out, const std::optional<std::uint64_t>& us) {
+  if (us) {
+    AppendMs(out, *us);
+  } else {
+    out += "null";
+  }
+}
+
+void AppendMoment(std::string& out, const Moment& m) {
+  out += "{\"record\": ";
+  AppendCount(out, m.index + 1);
+  out += ", \"csv_row\": ";
+  AppendCount(out, CsvRowOf(m.index));
+  out += ", \"clock\": ";
+  out += JsonText(m.clock);
+  out += ", \"elapsed_s\": ";
+  // As "%.6f" prints it.
+  char text[64];
+  out.append(text, std::to_chars(text, text + sizeof text, m.time_s, std::chars_format::fixed, 6).ptr);
+  out += '}';
+}
+
+void AppendLong(std::string& out, const LongInterval& l) {
+  out += "{\"from\": ";
+  AppendMoment(out, l.from);
+  out += ", \"to\": ";
+  AppendMoment(out, l.to);
+  out += ", \"interval_ms\": ";
+  AppendMs(out, l.interval_us);
+  out += '}';
+}
 
 // The one line of the verdict: the worst finding, or that there is none.
 std::string VerdictLine(const RunInfo& info, const Summary& s) {
@@ -156,7 +193,7 @@ void WriteSummaryJson(const RunInfo& info, const Summary& s, const JsonPut& put,
     entries.ForEach([&](const auto& entry) {
       if (!first) j += ",\n    ";
       first = false;
-      j += element(entry);
+      element(j, entry);
       flush();
     });
     j += "],\n";
@@ -190,10 +227,10 @@ void WriteSummaryJson(const RunInfo& info, const Summary& s, const JsonPut& put,
   field("mean_interval_ms", Number(s.mean_ms, "%.6f"));
   field("late_tick_periods", Plain(kLateTickPeriods));
   field("late_ticks", Count(s.late_ticks));
-  list("late_tick_list", s.late_list, JsonLong);
+  list("late_tick_list", s.late_list, AppendLong);
   field("gap_periods", Plain(kGapPeriods));
   field("gaps", Count(s.gaps));
-  list("gap_list", s.gap_list, JsonLong);
+  list("gap_list", s.gap_list, AppendLong);
   field("skipped_deadlines", Count(s.skipped_deadlines));
   field("answer_windows", Count(s.answer_windows));
   field("empty_answers", Count(s.empty));
@@ -202,16 +239,24 @@ void WriteSummaryJson(const RunInfo& info, const Summary& s, const JsonPut& put,
   field("unanswered_in_runs", Count(s.unanswered_in_runs));
   field("unanswered_runs", Count(s.unanswered_runs));
   field("empty_longest_run", Count(s.longest_run));
-  list("unanswered_run_list", s.run_list, [](const UnansweredRun& r) {
-          return "{\"first\": " + JsonMoment(r.first) + ", \"last\": " + JsonMoment(r.last) +
-                 ", \"length\": " + Count(r.length) + ", \"commands\": " + JsonText(r.commands_hex) + "}";
+  list("unanswered_run_list", s.run_list, [](std::string& out, const UnansweredRun& r) {
+    out += "{\"first\": ";
+    AppendMoment(out, r.first);
+    out += ", \"last\": ";
+    AppendMoment(out, r.last);
+    out += ", \"length\": ";
+    AppendCount(out, r.length);
+    out += ", \"commands\": " + JsonText(r.commands_hex) + "}";
   });
   field("late_answers", Count(s.late_answers));
-  list("late_answer_list", s.late_answer_list, [](const LateAnswer& a) {
-          return "{\"command\": " + JsonMoment(a.command) + ", \"interval_ms\": " +
-                 JsonOptionalMs(a.interval_us) + ", \"next_interval_ms\": " +
-                 JsonOptionalMs(a.next_interval_us) + ", \"late_tick\": " +
-                 (a.late_tick ? "true" : "false") + "}";
+  list("late_answer_list", s.late_answer_list, [](std::string& out, const LateAnswer& a) {
+    out += "{\"command\": ";
+    AppendMoment(out, a.command);
+    out += ", \"interval_ms\": ";
+    AppendOptionalMs(out, a.interval_us);
+    out += ", \"next_interval_ms\": ";
+    AppendOptionalMs(out, a.next_interval_us);
+    out += std::string(", \"late_tick\": ") + (a.late_tick ? "true" : "false") + "}";
   });
   field("usual_answer", JsonString(Hex(s.usual_answer)));
   field("answers", JsonList(s.top_answers, ", ", [](const AnswerCount& a) {
