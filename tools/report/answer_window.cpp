@@ -1,7 +1,6 @@
 #include "answer_window.h"
 
 #include <algorithm>
-#include "short_compare.h"
 
 namespace vor::report {
 
@@ -26,17 +25,14 @@ void AnswerWindow::Add(std::string_view stored) {
 void AnswerWindow::Close() {
   if (pending_cr_) Take('\r');
   pending_cr_ = false;
-  // Answers mostly repeat the one before: the preview is then already in place.
-  const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(size_, kAnswerPreviewSize));
-  if (!SameText(preview_, {head_.data(), n})) {
-    preview_.assign(head_.data(), n);
-  }
+  preview_.assign(head_.data(), std::min<std::uint64_t>(size_, kAnswerPreviewSize));
 }
 
 void AnswerWindow::Clear() {
-  // The preview stays until Close: a window is cleared for every command.
+  // The preview keeps its room: a window is cleared for every command.
   size_ = 0;
   hash_ = kHashStart;
+  preview_.clear();
   pending_cr_ = false;
 }
 

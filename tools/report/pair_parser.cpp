@@ -4,7 +4,6 @@
 
 #include "log/record_format.h"
 #include "raw_reader.h"
-#include "short_compare.h"
 
 namespace vor::report {
 namespace {
@@ -77,8 +76,8 @@ std::optional<bool> Pairer::Match(std::size_t j, std::string_view digits, std::s
   if (record == nullptr || std::memcmp(tail.data(), record->tail.data(), kStampTailSize) != 0) {
     return std::nullopt;
   }
-  const bool whole = EndsWithText(digits, record->Digits());
-  const bool shorter = record->may_drop_first && EndsWithText(digits, record->Digits().substr(1));
+  const bool whole = digits.ends_with(record->Digits());
+  const bool shorter = record->may_drop_first && digits.ends_with(record->Digits().substr(1));
   if (!shorter) return whole ? std::optional<bool>(false) : std::nullopt;
   if (!whole) return true;
   // Both read alike: the shorter stamp unless it goes back in time within one connection.

@@ -5,7 +5,6 @@
 
 #include "log/record_format.h"
 #include "log/stored_form.h"
-#include "short_compare.h"
 
 namespace vor::report {
 namespace {
@@ -88,7 +87,7 @@ std::string StampOf(const RawRecord& record, bool drop_first) {
 
 bool RawReader::EndsWithHeader(std::string_view region) const {
   // The header line ends in a line feed, a command text almost never.
-  return !region.empty() && region.back() == '\n' && EndsWithText(region, header_line_);
+  return !region.empty() && region.back() == '\n' && region.ends_with(header_line_);
 }
 
 std::optional<std::string> RawReader::Start(std::string& header) {

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "byte_text.h"
-#include "short_compare.h"
 #include "sent_text.h"
 
 namespace vor::report {
@@ -122,7 +121,7 @@ void RunFigures::Share(double time_s, bool unanswered, bool late) {
 std::size_t RunFigures::LineOf(std::string_view text) {
   // A list that loops sends its lines in order: the next line is the likely one.
   const std::size_t next = last_line_ + 1 < s_.lines.size() ? last_line_ + 1 : 0;
-  if (next < line_texts_.size() && SameText(line_texts_[next], text)) return last_line_ = next;
+  if (next < line_texts_.size() && line_texts_[next] == text) return last_line_ = next;
   const auto found = line_of_.find(std::string(text));
   if (found != line_of_.end()) return last_line_ = found->second;
   if (s_.lines.size() == kCommandLinesMax) {
