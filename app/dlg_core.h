@@ -14,6 +14,7 @@
 #include "app/bool32.h"
 #include "app/bound_values.h"
 #include "app/dlg_view.h"
+#include "log/log_files_before.h"
 #include "log/log_record.h"
 #include "log/log_writer.h"
 #include "platform/periodic_timer.h"
@@ -79,12 +80,18 @@ class DlgCore {
   // box on the user-interface thread.
   void ReportWarning(const std::u16string& text);
   void PostWarningBox(std::u16string text);
+  // Any worker: pane 0's text, unless the device went away, whose message stays.
+  void SetWorkerPaneText(const std::u16string& text);
 
   // serial/receiver.cpp
   static void RecvThreadProc(DlgCore* dlg);
   // Takes the bytes of one read into the running text and the BIN log; the view's source is
   // handed over once per read.
   void TakeReceivedBytes(const std::uint8_t* bytes, std::size_t n);
+  // At the stop signal: reads what has arrived and waits in the port.
+  void ReadQueuedInput();
+  // Tells once per connection that reads fail for another reason than a vanished device.
+  void ReportReadFailure(long error);
 
   // tx/tick.cpp
   virtual void OnTimerTick();
@@ -103,13 +110,12 @@ class DlgCore {
   void OnAutoMode();
 
   // log/log_files.cpp. The records go to the log writer, which never keeps a caller waiting.
-  void OpenLogFiles();
-  // Reads m_strTxTime and m_dElapsedMs under m_lock.
-  void WriteLogRecord(int kind, const std::u16string& text);
-  // The command record and the stamp record of one transmission, kept together.
-  void WriteTransmissionRecords(const TransmissionRecords& records);
-  // The byte records of one read.
-  void WriteByteRecords(const std::uint8_t* bytes, std::size_t n);
+  // Returns what the files held before, for a connection that is not made.
+  LogFilesBefore OpenLogFiles();
+  // The records of one transmission or one read (log_record.h), kept together.
+  void WriteLogRecords(const LogRecords& records);
+  // The operator's text of a failure of the logs.
+  std::u16string LogFailureText(const LogFailure& failure) const;
   // Writes out what is queued and closes both logs; what did not reach them is left in
   // m_logUnwritten.
   void CloseLogFiles();
@@ -136,7 +142,8 @@ class DlgCore {
   // receiver and written by the tick at the same time, as the port allows.
   SerialPort m_hComm;
   // Writes the records of both logs on a thread of its own; any thread hands records over.
-  LogWriter m_logWriter{[this](const std::u16string& text) { ReportWarning(text); }};
+  LogWriter m_logWriter{
+      [this](const LogFailure& failure) { ReportWarning(LogFailureText(failure)); }};
 
   // ---- User-interface thread ------------------------------------------------------------------
   // Written by start-up and the connect and disconnect handlers. The workers read those marked
@@ -197,9 +204,7 @@ class DlgCore {
   // manual send carry.
   std::int64_t m_liStart VOR_GUARDED_BY(m_lock) = 0;
   double m_dElapsedMs VOR_GUARDED_BY(m_lock) = 0.0;
-  // Clock text of a transmission, for records written one kind at a time (WriteLogRecord); the
-  // program's own transmissions compose both records at once with their own clock text.
-  std::u16string m_strTxTime VOR_GUARDED_BY(m_lock);
+  // (m_strTxTime: each transmission composes its two records at once with its own clock text)
 
   // ---- The tick's (reset by connecting before the timer starts) ------------------------------
   std::int64_t m_liFreq = 0;
@@ -210,7 +215,8 @@ class DlgCore {
   // ---- The receiver's (set by start-up and connecting before the receiver starts) ------------
   std::atomic<bool> m_hStopEvent{false};  // set by the user-interface thread
   std::array<std::uint8_t, 256> m_byRxRead{};
-  std::uint8_t m_byRxChar = 0;  // the byte of a byte record written on its own (WriteLogRecord)
+  // The byte records of the latest read (m_byRxChar: a read's bytes are composed together).
+  LogRecords m_rxRecords;
   std::int32_t m_nLogLim = 0;
   std::int32_t m_nLinefeed = 0;
   std::uint32_t m_nRxCount = 0;

@@ -1,5 +1,7 @@
 #pragma once
 // What the main window offers the handlers and workers: texts, message boxes, the data exchange.
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -45,6 +47,12 @@ class DlgView {
   virtual void UpdateData(bool save_and_validate) = 0;
   // The file-open dialog for command lists: the chosen path (UTF-8), or nothing when cancelled.
   virtual std::optional<std::string> ChooseCommandFile() = 0;
+
+  // The log writer's thread, in the logs' order, once per list line the tick logged: how many of
+  // its `count` bytes went out. A window shows this through the texts; a program without one
+  // counts it.
+  virtual void CommandWritten(std::uint32_t /*line*/, std::size_t /*count*/,
+                              std::size_t /*written*/) {}
 };
 
 }  // namespace vor

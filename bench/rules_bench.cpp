@@ -9,8 +9,11 @@
 #include <fstream>
 #include <string>
 
+#include "log/log_record.h"
+#include "log/log_writer.h"
 #include "tx/command_list.h"
 #include "tx/hex_list.h"
+#include "tx/sent_bytes.h"
 
 namespace {
 
@@ -108,5 +111,33 @@ void BM_LoadCommandList_Refused1GiB(benchmark::State& state) {
 BENCHMARK(BM_LoadCommandList_Refused1GiB)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// The receiver's logging of one full read: its byte records composed and handed to a running
+// writer (whose logs are not open, so that no storage is timed).
+void BM_LogRecords_OneRead256(benchmark::State& state) {
+  vor::LogWriter writer(nullptr);
+  writer.Start(nullptr, nullptr, nullptr);
+  std::array<std::uint8_t, 256> bytes{};
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i);
+  vor::LogRecords records;
+  for (auto _ : state) {
+    records.bin.clear();
+    vor::WriteByteRecords(bytes.data(), bytes.size(), records);
+    writer.Append(records.raw, records.bin);
+  }
+  writer.Stop();
+}
+BENCHMARK(BM_LogRecords_OneRead256);
+
+// The records of one auto-mode transmission of the default command, as the writer's thread
+// composes them.
+void BM_LogRecords_Transmission(benchmark::State& state) {
+  const std::array<std::uint8_t, 5> bytes{0x12, 0x34, 0x56, 0x78, 0x90};
+  const std::u16string text = vor::FormatSentBytes(bytes.data(), bytes.size());
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(vor::TransmissionRecords(text, 3004.12, u"14:05:12"));
+  }
+}
+BENCHMARK(BM_LogRecords_Transmission);
 
 BENCHMARK_MAIN();

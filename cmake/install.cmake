@@ -22,6 +22,11 @@ file(RELATIVE_PATH vor_bin_to_app /${CMAKE_INSTALL_BINDIR} /${VOR_INSTALL_APPDIR
 file(CREATE_LINK ${vor_bin_to_app}/vororuder ${vor_link_dir}/vororuder SYMBOLIC)
 install(FILES ${vor_link_dir}/vororuder DESTINATION ${CMAKE_INSTALL_BINDIR})
 
+# The runner reads the window's settings beside itself, so it lives in the window's folder too.
+install(TARGETS vororuder-run RUNTIME DESTINATION ${VOR_INSTALL_APPDIR})
+file(CREATE_LINK ${vor_bin_to_app}/vororuder-run ${vor_link_dir}/vororuder-run SYMBOLIC)
+install(FILES ${vor_link_dir}/vororuder-run DESTINATION ${CMAKE_INSTALL_BINDIR})
+
 # The simulator is vorsim in the build tree; installed, its name says what it belongs to.
 install(PROGRAMS $<TARGET_FILE:vorsim> DESTINATION ${CMAKE_INSTALL_BINDIR} RENAME vororuder-sim)
 install(CODE "if(CMAKE_INSTALL_DO_STRIP)
@@ -45,7 +50,7 @@ endforeach()
 # Manual pages and the package's change log, compressed without a time stamp so that the same
 # sources give the same files.
 set(vor_compressed)
-foreach(page vororuder.1 vororuder-sim.1 vororuder-report.1 changelog)
+foreach(page vororuder.1 vororuder-sim.1 vororuder-report.1 vororuder-run.1 changelog)
   set(plain ${PROJECT_BINARY_DIR}/packaging/${page})
   configure_file(packaging/${page}.in ${plain} @ONLY)
   add_custom_command(OUTPUT ${plain}.gz
@@ -56,7 +61,8 @@ endforeach()
 add_custom_target(vororuder_docs ALL DEPENDS ${vor_compressed})
 install(FILES ${PROJECT_BINARY_DIR}/packaging/vororuder.1.gz
   ${PROJECT_BINARY_DIR}/packaging/vororuder-sim.1.gz
-  ${PROJECT_BINARY_DIR}/packaging/vororuder-report.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  ${PROJECT_BINARY_DIR}/packaging/vororuder-report.1.gz
+  ${PROJECT_BINARY_DIR}/packaging/vororuder-run.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 install(FILES README.md packaging/copyright ${PROJECT_BINARY_DIR}/packaging/changelog.gz
   DESTINATION ${CMAKE_INSTALL_DOCDIR})

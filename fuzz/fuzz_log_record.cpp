@@ -1,6 +1,7 @@
-// The log records: kind 1 and 3 begin with the elapsed seconds in fixed notation with six
-// decimals and a '.', kind 2 is the one received byte, other kinds are nothing; every character
-// of the texts up to U+00FF is that one byte, and nothing is ever read as a format.
+// The log records, each to its log (kind 1 RAW, kinds 2 and 3 BIN): kind 1 and 3 begin with the
+// elapsed seconds in fixed notation with six decimals and a '.', kind 2 is the one received byte,
+// other kinds are nothing; every character of the texts up to U+00FF is that one byte, and nothing
+// is ever read as a format.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -42,19 +43,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   values.tx_time = tx_time;
   values.text = text;
   values.rx_char = rx_char;
-  const std::string record = vor::ComposeLogRecord(kind, values);
+  vor::LogRecords records;
+  vor::WriteLogRecord(kind, values, records);
+  const bool to_raw = kind == 1;
+  const std::string& record = to_raw ? records.raw : records.bin;
+  Check((to_raw ? records.bin : records.raw).empty(), "a record goes to one log only");
 
   switch (kind) {
     case 2:
       Check(record == std::string(1, static_cast<char>(rx_char)), "kind 2 is the byte itself");
-      Check(vor::LogOfRecord(kind) == vor::LogTarget::Bin, "kind 2 goes to the BIN log");
       return 0;
     case 1:
     case 3:
       break;
     default:
       Check(record.empty(), "other kinds write nothing");
-      Check(vor::LogOfRecord(kind) == vor::LogTarget::None, "other kinds go nowhere");
       return 0;
   }
   const std::size_t comma = record.find(',');
@@ -71,10 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string tail = record.substr(comma + 1);
   if (kind == 1) {
     Check(tail == Latin1Bytes(tx_time) + ",CMD," + Latin1Bytes(text), "kind 1 as composed");
-    Check(vor::LogOfRecord(kind) == vor::LogTarget::Raw, "kind 1 goes to the RAW log");
   } else {
     Check(tail == Latin1Bytes(tx_time) + ",", "kind 3 as composed");
-    Check(vor::LogOfRecord(kind) == vor::LogTarget::Bin, "kind 3 goes to the BIN log");
   }
   return 0;
 }

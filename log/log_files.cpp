@@ -4,6 +4,7 @@
 
 #include "app/dlg_core.h"
 #include "app/text.h"
+#include "log/log_files_before.h"
 #include "log/log_record.h"
 #include "log/now_text.h"
 #include "platform/file_system.h"
@@ -16,12 +17,23 @@ std::string FailureText(const std::u16string& path, int error) {
   return ToUtf8(path) + " (" + FileErrorText(error) + ")";
 }
 
+// Opens one log, noting the size its file had.
+int OpenLog(LogStream& stream, LogFileBefore& before) {
+  before.size = RegularFileSize(before.path_utf8);
+  const int error = stream.Open(before.path_utf8);
+  before.opened = stream.IsOpen();
+  return error;
+}
+
 }  // namespace
 
-void DlgCore::OpenLogFiles() {
+LogFilesBefore DlgCore::OpenLogFiles() {
   m_strRawFile = m_strLogPath + kPathSeparator + m_strRawName + FormatNowText(1);
   m_strBinFile = m_strLogPath + kPathSeparator + m_strBinName + FormatNowText(2);
   m_logUnwritten = {};
+  LogFilesBefore before;
+  before.raw.path_utf8 = ToUtf8(m_strRawFile);
+  before.bin.path_utf8 = ToUtf8(m_strBinFile);
   auto raw = std::make_unique<LogStream>();
   auto bin = std::make_unique<LogStream>();
   // Two logs in one file would interleave their records: neither is kept.
@@ -29,17 +41,17 @@ void DlgCore::OpenLogFiles() {
   int raw_error = 0;
   int bin_error = 0;
   if (!same_file) {
-    raw_error = raw->Open(ToUtf8(m_strRawFile));
-    bin_error = bin->Open(ToUtf8(m_strBinFile));
+    raw_error = OpenLog(*raw, before.raw);
+    bin_error = OpenLog(*bin, before.bin);
     same_file = raw->IsOpen() && bin->IsOpen() && IsSameFile(raw->Stream(), bin->Stream());
   }
   if (same_file) {
     raw->Close();
     bin->Close();
   }
-  m_logWriter.Start(std::move(raw), m_strRawFile, std::move(bin), m_strBinFile,
+  m_logWriter.Start(std::move(raw), std::move(bin),
                     [this](std::string_view payload, LogTaskOutput& out) { ReportTick(payload, out); });
-  m_logWriter.Append(LogId::Raw, LogTextBytes(m_strLogHeader) + "\n");
+  m_logWriter.Append(LogTextBytes(m_strLogHeader) + "\n", {});
 
   // A log that could not be created is named with the reason; the connection goes on without it.
   std::string failures;
@@ -50,7 +62,7 @@ void DlgCore::OpenLogFiles() {
   }
   if (!same_file && failures.empty()) {
     m_view.SetPaneText(0, FormatText("ログファイルを生成しました．%s", ToUtf8(m_strBinFile).c_str()));
-    return;
+    return before;
   }
   // The first tick's text would replace pane 0's within a period: a run without its logs is told
   // in a box as well.
@@ -60,34 +72,22 @@ void DlgCore::OpenLogFiles() {
                 : FormatText("ログファイルを生成できませんでした．%s", failures.c_str());
   m_view.SetPaneText(0, failure);
   PostWarningBox(std::move(failure));
+  return before;
 }
 
-void DlgCore::WriteLogRecord(int kind, const std::u16string& text) {
-  const LogTarget target = LogOfRecord(kind);
-  if (target == LogTarget::None) return;
-  std::u16string tx_time;
-  LogRecordValues values;
-  if (kind == 2) {
-    values.rx_char = m_byRxChar;  // kind 2 comes from the receiver thread, which owns it
-  } else {
-    PiLock hold(m_lock);
-    tx_time = m_strTxTime;
-    values.elapsed_ms = m_dElapsedMs;
+void DlgCore::WriteLogRecords(const LogRecords& records) {
+  m_logWriter.Append(records.raw, records.bin);
+}
+
+std::u16string DlgCore::LogFailureText(const LogFailure& failure) const {
+  // The paths stay as they are while the writer runs.
+  const std::string path = ToUtf8(failure.log == LogId::Raw ? m_strRawFile : m_strBinFile);
+  if (failure.kind == LogFailure::Kind::kFellBehind) {
+    return FormatText("ログファイルへの書き込みが追いつかず，記録できなかったデータがあります．%s",
+                      path.c_str());
   }
-  values.tx_time = tx_time;
-  values.text = text;
-  m_logWriter.Append(target == LogTarget::Raw ? LogId::Raw : LogId::Bin,
-                     ComposeLogRecord(kind, values));
-}
-
-void DlgCore::WriteTransmissionRecords(const TransmissionRecords& records) {
-  m_logWriter.AppendPair(records.raw, records.bin);
-}
-
-void DlgCore::WriteByteRecords(const std::uint8_t* bytes, std::size_t n) {
-  // The byte record of a byte is that byte, 00 included, so the records of one read are the
-  // read itself.
-  m_logWriter.Append(LogId::Bin, std::string_view(reinterpret_cast<const char*>(bytes), n));
+  return FormatText("ログファイルに書き込めませんでした．%s (%s)", path.c_str(),
+                    FileErrorText(failure.error).c_str());
 }
 
 void DlgCore::CloseLogFiles() {

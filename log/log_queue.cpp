@@ -14,6 +14,7 @@ LogQueue::LogQueue(std::size_t capacity)
 }
 
 void LogQueue::CopyIn(std::size_t at, const void* from, std::size_t n) {
+  if (n == 0) return;  // an empty part may have no data at all
   const std::size_t first = std::min(n, capacity_ - at);
   std::memcpy(ring_.get() + at, from, first);
   std::memcpy(ring_.get(), static_cast<const char*>(from) + first, n - first);
@@ -25,6 +26,19 @@ void LogQueue::CopyOut(std::size_t at, void* to, std::size_t n) const {
   std::memcpy(static_cast<char*>(to) + first, ring_.get(), n - first);
 }
 
+void LogQueue::Open() {
+  std::lock_guard<std::mutex> hold(lock_);
+  open_ = true;
+  used_ = 0;
+  refused_ = {};
+  woken_ = false;
+}
+
+void LogQueue::Close() {
+  std::lock_guard<std::mutex> hold(lock_);
+  open_ = false;
+}
+
 bool LogQueue::Push(LogEntryHeader header, std::initializer_list<std::string_view> parts) {
   std::size_t length = 0;
   for (const std::string_view part : parts) length += part.size();
@@ -33,7 +47,14 @@ bool LogQueue::Push(LogEntryHeader header, std::initializer_list<std::string_vie
   bool wake;
   {
     std::lock_guard<std::mutex> hold(lock_);
-    if (total > capacity_ - used_) return false;
+    if (!open_) return false;
+    if (total > capacity_ - used_) {
+      for (std::size_t log = 0; log < kLogCount; ++log) refused_[log] += header.stored[log];
+      // So that the writer reports the loss as soon as it can.
+      woken_ = true;
+      wake_.notify_one();
+      return false;
+    }
     // An empty ring starts again at its beginning, so the pages in use stay the same few: every
     // fresh page is a fault (on a virtual machine, one of the host too) on whichever of our
     // threads first writes it, the tick among them. No Pop is copying while the ring is empty.
@@ -92,8 +113,14 @@ void LogQueue::Wake() {
   wake_.notify_one();
 }
 
-void LogQueue::QueuedStoredBytes(std::uint64_t (&sums)[kLogCount]) {
+std::array<std::uint64_t, kLogCount> LogQueue::RefusedStoredBytes() {
   std::lock_guard<std::mutex> hold(lock_);
+  return refused_;
+}
+
+std::array<std::uint64_t, kLogCount> LogQueue::LeftOverStoredBytes() {
+  std::lock_guard<std::mutex> hold(lock_);
+  std::array<std::uint64_t, kLogCount> sums = refused_;
   for (std::size_t at = head_, left = used_; left > 0;) {
     LogEntryHeader header;
     CopyOut(at, &header, sizeof header);
@@ -102,6 +129,7 @@ void LogQueue::QueuedStoredBytes(std::uint64_t (&sums)[kLogCount]) {
     at = (at + total) % capacity_;
     left -= total;
   }
+  return sums;
 }
 
 }  // namespace vor

@@ -22,6 +22,9 @@ void AppendLogBytes(std::u16string_view text, std::string& out) {
   }
 }
 
+// Kind 2: the received byte itself, 00 included, so the records of one read are the read.
+char ByteRecord(std::uint8_t rx_char) { return static_cast<char>(rx_char); }
+
 std::string LogBytes(std::u16string_view text) {
   std::string out;
   AppendLogBytes(text, out);
@@ -41,42 +44,40 @@ std::array<std::uint32_t, 2> TransmissionStoredSizes(double elapsed_ms, const st
           static_cast<std::uint32_t>(stamp)};
 }
 
-LogTarget LogOfRecord(int kind) {
+void WriteLogRecord(int kind, const LogRecordValues& values, LogRecords& records) {
   switch (kind) {
     case 1:
-      return LogTarget::Raw;
-    case 2:
-    case 3:
-      return LogTarget::Bin;
-    default:
-      return LogTarget::None;
-  }
-}
-
-std::string ComposeLogRecord(int kind, const LogRecordValues& values) {
-  std::string record;
-  switch (kind) {
-    case 1:
-      AppendStamp(values.elapsed_ms, LogBytes(values.tx_time), record);
-      record += kCommandMarker;
-      AppendLogBytes(values.text, record);
+      AppendStamp(values.elapsed_ms, LogBytes(values.tx_time), records.raw);
+      records.raw += kCommandMarker;
+      AppendLogBytes(values.text, records.raw);
       break;
     case 2:
-      record.push_back(static_cast<char>(values.rx_char));
+      records.bin.push_back(ByteRecord(values.rx_char));
       break;
     case 3:
-      AppendStamp(values.elapsed_ms, LogBytes(values.tx_time), record);
+      AppendStamp(values.elapsed_ms, LogBytes(values.tx_time), records.bin);
       break;
     default:
       break;
   }
-  return record;
 }
 
-TransmissionRecords ComposeTransmissionRecords(std::u16string_view sent_text, double elapsed_ms,
-                                               std::u16string_view tx_time) {
+LogRecords TransmissionRecords(std::u16string_view sent_text, double elapsed_ms,
+                               std::u16string_view tx_time) {
   const LogRecordValues values{elapsed_ms, tx_time, sent_text, 0};
-  return {ComposeLogRecord(1, values), ComposeLogRecord(3, values)};
+  LogRecords records;
+  WriteLogRecord(1, values, records);
+  WriteLogRecord(3, values, records);
+  return records;
+}
+
+void WriteByteRecords(const std::uint8_t* bytes, std::size_t n, LogRecords& records) {
+  // Each byte's record in place: a byte at a time through WriteLogRecord would double the
+  // receiver's cost of logging a read.
+  const std::size_t at = records.bin.size();
+  records.bin.resize(at + n);
+  char* out = records.bin.data() + at;
+  for (std::size_t i = 0; i < n; ++i) out[i] = ByteRecord(bytes[i]);
 }
 
 }  // namespace vor

@@ -1,5 +1,7 @@
 #pragma once
-// The records of the two logs, composed as the bytes that go to the file.
+// The records of the two logs, composed as the bytes that go to the files. Every record the
+// program writes is composed by WriteLogRecord: one at a time, or the records of one
+// transmission or of one read together.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -8,11 +10,6 @@
 
 namespace vor {
 
-enum class LogTarget { None, Raw, Bin };
-
-// Kind 1 (command record) goes to the RAW log, kinds 2 (byte) and 3 (stamp) to the BIN log.
-LogTarget LogOfRecord(int kind);
-
 struct LogRecordValues {
   double elapsed_ms = 0.0;
   std::u16string_view tx_time;
@@ -20,19 +17,24 @@ struct LogRecordValues {
   std::uint8_t rx_char = 0;   // kind 2 only
 };
 
-// Kind 1 "%f,%s,CMD,%s" (elapsed seconds, tx_time, text), kind 2 the byte itself (also 00),
-// kind 3 "%f,%s," (elapsed seconds, tx_time); other kinds give nothing. "%f" is the C locale's,
-// whatever the process locale. No value is ever taken as a format. A character U+0000 to
-// U+00FF becomes that one byte, any other character UTF-8.
-std::string ComposeLogRecord(int kind, const LogRecordValues& values);
-
-// The command record and the stamp record of one transmission.
-struct TransmissionRecords {
+// The records of one hand-over, each log's one after another: handed to the log writer whole,
+// so that no other thread's records come between them.
+struct LogRecords {
   std::string raw;
   std::string bin;
 };
-TransmissionRecords ComposeTransmissionRecords(std::u16string_view sent_text, double elapsed_ms,
-                                               std::u16string_view tx_time);
+
+// Kind 1 "%f,%s,CMD,%s" (elapsed seconds, tx_time, text) to the RAW log, kind 2 the byte itself
+// (also 00) and kind 3 "%f,%s," (elapsed seconds, tx_time) to the BIN log; other kinds write
+// nothing. "%f" is the C locale's, whatever the process locale. No value is ever taken as a
+// format. A character U+0000 to U+00FF becomes that one byte, any other character UTF-8.
+void WriteLogRecord(int kind, const LogRecordValues& values, LogRecords& records);
+
+// The command record and the stamp record of one transmission.
+LogRecords TransmissionRecords(std::u16string_view sent_text, double elapsed_ms,
+                               std::u16string_view tx_time);
+// The byte records of one read, after what `records` holds.
+void WriteByteRecords(const std::uint8_t* bytes, std::size_t n, LogRecords& records);
 
 // Bytes, in the stored form, of the command record (RAW) and the stamp record (BIN) of a
 // transmission of these bytes with a clock text: without composing them, and without

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # package-windows.sh [BUILD_DIR]: cross-builds vororuder.exe for 64-bit Windows (release,
 # stripped, one self-contained file) and makes BUILD_DIR/vororuder-<version>-win64.zip with the
-# program, the run report vororuder-report.exe, a commented settings file of the defaults, the
-# example command list and a README.
+# program, the run report vororuder-report.exe, the runner vororuder-run.exe (a console
+# program), a commented settings file of the defaults, the example command list and a README.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -11,7 +11,7 @@ version=$(sed -n 's/^project(vororuder VERSION \([0-9.]*\).*/\1/p' CMakeLists.tx
 
 cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" \
   -DVOR_WITH_QT=OFF -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" -j "$(nproc)" --target vororuder vororuder-report
+cmake --build "$build" -j "$(nproc)" --target vororuder vororuder-report vororuder-run
 
 name=vororuder-$version-win64
 stage=$build/$name
@@ -19,6 +19,7 @@ rm -rf "$stage" "$build/$name.zip"
 mkdir -p "$stage/examples"
 x86_64-w64-mingw32-strip -o "$stage/vororuder.exe" "$build/vororuder.exe"
 x86_64-w64-mingw32-strip -o "$stage/vororuder-report.exe" "$build/tools/report/vororuder-report.exe"
+x86_64-w64-mingw32-strip -o "$stage/vororuder-run.exe" "$build/vororuder-run.exe"
 # Windows line ends in the text files, so Notepad of any age shows them as written.
 crlf() { sed 's/\r*$/\r/' "$1" > "$2"; }
 crlf packaging/windows/vororuder.ini "$stage/vororuder.ini"

@@ -134,6 +134,19 @@ report_makes_a_page() {
     grep -q '"empty_answers": 1,' "$dir/summary.json"
 }
 
+# The runner sends a list to the simulator, which it finds on the PATH beside itself: the JSON
+# counts the commands, and both logs are made in the settings' folder.
+runner_runs_against_simulator() {
+  local dir
+  dir=$(mktemp -d "$work/run.XXXXXX")
+  printf '01,02\n#> 4F,4B\n03\n' > "$dir/list.cmd"
+  printf '[Main]\nStep=10\nPath=%s\n' "$dir" > "$dir/settings.ini"
+  (cd "$dir" && PATH="$1:$PATH" "$1/vororuder-run" --list list.cmd --settings settings.ini \
+     --count 10 --json run.json --sim --reply 'fixed:OK\r\n' -- 2> run.err) &&
+    grep -q '"commands_sent": 10,' "$dir/run.json" &&
+    compgen -G "$dir/RAW_*.csv" > /dev/null && compgen -G "$dir/BIN_*.csv" > /dev/null
+}
+
 # ---- cmake --install into a temporary prefix ------------------------------------------------
 prefix=$work/prefix
 cmake --install "$build" --prefix "$prefix" > "$work/install.log"
@@ -149,6 +162,12 @@ check "run report" mode_is 755 "$prefix/bin/vororuder-report"
 check "run report answers --version" \
   test "$("$prefix/bin/vororuder-report" --version)" = "vororuder-report Vororuder $version"
 check "run report makes a page of a log pair" report_makes_a_page "$prefix/bin/vororuder-report"
+check "runner in the program's folder" mode_is 755 "$app/vororuder-run"
+check "runner's link on the PATH" \
+  test "$(readlink "$prefix/bin/vororuder-run")" = ../lib/vororuder/vororuder-run
+check "runner answers --version" \
+  test "$("$prefix/bin/vororuder-run" --version)" = "vororuder-run Vororuder $version"
+check "runner sends a list to the simulator" runner_runs_against_simulator "$prefix/bin"
 check "settings file names every key" names_every_key "$app/vororuder.ini"
 check "settings file tells of the user's own" comment_names_user_file "$app/vororuder.ini"
 check "program answers --version and --help" answers_version_and_help "$prefix/bin/vororuder"
@@ -163,7 +182,7 @@ for size in "${icon_sizes[@]}"; do
   check "icon ${size}x$size" png_size_is "$size" \
     "$prefix/share/icons/hicolor/${size}x$size/apps/vororuder.png"
 done
-for page in vororuder vororuder-sim vororuder-report; do
+for page in vororuder vororuder-sim vororuder-report vororuder-run; do
   check "manual $page(1)" mode_is 644 "$prefix/share/man/man1/$page.1.gz"
   check "manual $page(1) renders without warnings" manual_renders_cleanly \
     "$prefix/share/man/man1/$page.1.gz"
@@ -198,6 +217,8 @@ check "package's settings file reads as the defaults" settings_are_defaults \
 check "program's folder links to it" \
   test "$(readlink "$root/usr/lib/vororuder/vororuder.ini")" = /etc/vororuder/vororuder.ini
 check "package's run report makes a page" report_makes_a_page "$root/usr/bin/vororuder-report"
+check "package's runner sends a list to the simulator" runner_runs_against_simulator \
+  "$root/usr/bin"
 check "settings file is a conffile" \
   grep -qx /etc/vororuder/vororuder.ini <(dpkg-deb --ctrl-tarfile "$deb" | tar -xO ./conffiles)
 

@@ -16,7 +16,7 @@ scripts/test-install.sh build
 # Clang's thread-safety analysis of the program: a member that a lock guards, touched without it,
 # fails the build.
 cmake -S . -B build-tsa -DCMAKE_CXX_COMPILER=clang++-14 -DVOR_THREAD_SAFETY=ON > /dev/null
-cmake --build build-tsa -j "$jobs" --target vororuder
+cmake --build build-tsa -j "$jobs" --target vororuder vororuder-run
 
 scripts/build.sh build-asan -DVOR_SANITIZE=address,undefined -DCMAKE_BUILD_TYPE=Debug
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \

@@ -34,7 +34,7 @@ void DlgCore::OnSend() {
     elapsed_ms = m_dElapsedMs;
   }
   const std::u16string sent_text = FormatSentBytes(bytes.data(), static_cast<std::size_t>(count));
-  const TransmissionRecords records = ComposeTransmissionRecords(sent_text, elapsed_ms, tx_time);
+  const LogRecords records = TransmissionRecords(sent_text, elapsed_ms, tx_time);
   {
     PiLock hold(m_lock);
     std::memcpy(m_byTxBuf.data(), bytes.data(), static_cast<std::size_t>(count));
@@ -43,7 +43,7 @@ void DlgCore::OnSend() {
     ++m_nTxStagings;
     // Handed over in the hold that stages it: otherwise a tick could send it and the next tick
     // log its own line first.
-    WriteTransmissionRecords(records);
+    WriteLogRecords(records);
   }
   m_view.SetPaneText(0, sent_text + u"を送信しました");
 }

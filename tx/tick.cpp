@@ -152,10 +152,9 @@ void DlgCore::ReportTick(std::string_view payload, LogTaskOutput& out) {
   const std::u16string sent_text = FormatSentBytes(sent, report.written);
   const std::u16string tx_time = FormatClockText(std::chrono::system_clock::time_point(
       std::chrono::system_clock::duration(report.sent_at)));
-  const TransmissionRecords records =
-      ComposeTransmissionRecords(sent_text, report.elapsed_ms, tx_time);
-  out.Write(LogId::Raw, records.raw);
-  out.Write(LogId::Bin, records.bin);
+  const LogRecords records = TransmissionRecords(sent_text, report.elapsed_ms, tx_time);
+  out.Write(records.raw, records.bin);
+  m_view.CommandWritten(report.line, report.count, report.written);
   std::u16string pane = failure.empty() ? sent_text + u"を送信[AUTO]しました" : failure;
   std::u16string line = FormatText("%ld", static_cast<long>(report.line) + 1);
   // Shown only while its list is still the current one, in the same hold as the check, so it

@@ -71,13 +71,21 @@ class LogFilesTest : public testing::Test {
   std::string Raw() const { return ReadFileBytes(RawPath()); }
   std::string Bin() const { return ReadFileBytes(BinPath()); }
 
-  void SetTxTime(const std::u16string& time, double elapsed_ms) {
-    PiLock hold(dlg_.m_lock);
-    dlg_.m_strTxTime = time;
-    dlg_.m_dElapsedMs = elapsed_ms;
+  // The records of a transmission, as the tick composes them on the writer's thread.
+  void Transmit(const std::u16string& sent_text, double elapsed_ms, const std::u16string& time) {
+    dlg_.WriteLogRecords(TransmissionRecords(sent_text, elapsed_ms, time));
   }
+  // The records of one read, as the receiver composes them.
   void Receive(const std::string& bytes) {
-    dlg_.WriteByteRecords(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    LogRecords records;
+    WriteByteRecords(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), records);
+    dlg_.WriteLogRecords(records);
+  }
+  // One record handed over on its own.
+  void WriteOne(int kind, const LogRecordValues& values) {
+    LogRecords records;
+    WriteLogRecord(kind, values, records);
+    dlg_.WriteLogRecords(records);
   }
 
   test::TempFolder folder_;
@@ -94,14 +102,19 @@ TEST_F(LogFilesTest, WorkedExampleGivesBothFilesByteForByte) {
   EXPECT_EQ(view_.RunPosted(), 0u) << "no box when both logs were made";
 
   // Send pressed at 14:05:11 with 31,32,33; the last tick computed 2003.5 ms.
-  SetTxTime(u"14:05:11", 2003.5);
-  const std::u16string sent = FromUtf8(Sent({0x31, 0x32, 0x33}));
-  dlg_.WriteLogRecord(1, sent);
-  dlg_.WriteLogRecord(3, sent);
+  dlg_.m_bConnected = 1;
+  {
+    PiLock hold(dlg_.m_lock);
+    dlg_.m_strCmd = u"31,32,33";
+    dlg_.m_dElapsedMs = 2003.5;
+  }
+  SetClockForTesting([] { return At(14, 5, 11); });
+  dlg_.OnSend();
   // The device answers OK CR LF.
-  Receive("OK\r\n");
+  const std::string answer = "OK\r\n";
+  dlg_.TakeReceivedBytes(reinterpret_cast<const std::uint8_t*>(answer.data()), answer.size());
   // An auto-mode line 01 02 at 14:05:12; the tick computed 3004.12 ms.
-  dlg_.WriteTransmissionRecords(ComposeTransmissionRecords(FromUtf8(Sent({0x01, 0x02})), 3004.12, u"14:05:12"));
+  Transmit(FromUtf8(Sent({0x01, 0x02})), 3004.12, u"14:05:12");
   dlg_.CloseLogFiles();
 
   EXPECT_EQ(Raw(), "#\r\n2.003500,14:05:11,CMD,1 2 33.004120,14:05:12,CMD,\x01 \x02");
@@ -114,7 +127,7 @@ TEST_F(LogFilesTest, FolderWithJapaneseCharactersAndASpaceTakesTheLogs) {
   dlg_.m_strLogPath = FromUtf8(dir);
   dlg_.m_strRawName = u"生_";
   dlg_.OpenLogFiles();
-  dlg_.WriteTransmissionRecords(ComposeTransmissionRecords(u"A", 0.0, u"00:00:00"));
+  Transmit(u"A", 0.0, u"00:00:00");
   dlg_.CloseLogFiles();
   EXPECT_EQ(view_.PaneHistory(0).back().rfind(u"ログファイルを生成しました．", 0), 0u);
   std::string bytes;
@@ -125,7 +138,7 @@ TEST_F(LogFilesTest, FolderWithJapaneseCharactersAndASpaceTakesTheLogs) {
 TEST_F(LogFilesTest, PercentInHeaderAndRecordsIsWrittenAsIs) {
   dlg_.m_strLogHeader = u"#%s%d%%n 時刻";
   dlg_.OpenLogFiles();
-  dlg_.WriteTransmissionRecords(ComposeTransmissionRecords(FromUtf8(Sent({0x25, 0x73})), 0.0, u"00:00:00"));
+  Transmit(FromUtf8(Sent({0x25, 0x73})), 0.0, u"00:00:00");
   Receive("%");
   Receive("%s");
   dlg_.CloseLogFiles();
@@ -147,10 +160,8 @@ TEST_F(LogFilesTest, ReceivedZeroByteIsWrittenAsZero) {
   dlg_.OpenLogFiles();
   Receive(std::string("A\0B", 3));
   Receive(std::string(1, '\0'));
-  dlg_.m_byRxChar = 0x00;
-  dlg_.WriteLogRecord(2, std::u16string(1, u'\0'));
-  dlg_.m_byRxChar = 0x43;
-  dlg_.WriteLogRecord(2, u"C");
+  WriteOne(2, {0.0, u"", u"", 0x00});
+  WriteOne(2, {0.0, u"", u"", 0x43});
   dlg_.CloseLogFiles();
   EXPECT_EQ(Bin(), std::string("A\0B\0\0C", 6));
   EXPECT_EQ(Raw(), "#\r\n");
@@ -161,7 +172,7 @@ TEST_F(LogFilesTest, BytesFrom80ToFFAreWrittenAsThemselves) {
   for (int b = 0x80; b <= 0xFF; ++b) high.push_back(static_cast<char>(b));
   dlg_.OpenLogFiles();
   Receive(high);
-  dlg_.WriteTransmissionRecords(ComposeTransmissionRecords(FromUtf8(Sent({0x80, 0xB5, 0xFF})), 0.0, u"00:00:00"));
+  Transmit(FromUtf8(Sent({0x80, 0xB5, 0xFF})), 0.0, u"00:00:00");
   dlg_.CloseLogFiles();
   EXPECT_EQ(Bin(), high + "0.000000,00:00:00,");
   EXPECT_EQ(Raw(), "#\r\n0.000000,00:00:00,CMD,\x80 \xB5 \xFF");
@@ -169,23 +180,21 @@ TEST_F(LogFilesTest, BytesFrom80ToFFAreWrittenAsThemselves) {
 
 TEST_F(LogFilesTest, KindsOtherThanOneToThreeWriteNothing) {
   dlg_.OpenLogFiles();
-  SetTxTime(u"14:05:11", 1000.0);
-  for (const int kind : {-1, 0, 4, 5, 1000}) dlg_.WriteLogRecord(kind, u"x");
+  for (const int kind : {-1, 0, 4, 5, 1000}) WriteOne(kind, {1000.0, u"14:05:11", u"x", 0x41});
   dlg_.CloseLogFiles();
   EXPECT_EQ(Raw(), "#\r\n");
   EXPECT_EQ(Bin(), "");
 }
 
 TEST_F(LogFilesTest, RecordsOutsideTheConnectionAreDropped) {
-  SetTxTime(u"14:05:11", 1000.0);
-  dlg_.WriteLogRecord(1, u"before");
-  dlg_.WriteTransmissionRecords(ComposeTransmissionRecords(u"before", 0.0, u"00:00:00"));
+  Transmit(u"before", 0.0, u"00:00:00");
+  WriteOne(1, {1000.0, u"14:05:11", u"before", 0});
   Receive("before");
   dlg_.OpenLogFiles();
   dlg_.CloseLogFiles();
-  dlg_.WriteLogRecord(1, u"after");
-  dlg_.WriteLogRecord(3, u"after");
-  dlg_.WriteTransmissionRecords(ComposeTransmissionRecords(u"after", 0.0, u"00:00:00"));
+  WriteOne(1, {1000.0, u"14:05:11", u"after", 0});
+  WriteOne(3, {1000.0, u"14:05:11", u"after", 0});
+  Transmit(u"after", 0.0, u"00:00:00");
   Receive("after");
   dlg_.CloseLogFiles();
   EXPECT_EQ(Raw(), "#\r\n");
@@ -196,7 +205,7 @@ TEST_F(LogFilesTest, ConnectingAgainInTheSameSecondContinuesBothFiles) {
   for (const char* rx : {"1", "2"}) {
     dlg_.OpenLogFiles();
     Receive(rx);
-    dlg_.WriteTransmissionRecords(ComposeTransmissionRecords(u"x", 0.0, u"t"));
+    Transmit(u"x", 0.0, u"t");
     dlg_.CloseLogFiles();
   }
   EXPECT_EQ(Raw(), "#\r\n0.000000,t,CMD,x#\r\n0.000000,t,CMD,x");
@@ -240,10 +249,9 @@ TEST_F(LogFilesTest, MissingFolderIsReportedForBothLogsAndTheirRecordsAreDropped
                                                  " (" + Reason(test::kErrorNoSuchFolder) + ")")});
   ExpectOneWarningBoxAsPane0(view_);
   // Writing and closing go on as usual, with nothing to write to.
-  SetTxTime(u"14:05:11", 1000.0);
-  dlg_.WriteLogRecord(1, u"x");
-  dlg_.WriteLogRecord(3, u"x");
-  dlg_.WriteTransmissionRecords(ComposeTransmissionRecords(u"x", 0.0, u"t"));
+  WriteOne(1, {1000.0, u"14:05:11", u"x", 0});
+  WriteOne(3, {1000.0, u"14:05:11", u"x", 0});
+  Transmit(u"x", 0.0, u"t");
   Receive("data");
   dlg_.CloseLogFiles();
   EXPECT_FALSE(std::filesystem::exists(missing));
@@ -259,7 +267,7 @@ TEST_F(LogFilesTest, OnlyTheLogThatFailedIsReported) {
             std::vector<std::u16string>{FromUtf8("ログファイルを生成できませんでした．" + RawPath() +
                                                  " (" + Reason(kErrorNotRegularFile) + ")")});
   ExpectOneWarningBoxAsPane0(view_);
-  dlg_.WriteTransmissionRecords(ComposeTransmissionRecords(u"x", 0.0, u"t"));
+  Transmit(u"x", 0.0, u"t");
   Receive("OK");
   dlg_.CloseLogFiles();
   EXPECT_EQ(Bin(), "0.000000,t,OK");
@@ -280,13 +288,31 @@ TEST_F(LogFilesTest, PlantedLinkOrFifoIsALogThatCannotBeOpened) {
                 Reason(kErrorNotRegularFile) + ")，" + BinPath() + " (" +
                 Reason(kErrorNotRegularFile) + ")")});
   ExpectOneWarningBoxAsPane0(view_);
-  dlg_.WriteTransmissionRecords(ComposeTransmissionRecords(u"x", 0.0, u"t"));
+  Transmit(u"x", 0.0, u"t");
   Receive("OK");
   dlg_.CloseLogFiles();
   close(reader);
   EXPECT_FALSE(std::filesystem::exists(elsewhere));
 }
 #endif
+
+// A failure that the log writer reports while the logs are open is told with its log's path.
+TEST_F(LogFilesTest, FailuresOfTheLogsAreToldWithTheirPaths) {
+  dlg_.OpenLogFiles();
+  struct Case {
+    LogFailure failure;
+    std::string text;
+  };
+  const Case cases[] = {
+      {{LogFailure::Kind::kWriteFailed, LogId::Raw, kErrorRemoved},
+       "ログファイルに書き込めませんでした．" + RawPath() + " (" + Reason(kErrorRemoved) + ")"},
+      {{LogFailure::Kind::kWriteFailed, LogId::Bin, kErrorNotOwned},
+       "ログファイルに書き込めませんでした．" + BinPath() + " (" + Reason(kErrorNotOwned) + ")"},
+      {{LogFailure::Kind::kFellBehind, LogId::Bin, 0},
+       "ログファイルへの書き込みが追いつかず，記録できなかったデータがあります．" + BinPath()},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ToUtf8(dlg_.LogFailureText(c.failure)), c.text);
+}
 
 TEST_F(LogFilesTest, TwoLogsInOneFileAreRefused) {
   struct Case {
@@ -307,7 +333,7 @@ TEST_F(LogFilesTest, TwoLogsInOneFileAreRefused) {
     EXPECT_EQ(view.Pane(0),
               u"RAWログとBINログが同じファイルになるため，ログを記録しません．" + dlg.m_strBinFile);
     ExpectOneWarningBoxAsPane0(view);
-    dlg.WriteTransmissionRecords(ComposeTransmissionRecords(u"x", 0.0, u"t"));
+    dlg.WriteLogRecords(TransmissionRecords(u"x", 0.0, u"t"));
     dlg.CloseLogFiles();
     EXPECT_EQ(ReadFileBytes(folder_.path() + "/LOG_20240301140509.csv"), "");
   }
@@ -320,7 +346,6 @@ TEST_F(LogFilesTest, RecordsOfSeveralThreadsNeverMix) {
   constexpr int kReceivers = 2;
   const std::string block(256, 'z');
   dlg_.OpenLogFiles();
-  SetTxTime(u"09:09:09", 9000.0);
 
   std::vector<std::string> commands;
   std::vector<std::string> stamps;
@@ -340,17 +365,17 @@ TEST_F(LogFilesTest, RecordsOfSeveralThreadsNeverMix) {
       const std::u16string text(40, static_cast<char16_t>('A' + t));
       const std::u16string time = FromUtf8("0" + std::to_string(t) + ":00:00");
       for (int i = 0; i < kRecordsPerThread; ++i) {
-        dlg_.WriteTransmissionRecords(ComposeTransmissionRecords(text, t * 1000.0, time));
+        Transmit(text, t * 1000.0, time);
       }
     });
   }
-  // The manual send's way: the two records read the shared clock text.
+  // Records handed over one at a time.
   threads.emplace_back([&] {
     while (!go) std::this_thread::yield();
     const std::u16string text(40, static_cast<char16_t>('A' + kTransmitters));
     for (int i = 0; i < kRecordsPerThread; ++i) {
-      dlg_.WriteLogRecord(1, text);
-      dlg_.WriteLogRecord(3, text);
+      WriteOne(1, {9000.0, u"09:09:09", text, 0});
+      WriteOne(3, {9000.0, u"09:09:09", text, 0});
     }
   });
   for (int r = 0; r < kReceivers; ++r) {
@@ -408,7 +433,7 @@ bool FileSoonHolds(const std::string& path, const std::string& expected) {
 TEST_F(LogFilesTest, RecordsReachTheFilesWhileTheLogsStayOpen) {
   dlg_.OpenLogFiles();
   EXPECT_TRUE(FileSoonHolds(RawPath(), "#\r\n"));
-  dlg_.WriteTransmissionRecords(ComposeTransmissionRecords(u"1 2", 1000.0, u"14:05:10"));
+  Transmit(u"1 2", 1000.0, u"14:05:10");
   Receive("OK");
   EXPECT_TRUE(FileSoonHolds(RawPath(), "#\r\n1.000000,14:05:10,CMD,1 2"));
   EXPECT_TRUE(FileSoonHolds(BinPath(), "1.000000,14:05:10,OK"));

@@ -18,6 +18,7 @@ long MinorFaults() {
 
 TEST(LogQueuePages, AnEmptiedRingIsWrittenFromItsStartSoNoFreshPageIsTouched) {
   LogQueue queue(64u << 20);
+  queue.Open();
   const std::string record(400, 'x');  // about what one tick and its answer log at Step 1
   LogEntryHeader header;
   std::string payload;

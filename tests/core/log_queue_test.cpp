@@ -24,6 +24,7 @@ LogEntryHeader Header(std::uint8_t type) {
 TEST(LogQueue, EntriesComeOutWholeInOrderAcrossTheRingsEndAndOneThatDoesNotFitIsRefused) {
   constexpr std::size_t kEntry = sizeof(LogEntryHeader) + 10;
   LogQueue queue(3 * kEntry);
+  queue.Open();
   LogEntryHeader header;
   std::string payload;
   // One entry stays queued throughout, so the ring never empties and the entries start ever
@@ -71,6 +72,7 @@ std::chrono::steady_clock::duration WaitedUntilWoken(Wait wait, Wake wake) {
 
 TEST(LogQueue, AWriterWaitingForAnEntryWakesWhenOneIsPushed) {
   LogQueue queue(1024);
+  queue.Open();
   const auto waited = WaitedUntilWoken(
       [&] { queue.WaitForEntry(std::chrono::duration_cast<std::chrono::milliseconds>(kNever)); },
       [&] { ASSERT_TRUE(queue.Push(Header(1), {"x"})); });
@@ -79,6 +81,7 @@ TEST(LogQueue, AWriterWaitingForAnEntryWakesWhenOneIsPushed) {
 
 TEST(LogQueue, ANappingWriterWakesOnWake) {
   LogQueue queue(1024);
+  queue.Open();
   const auto napped = WaitedUntilWoken(
       [&] { queue.Nap(std::chrono::duration_cast<std::chrono::milliseconds>(kNever)); },
       [&] { queue.Wake(); });

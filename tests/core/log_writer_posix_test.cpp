@@ -198,29 +198,29 @@ TEST_F(LogWriterTest, RemovedLogFolderIsReportedAndItsBytesCountedAsLost) {
 // The writer alone, with room too small for what is handed over while the storage stalls.
 TEST(LogWriterQueue, WhatDoesNotFitIsCountedNotWaitedFor) {
   TempFolder folder;
-  std::mutex warnings_lock;
-  std::vector<std::u16string> warnings;
+  std::mutex failures_lock;
+  std::vector<LogFailure> failures;
   LogWriter writer(
-      [&](const std::u16string& text) {
-        std::lock_guard<std::mutex> hold(warnings_lock);
-        warnings.push_back(text);
+      [&](const LogFailure& failure) {
+        std::lock_guard<std::mutex> hold(failures_lock);
+        failures.push_back(failure);
       },
       16384);
   auto bin = std::make_unique<LogStream>();
   const std::string bin_path = folder.path() + "/bin.csv";
   ASSERT_EQ(bin->Open(bin_path), 0);
   const int bin_fd = fileno(bin->Stream());
-  writer.Start(std::make_unique<LogStream>(), u"", std::move(bin), FromUtf8(bin_path), nullptr);
+  writer.Start(std::make_unique<LogStream>(), std::move(bin), nullptr);
   StalledStorage storage(folder.path(), bin_fd);
 
   // A first record fills the pipe, so the writer stalls in its write.
   const std::string first(8000, 'x');
-  writer.Append(LogId::Bin, first);
+  writer.Append({}, first);
   std::this_thread::sleep_for(kLogFlushDelay + milliseconds(300));
   std::string sent = first;
   for (int i = 0; i < 20000; ++i) {
     const std::string record = std::to_string(i) + "\n";
-    writer.Append(LogId::Bin, record);
+    writer.Append({}, record);
     sent += std::to_string(i) + "\r\n";
   }
   // Still stalled when the writer hands these over.
@@ -253,10 +253,9 @@ TEST(LogWriterQueue, WhatDoesNotFitIsCountedNotWaitedFor) {
   EXPECT_EQ(unwritten.lost[1] + stored.size(), sent.size());
   EXPECT_EQ(unwritten.lost[0], 0u);
   EXPECT_EQ(unwritten.in_stalled_write[1], 0u);
-  std::lock_guard<std::mutex> hold(warnings_lock);
-  ASSERT_FALSE(warnings.empty());
-  EXPECT_EQ(warnings[0], u"ログファイルへの書き込みが追いつかず，記録できなかったデータがあります．" +
-                                FromUtf8(bin_path));
+  std::lock_guard<std::mutex> hold(failures_lock);
+  // Told once, however many records were left out.
+  EXPECT_EQ(failures, (std::vector<LogFailure>{{LogFailure::Kind::kFellBehind, LogId::Bin, 0}}));
 }
 
 }  // namespace
@@ -273,13 +272,13 @@ TEST(LogWriterQueue, AStreamThatNeverPausesStillReachesTheFile) {
   auto bin = std::make_unique<LogStream>();
   const std::string bin_path = folder.path() + "/bin.csv";
   ASSERT_EQ(bin->Open(bin_path), 0);
-  writer.Start(std::make_unique<LogStream>(), u"", std::move(bin), FromUtf8(bin_path), nullptr);
+  writer.Start(std::make_unique<LogStream>(), std::move(bin), nullptr);
   std::atomic<bool> reached{false};
   std::atomic<std::uint64_t> appended{0};
   std::thread stream([&] {
     // Within any batch the writer takes, more comes; gives up after 10 s.
     for (int i = 0; i < 20000 && !reached.load(); ++i) {
-      writer.Append(LogId::Bin, "x");
+      writer.Append({}, "x");
       ++appended;
       std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
