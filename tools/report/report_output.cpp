@@ -141,12 +141,9 @@ void AppendMoment(std::string& out, const Moment& m) {
 }
 
 void AppendLong(std::string& out, const LongInterval& l) {
-  out += "{\"from\": ";
-  AppendMoment(out, l.from);
-  out += ", \"to\": ";
-  AppendMoment(out, l.to);
-  out += ", \"interval_ms\": ";
-  AppendMs(out, l.interval_us);
+  AppendMoment(out += "{\"from\": ", l.from);
+  AppendMoment(out += ", \"to\": ", l.to);
+  AppendMs(out += ", \"interval_ms\": ", l.interval_us);
   out += '}';
 }
 
@@ -240,22 +237,16 @@ void WriteSummaryJson(const RunInfo& info, const Summary& s, const JsonPut& put,
   field("unanswered_runs", Count(s.unanswered_runs));
   field("empty_longest_run", Count(s.longest_run));
   list("unanswered_run_list", s.run_list, [](std::string& out, const UnansweredRun& r) {
-    out += "{\"first\": ";
-    AppendMoment(out, r.first);
-    out += ", \"last\": ";
-    AppendMoment(out, r.last);
-    out += ", \"length\": ";
-    AppendCount(out, r.length);
+    AppendMoment(out += "{\"first\": ", r.first);
+    AppendMoment(out += ", \"last\": ", r.last);
+    AppendCount(out += ", \"length\": ", r.length);
     out += ", \"commands\": " + JsonText(r.commands_hex) + "}";
   });
   field("late_answers", Count(s.late_answers));
   list("late_answer_list", s.late_answer_list, [](std::string& out, const LateAnswer& a) {
-    out += "{\"command\": ";
-    AppendMoment(out, a.command);
-    out += ", \"interval_ms\": ";
-    AppendOptionalMs(out, a.interval_us);
-    out += ", \"next_interval_ms\": ";
-    AppendOptionalMs(out, a.next_interval_us);
+    AppendMoment(out += "{\"command\": ", a.command);
+    AppendOptionalMs(out += ", \"interval_ms\": ", a.interval_us);
+    AppendOptionalMs(out += ", \"next_interval_ms\": ", a.next_interval_us);
     out += std::string(", \"late_tick\": ") + (a.late_tick ? "true" : "false") + "}";
   });
   field("usual_answer", JsonString(Hex(s.usual_answer)));
