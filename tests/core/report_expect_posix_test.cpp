@@ -102,9 +102,12 @@ std::string Judged(const ExpectCase& c, std::string* section = nullptr) {
   ExpectedJudgement judgement(*read.list);
   PairFigures pair;
   EXPECT_EQ(ParseLogPair(raw_source, bin_source, judgement, pair, kJudgedAnswerBytes), std::nullopt);
-  ExpectedTexts texts = ExpectedAnswerTexts(judgement.Finish(), "list.txt", "");
+  const ExpectedSummary judged = judgement.Finish();
+  ExpectedTexts texts = ExpectedAnswerTexts(judged, "list.txt", "");
   if (section) *section = texts.row + texts.section;
-  return texts.json;
+  std::string json;
+  WriteExpectedJson(judged, "list.txt", [&](std::string_view piece) { json += piece; });
+  return json;
 }
 
 TEST(ReportExpect, JudgesEachAnswerAndFindsEveryMissAtItsRecord) {

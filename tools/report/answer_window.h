@@ -1,6 +1,7 @@
 #pragma once
 // The received bytes of one answer window, taken from the BIN log's stored form piece by piece:
 // their number, a hash of all of them and the first few for showing.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -18,23 +19,38 @@ class AnswerWindow {
   // Ends the window: a CR waiting for its LF was a received 0D.
   void Close();
   void Clear();
-  // Keeps the first n bytes, at least the preview's, for judging them whole (Kept).
+  // Keeps the first n bytes, at least the preview's, for judging them whole.
   void KeepUpTo(std::size_t n) { keep_ = n > kAnswerPreviewSize ? n : kAnswerPreviewSize; }
   // The bytes after the preview's that KeepUpTo asked for.
   const std::string& KeptAfterPreview() const { return kept_; }
   std::uint64_t Size() const { return size_; }
   std::uint64_t Hash() const { return hash_; }
+  // The first kAnswerPreviewSize bytes, once closed.
   const std::string& Preview() const { return preview_; }
 
  private:
-  void Take(std::uint8_t byte);
+  // Inline: it runs for every received byte.
+  void Take(char byte) {
+    hash_ = (hash_ ^ static_cast<std::uint8_t>(byte)) * kHashPrime;
+    // One test per byte as before bytes were kept: keep_ is the preview's size unless asked.
+    if (size_ < keep_) {
+      if (size_ < kAnswerPreviewSize) {
+        head_[size_] = byte;
+      } else {
+        kept_.push_back(byte);
+      }
+    }
+    ++size_;
+  }
   std::uint64_t size_ = 0;
   std::uint64_t hash_ = kHashStart;
+  std::array<char, kAnswerPreviewSize> head_{};  // the first bytes, the preview once closed
   std::string preview_;
   std::string kept_;
   std::size_t keep_ = kAnswerPreviewSize;
   bool pending_cr_ = false;
   static constexpr std::uint64_t kHashStart = 14695981039346656037ull;  // FNV-1a 64
+  static constexpr std::uint64_t kHashPrime = 1099511628211ull;
 };
 
 }  // namespace vor::report

@@ -33,6 +33,36 @@ bool Meets(const ExpectedAnswer& e, std::string_view answer) {
 
 }  // namespace
 
+void Save(SpillFile& spill, const ExpectedMiss& m) {
+  spill.Put(m.at.index);
+  spill.PutText(m.at.clock);
+  spill.Put(m.at.time_s);
+  spill.Put(m.raw_offset);
+  spill.Put(m.bin_offset);
+  spill.Put(m.list_line);
+  spill.Put(m.expectation_line);
+  spill.Put(m.verdict);
+  spill.PutText(m.expected);
+  spill.PutText(m.received);
+  spill.Put(m.received_size);
+  spill.Put(m.position);
+}
+
+void Load(SpillReader& reader, ExpectedMiss& m) {
+  m.at.index = reader.Get<std::uint64_t>();
+  m.at.clock = reader.GetText();
+  m.at.time_s = reader.Get<double>();
+  m.raw_offset = reader.Get<std::uint64_t>();
+  m.bin_offset = reader.Get<std::uint64_t>();
+  m.list_line = reader.Get<std::size_t>();
+  m.expectation_line = reader.Get<std::size_t>();
+  m.verdict = reader.Get<AnswerVerdict>();
+  m.expected = reader.GetText();
+  m.received = reader.GetText();
+  m.received_size = reader.Get<std::uint64_t>();
+  m.position = reader.Get<std::size_t>();
+}
+
 ExpectedJudgement::ExpectedJudgement(const ExpectedList& list) : list_(list) {
   s_.list_truncated = list.truncated;
   for (std::size_t i = 0; i < list.commands.size(); ++i) {
@@ -86,10 +116,9 @@ void ExpectedJudgement::Count(const ListRecord& command, const AnswerJudgement& 
     case AnswerVerdict::kMissing: ++s_.missing, ++line.missing; break;
     case AnswerVerdict::kTooLate: ++s_.late, ++line.late; break;
   }
-  if (s_.misses.size() < kListKept) {
-    s_.misses.push_back({command.at, command.raw_offset, command.bin_offset, c.line, c.expected->line, j.verdict, ExpectationText(*c.expected),
-                         std::string(answer.substr(0, kJudgedAnswerBytes)), size, j.position});
-  }
+  s_.misses.Add({command.at, command.raw_offset, command.bin_offset, c.line, c.expected->line,
+                 j.verdict, ExpectationText(*c.expected), std::string(answer.substr(0, kJudgedAnswerBytes)),
+                 size, j.position});
 }
 
 void ExpectedJudgement::Judge(const ListRecord& command, std::string_view answer, std::uint64_t size) {

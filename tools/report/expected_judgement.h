@@ -31,6 +31,9 @@ struct ExpectedMiss {
   std::size_t position = 0;   // kWrongBytes: the first byte that differs, from 0
 };
 
+void Save(SpillFile& spill, const ExpectedMiss& entry);
+void Load(SpillReader& reader, ExpectedMiss& entry);
+
 struct ExpectedLineCount {
   std::size_t line = 0;
   std::string command_hex;
@@ -48,7 +51,7 @@ struct ExpectedSummary {
   std::uint64_t by_order = 0, by_bytes = 0, with_crc = 0;
   // Met on their bytes, whose "within" the stamps cannot tell.
   std::uint64_t within_not_timed = 0;
-  std::vector<ExpectedMiss> misses;  // the first kListKept, by record
+  EntryList<ExpectedMiss> misses;  // by record
   std::vector<ExpectedLineCount> lines;  // every command line of the list
   std::uint64_t NotChecked() const { return not_in_list + without_expectation + without_window; }
   std::uint64_t NotMet() const { return wrong + missing + late; }

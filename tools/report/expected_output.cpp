@@ -12,6 +12,8 @@ namespace {
 
 // Bytes on the page: enough to show the first that differs.
 constexpr std::size_t kShownBytes = 64;
+// The JSON goes out in pieces of about this size.
+constexpr std::size_t kPiece = 1 << 16;
 
 std::string N(std::uint64_t v) { return std::to_string(v); }
 
@@ -120,7 +122,7 @@ ExpectedTexts ExpectedAnswerTexts(const ExpectedSummary& s, const std::string& l
          "<th>記録</th><th>リストの行</th><th>判定</th><th>期待 (16進)</th><th>受信 (16進)</th>"
          "<th>CSVの行</th></tr>\n";
     std::size_t shown = 0;
-    for (const ExpectedMiss& m : s.misses) {
+    for (const ExpectedMiss& m : s.misses.First()) {
       if (shown++ == 20) break;
       const std::string row = N(CsvRowOf(m.at.index));
       const std::string link =
@@ -154,7 +156,11 @@ ExpectedTexts ExpectedAnswerTexts(const ExpectedSummary& s, const std::string& l
     p += "<p class=\"warn\">リストは2000行を超えています：ウィンドウが読み込む最初の2000行で判定しました．</p>\n";
   }
 
-  t.json = "{\"list_file\": " + JsonText(list_path) + ", \"list_truncated\": " +
+  return t;
+}
+
+void WriteExpectedJson(const ExpectedSummary& s, const std::string& list_path, const JsonPut& put) {
+  std::string j = "{\"list_file\": " + JsonText(list_path) + ", \"list_truncated\": " +
            (s.list_truncated ? "true" : "false") + ", \"records\": " + N(s.records) + ", \"checked\": " +
            N(s.checked) + ", \"met\": " + N(s.met) + ", \"not_met\": " + N(s.NotMet()) + ", \"wrong_bytes\": " +
            N(s.wrong) + ", \"missing\": " + N(s.missing) + ", \"too_late\": " + N(s.late) +
@@ -163,9 +169,18 @@ ExpectedTexts ExpectedAnswerTexts(const ExpectedSummary& s, const std::string& l
            N(s.without_window) + ", \"by_list_order\": " + N(s.by_order) + ", \"by_bytes\": " +
            N(s.by_bytes) + ", \"with_crc\": " + N(s.with_crc) + ", \"within_not_timed\": " +
            N(s.within_not_timed) + ", \"response_times\": null"
-           ", \"response_times_need\": \"EXCName\",\n    \"not_met_list\": " + JsonArray(s.misses, MissJson) +
-           ",\n    \"lines\": " + JsonArray(s.lines, LineJson) + "}";
-  return t;
+           ", \"response_times_need\": \"EXCName\",\n    \"not_met_list\": [";
+  bool first = true;
+  s.misses.ForEach([&](const ExpectedMiss& m) {
+    j += (first ? "" : ",\n    ") + MissJson(m);
+    first = false;
+    if (j.size() >= kPiece) {
+      put(j);
+      j.clear();
+    }
+  });
+  j += "],\n    \"lines\": " + JsonArray(s.lines, LineJson) + "}";
+  put(j);
 }
 
 }  // namespace vor::report

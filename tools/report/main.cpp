@@ -143,6 +143,25 @@ bool WriteWhole(const std::string& path, const std::string& text, std::string& r
   return out.Commit(reason);
 }
 
+// The JSON written as it is made: its lists may be as long as the log.
+bool WriteJson(const std::string& path, const RunInfo& info, const Summary& summary, std::string& reason) {
+  OutputFile out;
+  const bool to_stdout = path == kStandardOutput;
+  if (!to_stdout && !out.Open(path, reason)) return false;
+  std::FILE* stream = to_stdout ? stdout : out.Stream();
+  WriteSummaryJson(info, summary, [&](std::string_view piece) { std::fwrite(piece.data(), 1, piece.size(), stream); });
+  if (!summary.ListError().empty()) {
+    reason = summary.ListError();
+    return false;
+  }
+  if (to_stdout) {
+    if (std::ferror(stdout) == 0 && std::fflush(stdout) == 0) return true;
+    reason = "標準出力に書けません";
+    return false;
+  }
+  return out.Commit(reason);
+}
+
 bool StartsAsRawLogFile(const std::string& path) {
   std::string reason;
   std::unique_ptr<InputFile> file = InputFile::Open(path, reason);
@@ -275,20 +294,25 @@ int main(int argc, char** argv) {
   info.raw_bytes = pair.raw_bytes;
   info.bin_bytes = pair.bin_bytes;
   info.csv_link = CsvLink(options->csv, page);
+  std::optional<ExpectedSummary> judged;
   if (judgement) {
-    ExpectedTexts texts = ExpectedAnswerTexts(judgement->Finish(), options->expect, info.csv_link);
+    judged = judgement->Finish();
+    ExpectedTexts texts = ExpectedAnswerTexts(*judged, options->expect, info.csv_link);
     info.expected_verdict = std::move(texts.verdict);
     info.expected_row = std::move(texts.row);
     info.expected_section = std::move(texts.section);
-    info.expected_json = std::move(texts.json);
+    info.expected_json = [&](const JsonPut& put) { WriteExpectedJson(*judged, options->expect, put); };
   }
   const Summary summary = figures.Finish();
   if (!options->csv.empty() && !csv_to_stdout && !csv_file.Commit(reason)) {
     return Fail(options->csv + ": " + reason);
   }
   if (csv_to_stdout && std::fflush(stdout) != 0) return Fail("標準出力に書けません");
-  if (!options->json.empty() && !WriteWhole(options->json, SummaryJson(info, summary), reason)) {
+  if (!options->json.empty() && !WriteJson(options->json, info, summary, reason)) {
     return Fail(options->json + ": " + reason);
+  }
+  if (judged && !options->json.empty() && !judged->misses.Error().empty()) {
+    return Fail(options->json + ": " + judged->misses.Error());
   }
   if (!WriteWhole(page, ReportPage(info, summary), reason)) return Fail(page + ": " + reason);
   const bool any_to_stdout = page == kStandardOutput || csv_to_stdout || options->json == kStandardOutput;

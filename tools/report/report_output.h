@@ -1,11 +1,16 @@
 #pragma once
 // The JSON summary and the page of a run.
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "run_figures.h"
 
 namespace vor::report {
+
+// Takes the JSON piece by piece: with its lists it may be as long as the log.
+using JsonPut = std::function<void(std::string_view)>;
 
 struct RunInfo {
   std::string raw_path;  // UTF-8
@@ -17,14 +22,13 @@ struct RunInfo {
   std::uint64_t bin_bytes = 0;
   std::string csv_link;  // the CSV as the page links it, or empty without one
   std::optional<double> day_start_s;  // clock time of the run's start, seconds into its day
-  // With --expect: the answers judged, as texts (expected_output.h); empty without a list.
-  std::string expected_verdict, expected_row, expected_section, expected_json;
+  // With --expect: the answers judged (expected_output.h); empty without a list.
+  std::string expected_verdict, expected_row, expected_section;
+  std::function<void(const JsonPut&)> expected_json;  // writes its object
 };
 
-// Lists on the page stop after this many entries, with how many more there are.
-constexpr std::size_t kListShownOnPage = 20;
-
-// lists: the lists behind the counts too (the page's charts need none of them).
+// lists: the lists behind the counts too, every entry (the page's charts need none of them).
+void WriteSummaryJson(const RunInfo& info, const Summary& summary, const JsonPut& put, bool lists = true);
 std::string SummaryJson(const RunInfo& info, const Summary& summary, bool lists = true);
 // One self-contained page: the figures as tables, the charts drawn by the embedded library.
 std::string ReportPage(const RunInfo& info, const Summary& summary);
