@@ -19,6 +19,7 @@
 #include "platform/periodic_timer.h"
 #include "platform/pi_mutex.h"
 #include "platform/serial_port.h"
+#include "platform/usb_latency_timer.h"
 #include "serial/rx_view.h"
 #include "tx/command_rows.h"
 
@@ -165,6 +166,10 @@ class DlgCore {
   PeriodicTimer m_timer;  // its SkippedDeadlines from any thread
   // Bytes of each log that the last connection did not write.
   LogUnwritten m_logUnwritten{};
+  // Pane 1's tooltip while disconnected: which settings file was read.
+  std::u16string m_strSettingsTip;
+  // Read once per connection, for pane 1's tooltip.
+  UsbLatencyTimerReader m_latencyTimer;
   // (m_wndStatusBar and m_hIcon live in the window)
 
   // ---- Shared by the user-interface thread and the tick, under m_lock --------------------------

@@ -32,7 +32,8 @@ void DlgCore::ShowStartState(const SettingsFile& settings) {
   const std::u16string notice = SettingsNotice(settings);
   m_view.SetPaneText(0, notice.empty() ? u"COMに接続してください" : notice);
   m_view.SetPaneText(1, u"未接続");
-  m_view.SetPaneNote(1, SettingsTip(settings));
+  m_strSettingsTip = SettingsTip(settings);
+  m_view.SetPaneNote(1, m_strSettingsTip);
   m_view.UpdateData(false);
 }
 

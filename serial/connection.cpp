@@ -4,6 +4,7 @@
 #include "app/text.h"
 #include "platform/file_system.h"
 #include "platform/monotonic_counter.h"
+#include "serial/latency_timer_tip.h"
 #include "serial/line_settings_check.h"
 #include "tx/write_report.h"
 
@@ -39,6 +40,11 @@ std::u16string ValidateTickPeriod(std::uint32_t& step, const TimeCaps& caps) {
   return {};
 }
 
+std::u16string WithLine(const std::u16string& text, const std::u16string& line) {
+  if (line.empty()) return text;
+  return text.empty() ? line : text + u"\n" + line;
+}
+
 }  // namespace
 
 void DlgCore::OnConnect() {
@@ -53,6 +59,9 @@ void DlgCore::OnConnect() {
         MessageIcon::None);
     return;
   }
+
+  // Read once per connection: an adapter plugged again starts with its driver's default.
+  const std::u16string latency_tip = LatencyTimerTip(m_latencyTimer.Read(device_path));
 
   // A device without line settings is no serial port: it fails like rejected time-outs.
   std::u16string rejected;
@@ -76,6 +85,7 @@ void DlgCore::OnConnect() {
   ++m_nConnections;
   m_view.SetPaneText(0, m_strPort + u"に接続しました");
   m_view.SetPaneText(1, m_strPort);
+  m_view.SetPaneNote(1, WithLine(m_strSettingsTip, latency_tip));
   // Before the receiver and the ticks start, so that none of their records is dropped.
   OpenLogFiles();
 
@@ -94,6 +104,7 @@ void DlgCore::OnConnect() {
     m_view.SetPaneText(0, FormatText("タイマーを開始できませんでした．%s (Error code: %d)",
                                      SystemErrorText(timer_error).c_str(), timer_error));
     m_view.SetPaneText(1, u"未接続");
+    m_view.SetPaneNote(1, m_strSettingsTip);
     m_view.UpdateData(false);
     return;
   }
@@ -131,6 +142,7 @@ void DlgCore::OnDisconnect() {
   TearDownConnection();
   m_view.SetPaneText(0, DisconnectedText());
   m_view.SetPaneText(1, u"未接続");
+  m_view.SetPaneNote(1, m_strSettingsTip);
   m_view.UpdateData(false);
 }
 
