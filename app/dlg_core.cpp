@@ -23,11 +23,13 @@ void DlgCore::SetStartValues() {
 }
 
 void DlgCore::ReportWarning(const std::u16string& text) {
-  {
-    std::lock_guard<std::mutex> hold(m_listTextsLock);
-    if (!m_bDeviceGone) m_view.SetPaneText(0, text);
-  }
+  SetWorkerPaneText(text);
   PostWarningBox(text);
+}
+
+void DlgCore::SetWorkerPaneText(const std::u16string& text) {
+  std::lock_guard<std::mutex> hold(m_listTextsLock);
+  if (!m_bDeviceGone) m_view.SetPaneText(0, text);
 }
 
 void DlgCore::PostWarningBox(std::u16string text) {

@@ -14,6 +14,7 @@
 #include "app/bool32.h"
 #include "app/bound_values.h"
 #include "app/dlg_view.h"
+#include "log/log_files_before.h"
 #include "log/log_record.h"
 #include "log/log_writer.h"
 #include "platform/periodic_timer.h"
@@ -80,12 +81,18 @@ class DlgCore {
   // box on the user-interface thread.
   void ReportWarning(const std::u16string& text);
   void PostWarningBox(std::u16string text);
+  // Any worker: pane 0's text, unless the device went away, whose message stays.
+  void SetWorkerPaneText(const std::u16string& text);
 
   // serial/receiver.cpp
   static void RecvThreadProc(DlgCore* dlg);
   // Takes the bytes of one read into the running text and the BIN log; the view's source is
   // handed over once per read.
   void TakeReceivedBytes(const std::uint8_t* bytes, std::size_t n);
+  // At the stop signal: reads what has arrived and waits in the port.
+  void ReadQueuedInput();
+  // Tells once per connection that reads fail for another reason than a vanished device.
+  void ReportReadFailure(long error);
 
   // tx/tick.cpp
   virtual void OnTimerTick();
@@ -104,7 +111,8 @@ class DlgCore {
   void OnAutoMode();
 
   // log/log_files.cpp. The records go to the log writer, which never keeps a caller waiting.
-  void OpenLogFiles();
+  // Returns what the files held before, for a connection that is not made.
+  LogFilesBefore OpenLogFiles();
   // The records of one transmission or one read (log_record.h), kept together.
   void WriteLogRecords(const LogRecords& records);
   // The operator's text of a failure of the logs.

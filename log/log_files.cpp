@@ -4,6 +4,7 @@
 
 #include "app/dlg_core.h"
 #include "app/text.h"
+#include "log/log_files_before.h"
 #include "log/log_record.h"
 #include "log/now_text.h"
 #include "platform/file_system.h"
@@ -16,12 +17,23 @@ std::string FailureText(const std::u16string& path, int error) {
   return ToUtf8(path) + " (" + FileErrorText(error) + ")";
 }
 
+// Opens one log, noting the size its file had.
+int OpenLog(LogStream& stream, LogFileBefore& before) {
+  before.size = RegularFileSize(before.path_utf8);
+  const int error = stream.Open(before.path_utf8);
+  before.opened = stream.IsOpen();
+  return error;
+}
+
 }  // namespace
 
-void DlgCore::OpenLogFiles() {
+LogFilesBefore DlgCore::OpenLogFiles() {
   m_strRawFile = m_strLogPath + kPathSeparator + m_strRawName + FormatNowText(1);
   m_strBinFile = m_strLogPath + kPathSeparator + m_strBinName + FormatNowText(2);
   m_logUnwritten = {};
+  LogFilesBefore before;
+  before.raw.path_utf8 = ToUtf8(m_strRawFile);
+  before.bin.path_utf8 = ToUtf8(m_strBinFile);
   auto raw = std::make_unique<LogStream>();
   auto bin = std::make_unique<LogStream>();
   // Two logs in one file would interleave their records: neither is kept.
@@ -29,8 +41,8 @@ void DlgCore::OpenLogFiles() {
   int raw_error = 0;
   int bin_error = 0;
   if (!same_file) {
-    raw_error = raw->Open(ToUtf8(m_strRawFile));
-    bin_error = bin->Open(ToUtf8(m_strBinFile));
+    raw_error = OpenLog(*raw, before.raw);
+    bin_error = OpenLog(*bin, before.bin);
     same_file = raw->IsOpen() && bin->IsOpen() && IsSameFile(raw->Stream(), bin->Stream());
   }
   if (same_file) {
@@ -50,7 +62,7 @@ void DlgCore::OpenLogFiles() {
   }
   if (!same_file && failures.empty()) {
     m_view.SetPaneText(0, FormatText("ログファイルを生成しました．%s", ToUtf8(m_strBinFile).c_str()));
-    return;
+    return before;
   }
   // The first tick's text would replace pane 0's within a period: a run without its logs is told
   // in a box as well.
@@ -60,6 +72,7 @@ void DlgCore::OpenLogFiles() {
                 : FormatText("ログファイルを生成できませんでした．%s", failures.c_str());
   m_view.SetPaneText(0, failure);
   PostWarningBox(std::move(failure));
+  return before;
 }
 
 void DlgCore::WriteLogRecords(const LogRecords& records) {

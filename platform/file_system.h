@@ -1,5 +1,6 @@
 #pragma once
 // Opening files by UTF-8 path, safely and the same way on every OS. One backend per OS.
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -28,6 +29,13 @@ bool IsNoSuchFileError(int error);
 // (on Windows: a reparse point), never blocks, and takes only a regular file, on POSIX systems
 // only one that this user owns. Returns 0 or an error code.
 int OpenLogFileForAppending(const std::string& path_utf8, std::FILE*& file);
+
+// The size of the regular file that a path names, not through a symbolic link (on Windows: a
+// reparse point); -1 when there is none.
+std::int64_t RegularFileSize(const std::string& path_utf8);
+// Gives a file back the size it had, so that what was appended since is gone; a size of -1
+// (there was none) removes it. Returns 0 or an error code.
+int CutFileBack(const std::string& path_utf8, std::int64_t size);
 
 // True when two open files are the same file (also through different names).
 bool IsSameFile(std::FILE* a, std::FILE* b);

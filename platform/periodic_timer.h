@@ -22,6 +22,11 @@ void EndTimerResolution(std::uint32_t period_ms);
 void RefuseTimerStartsForTesting(int error);
 // The error code set above, 0 when Start is not refused.
 int TimerStartRefusedForTesting();
+// Tests: every Start that succeeds returns this many milliseconds after the timer's thread has
+// started, as on a busy processor, until called with 0.
+void DelayTimerStartReturnsForTesting(std::uint32_t ms);
+// Waits the delay set above; the backends call it once their timer runs.
+void WaitTimerStartDelayForTesting();
 
 class PeriodicTimer {
  public:

@@ -47,7 +47,8 @@ class SerialPort {
   // Opens the device read-write and exclusively. Returns 0 or the system error code.
   int Open(const std::string& device_path);
   bool IsOpen() const;
-  // Discards unsent output and unread input, and never waits for the output to drain.
+  // Discards unsent output, so it never waits for the output to drain; what arrived and was
+  // not read stays with the system, as it keeps it for a closed port.
   void Close();
 
   // False when the device is no serial port: no line settings, or a terminal nobody is on the
@@ -63,6 +64,11 @@ class SerialPort {
   // then takes every byte already waiting, up to max. Returns the count (0 on time-out) or the
   // negated system error code.
   long Read(std::uint8_t* buffer, std::size_t max);
+  // The count of bytes that have arrived and wait to be read, or the negated system error code.
+  long QueuedInput() const;
+  // Takes up to max bytes of those already waiting, never waits. Returns the count (0 when none
+  // waits) or the negated system error code.
+  long ReadQueued(std::uint8_t* buffer, std::size_t max);
   // Takes at most WriteTotalTimeoutMultiplier * n + WriteTotalTimeoutConstant ms.
   WriteResult Write(const std::uint8_t* bytes, std::size_t n);
   // From any thread: a write in progress returns at once with what went out, and every later

@@ -87,7 +87,7 @@ void DlgCore::OnConnect() {
   m_view.SetPaneText(1, m_strPort);
   m_view.SetPaneNote(1, WithLine(m_strSettingsTip, latency_tip));
   // Before the receiver and the ticks start, so that none of their records is dropped.
-  OpenLogFiles();
+  const LogFilesBefore logs_before = OpenLogFiles();
 
   m_bRxFailureShown = false;
   m_pRecvThread = std::make_unique<std::thread>(&DlgCore::RecvThreadProc, this);
@@ -98,9 +98,16 @@ void DlgCore::OnConnect() {
   m_uResolutionBegun = m_uStep;
   m_dPrevElapsedMs = 0.0;
   m_nSkippedShown = ~std::uint64_t{0};  // the first tick shows the count
-  // A connection whose ticks never come would say connected and send nothing.
+  // Before the timer starts: its first tick may come before the start returns.
+  {
+    PiLock hold(m_lock);
+    m_liStart = ReadMonotonicCounter();
+  }
+  // A connection whose ticks never come would say connected and send nothing. One that is not
+  // made leaves no log: a retry would find a header that the report takes for a reconnection.
   if (const int timer_error = m_timer.Start(m_uStep, [this] { TimerProc(this); })) {
     TearDownConnection();
+    RestoreLogFiles(logs_before);
     m_view.SetPaneText(0, FormatText("タイマーを開始できませんでした．%s (Error code: %d)",
                                      SystemErrorText(timer_error).c_str(), timer_error));
     m_view.SetPaneText(1, u"未接続");
@@ -109,10 +116,6 @@ void DlgCore::OnConnect() {
     return;
   }
   m_uTimerID = 1;
-  {
-    PiLock hold(m_lock);
-    m_liStart = ReadMonotonicCounter();
-  }
 
   // Shown once everything runs, so the notices hold up neither the ticks nor the receiver.
   if (!rejected.empty()) {

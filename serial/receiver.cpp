@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -17,7 +18,12 @@ void DlgCore::RecvThreadProc(DlgCore* dlg) {
   // An answer to each tick wakes this thread on the tick's processor; waiting there behind a
   // busy program, it would let that program keep the processor when the next tick is due.
   RequestShortTimeSlice();
-  while (!dlg->m_hStopEvent.load(std::memory_order_acquire) && !dlg->m_bDeviceGone.load()) {
+  for (;;) {
+    if (dlg->m_bDeviceGone.load()) return;
+    if (dlg->m_hStopEvent.load(std::memory_order_acquire)) {
+      dlg->ReadQueuedInput();
+      return;
+    }
     const long got = dlg->m_hComm.Read(dlg->m_byRxRead.data(), dlg->m_byRxRead.size());
     if (got > 0) {
       dlg->TakeReceivedBytes(dlg->m_byRxRead.data(), static_cast<std::size_t>(got));
@@ -29,14 +35,31 @@ void DlgCore::RecvThreadProc(DlgCore* dlg) {
       return;
     }
     if (got < 0) {
-      if (!dlg->m_bRxFailureShown) {
-        dlg->m_bRxFailureShown = true;
-        dlg->m_view.SetPaneText(0, FormatText("%sが応答しなくなりました (Error code: %ld)",
-                                              ToUtf8(dlg->m_strPort).c_str(), -got));
-      }
+      dlg->ReportReadFailure(-got);
       std::this_thread::sleep_for(kPauseAfterFailedRead);
     }
   }
+}
+
+// What the device delivered before the disconnect belongs in the BIN log; only what waits now
+// is read, so a flood that goes on does not hold the disconnect up.
+void DlgCore::ReadQueuedInput() {
+  long left = m_hComm.QueuedInput();
+  while (left > 0) {
+    const long got = m_hComm.ReadQueued(
+        m_byRxRead.data(), std::min(static_cast<std::size_t>(left), m_byRxRead.size()));
+    if (got <= 0) return;
+    TakeReceivedBytes(m_byRxRead.data(), static_cast<std::size_t>(got));
+    left -= got;
+  }
+}
+
+// The device may have gone away meanwhile, found by a write: its message stays.
+void DlgCore::ReportReadFailure(long error) {
+  if (m_bRxFailureShown) return;
+  m_bRxFailureShown = true;
+  SetWorkerPaneText(
+      FormatText("%sが応答しなくなりました (Error code: %ld)", ToUtf8(m_strPort).c_str(), error));
 }
 
 void DlgCore::TakeReceivedBytes(const std::uint8_t* bytes, std::size_t n) {

@@ -18,10 +18,10 @@ namespace {
 bool IsNotRegularFileError(int error) { return error == ELOOP || error == EISDIR || error == ENXIO; }
 
 // Opened without blocking (a FIFO or a device would hang the caller), then checked on the open
-// descriptor itself, so nothing can be swapped in between the check and the use.
-int OpenChecked(const char* path, int flags, bool must_be_own, const char* mode, std::FILE*& file) {
-  file = nullptr;
-  const int fd = ::open(path, flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+// descriptor itself, so nothing can be swapped in between the check and the use. The descriptor
+// stays non-blocking. Returns 0 or an error code; fd is -1 on error.
+int OpenRegular(const char* path, int flags, bool must_be_own, int& fd) {
+  fd = ::open(path, flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
   if (fd < 0) return IsNotRegularFileError(errno) ? kErrorNotRegularFile : errno;
   struct stat st {};
   int error = 0;
@@ -31,7 +31,20 @@ int OpenChecked(const char* path, int flags, bool must_be_own, const char* mode,
     error = kErrorNotRegularFile;
   } else if (must_be_own && st.st_uid != ::geteuid()) {
     error = kErrorNotOwned;
-  } else if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+  }
+  if (error != 0) {
+    ::close(fd);
+    fd = -1;
+  }
+  return error;
+}
+
+int OpenChecked(const char* path, int flags, bool must_be_own, const char* mode, std::FILE*& file) {
+  file = nullptr;
+  int fd = -1;
+  int error = OpenRegular(path, flags, must_be_own, fd);
+  if (error != 0) return error;
+  if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
     error = errno;
   } else if ((file = ::fdopen(fd, mode)) == nullptr) {
     error = errno;
@@ -49,6 +62,22 @@ int OpenRegularFileForReading(const std::string& path_utf8, std::FILE*& file) {
 int OpenLogFileForAppending(const std::string& path_utf8, std::FILE*& file) {
   return OpenChecked(path_utf8.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW, true, "ab",
                      file);
+}
+
+std::int64_t RegularFileSize(const std::string& path_utf8) {
+  struct stat st {};
+  if (::lstat(path_utf8.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+  return static_cast<std::int64_t>(st.st_size);
+}
+
+int CutFileBack(const std::string& path_utf8, std::int64_t size) {
+  if (size < 0) return ::unlink(path_utf8.c_str()) == 0 ? 0 : errno;
+  int fd = -1;
+  int error = OpenRegular(path_utf8.c_str(), O_WRONLY | O_NOFOLLOW, true, fd);
+  if (error != 0) return error;
+  if (::ftruncate(fd, static_cast<off_t>(size)) != 0) error = errno;
+  ::close(fd);
+  return error;
 }
 
 bool IsSameFile(std::FILE* a, std::FILE* b) {

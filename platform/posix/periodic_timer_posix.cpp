@@ -104,6 +104,7 @@ int PeriodicTimer::Start(std::uint32_t period_ms, std::function<void()> tick) {
     impl_->timer_fd = -1;
     return e.code().value();
   }
+  WaitTimerStartDelayForTesting();
   return 0;
 }
 

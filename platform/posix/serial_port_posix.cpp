@@ -77,10 +77,11 @@ int SerialPort::Open(const std::string& device_path) {
 bool SerialPort::IsOpen() const { return handles_->fd >= 0; }
 
 // Without the flush, closing a real port waits until the driver has sent what it holds, up to
-// the driver's closing wait (30 s by default) when the device holds the line.
+// the driver's closing wait (30 s by default) when the device holds the line. The input is not
+// flushed: what the device sent belongs to whoever reads the port.
 void SerialPort::Close() {
   if (handles_->fd < 0) return;
-  ::ioctl(handles_->fd, TCFLSH, TCIOFLUSH);
+  ::ioctl(handles_->fd, TCFLSH, TCOFLUSH);
   ::ioctl(handles_->fd, TIOCNXCL);
   ::close(handles_->fd);  // also releases the lock
   handles_->fd = -1;
@@ -125,11 +126,8 @@ long SerialPort::Read(std::uint8_t* buffer, std::size_t max) {
   // the poll would double the system calls per read.
   bool hung_up = false;
   for (;;) {
-    const ssize_t got = ::read(handles_->fd, buffer, max);
-    if (got > 0) return static_cast<long>(got);
-    if (got == 0) return -EIO;  // the terminal was hung up
-    if (errno == EINTR) continue;
-    if (errno != EAGAIN) return -errno;
+    const long got = ReadQueued(buffer, max);
+    if (got != 0) return got;
     if (hung_up) return -EIO;
     if (Clock::now() >= deadline) return 0;
     pollfd p{handles_->fd, POLLIN, 0};
@@ -140,6 +138,26 @@ long SerialPort::Read(std::uint8_t* buffer, std::size_t max) {
     }
     if (ready == 0) return 0;
     hung_up = (p.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0;
+  }
+}
+
+long SerialPort::QueuedInput() const {
+  if (handles_->fd < 0) return -EBADF;
+  int waiting = 0;
+  if (::ioctl(handles_->fd, TIOCINQ, &waiting) != 0) return -errno;
+  return waiting;
+}
+
+// The descriptor is non-blocking: a read takes what is there.
+long SerialPort::ReadQueued(std::uint8_t* buffer, std::size_t max) {
+  if (handles_->fd < 0) return -EBADF;
+  if (max == 0) return 0;
+  for (;;) {
+    const ssize_t got = ::read(handles_->fd, buffer, max);
+    if (got > 0) return static_cast<long>(got);
+    if (got == 0) return -EIO;  // the terminal was hung up
+    if (errno == EINTR) continue;
+    return errno == EAGAIN ? 0 : -errno;
   }
 }
 

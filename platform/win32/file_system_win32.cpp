@@ -72,6 +72,34 @@ int OpenLogFileForAppending(const std::string& path_utf8, std::FILE*& file) {
                      _O_WRONLY | _O_APPEND | _O_BINARY, "ab", file);
 }
 
+std::int64_t RegularFileSize(const std::string& path_utf8) {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!GetFileAttributesExW(WideFromUtf8(path_utf8).c_str(), GetFileExInfoStandard, &data) ||
+      (data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))) {
+    return -1;
+  }
+  return static_cast<std::int64_t>((std::uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow);
+}
+
+int CutFileBack(const std::string& path_utf8, std::int64_t size) {
+  const std::wstring path = WideFromUtf8(path_utf8);
+  if (size < 0) return DeleteFileW(path.c_str()) ? 0 : static_cast<int>(GetLastError());
+  const HANDLE handle =
+      CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING,
+                  FILE_ATTRIBUTE_NORMAL | FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
+                  nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return static_cast<int>(GetLastError());
+  int error = CheckRegularFile(handle);
+  LARGE_INTEGER end{};
+  end.QuadPart = size;
+  if (error == 0 && !(SetFilePointerEx(handle, end, nullptr, FILE_BEGIN) && SetEndOfFile(handle))) {
+    error = static_cast<int>(GetLastError());
+  }
+  CloseHandle(handle);
+  return error;
+}
+
 bool IsSameFile(std::FILE* a, std::FILE* b) {
   if (!a || !b) return false;
   BY_HANDLE_FILE_INFORMATION ia{};

@@ -120,6 +120,7 @@ int PeriodicTimer::Start(std::uint32_t period_ms, std::function<void()> tick) {
     impl_->ReleaseTimer();
     return ERROR_NOT_ENOUGH_MEMORY;
   }
+  WaitTimerStartDelayForTesting();
   return 0;
 }
 

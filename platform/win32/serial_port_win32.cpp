@@ -131,11 +131,11 @@ int SerialPort::Open(const std::string& device_path) {
 
 bool SerialPort::IsOpen() const { return handles_->handle != nullptr; }
 
-// Closing a port with output still queued would wait for the device to take it.
+// Closing a port with output still queued would wait for the device to take it. The input is
+// not purged: what the device sent belongs to whoever reads the port.
 void SerialPort::Close() {
   if (!handles_->handle) return;
-  PurgeComm(AsHandle(handles_->handle),
-            PURGE_TXABORT | PURGE_RXABORT | PURGE_TXCLEAR | PURGE_RXCLEAR);
+  PurgeComm(AsHandle(handles_->handle), PURGE_TXABORT | PURGE_TXCLEAR);
   CloseHandle(AsHandle(handles_->handle));
   handles_->handle = nullptr;
 }
@@ -201,22 +201,29 @@ long SerialPort::Read(std::uint8_t* buffer, std::size_t max) {
   const HANDLE port = AsHandle(handles_->handle);
   if (!port) return -ERROR_INVALID_HANDLE;
   if (max == 0) return 0;
-  const DWORD room = static_cast<DWORD>(std::min<std::size_t>(max, MAXDWORD));
-  long waiting = BytesWaiting(port);
-  if (waiting < 0) return waiting;
-  if (waiting == 0) {
-    const DWORD limit = timeouts_.ReadTotalTimeoutMultiplier + timeouts_.ReadTotalTimeoutConstant;
-    if (limit == 0) return 0;
-    const long first = ReadSome(port, handles_->read_event, buffer, 1, limit);
-    if (first <= 0 || room == 1) return first;
-    waiting = BytesWaiting(port);
-    if (waiting <= 0) return first;
-    const DWORD more = std::min<DWORD>(static_cast<DWORD>(waiting), room - 1);
-    const long rest = ReadSome(port, handles_->read_event, buffer + 1, more, 0);
-    return rest > 0 ? 1 + rest : 1;
-  }
-  return ReadSome(port, handles_->read_event, buffer,
-                  std::min<DWORD>(static_cast<DWORD>(waiting), room), 0);
+  const long queued = ReadQueued(buffer, max);
+  if (queued != 0) return queued;
+  const DWORD limit = timeouts_.ReadTotalTimeoutMultiplier + timeouts_.ReadTotalTimeoutConstant;
+  if (limit == 0) return 0;
+  const long first = ReadSome(port, handles_->read_event, buffer, 1, limit);
+  if (first <= 0 || max == 1) return first;
+  const long rest = ReadQueued(buffer + 1, max - 1);
+  return rest > 0 ? 1 + rest : 1;
+}
+
+long SerialPort::QueuedInput() const {
+  const HANDLE port = AsHandle(handles_->handle);
+  if (!port) return -ERROR_INVALID_HANDLE;
+  return BytesWaiting(port);
+}
+
+long SerialPort::ReadQueued(std::uint8_t* buffer, std::size_t max) {
+  const HANDLE port = AsHandle(handles_->handle);
+  if (!port) return -ERROR_INVALID_HANDLE;
+  const long waiting = BytesWaiting(port);
+  if (waiting <= 0 || max == 0) return waiting < 0 ? waiting : 0;
+  const std::size_t n = std::min(static_cast<std::size_t>(waiting), max);
+  return ReadSome(port, handles_->read_event, buffer, static_cast<DWORD>(n), 0);
 }
 
 WriteResult SerialPort::Write(const std::uint8_t* bytes, std::size_t n) {

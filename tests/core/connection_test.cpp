@@ -1,5 +1,9 @@
 // Connecting and disconnecting against a pseudo-terminal that plays the device.
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
 
 #include "core/connected_fixture.h"
 #include "platform/file_system.h"
@@ -138,6 +142,80 @@ TEST_F(ConnectionTest, TimerThatRefusesToStartIsToldAndTheConnectionIsNotMade) {
   Connect(10);
   EXPECT_EQ(dlg.m_uTimerID, 1u);
   EXPECT_EQ(dlg.m_uResolutionBegun, 10u);
+}
+
+// Every file in the folder with its bytes.
+std::map<std::string, std::string> FolderContents(const std::string& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    files[entry.path().filename().string()] = ReadFileBytes(entry.path().string());
+  }
+  return files;
+}
+
+// A connection that is not made leaves no log: not in an empty folder (where it would leave a
+// header and what the receiver took meanwhile), nor in logs of the same second that it would
+// have continued; a retry then writes the one header.
+TEST_F(ConnectionTest, RefusedConnectionLeavesTheLogFilesAsTheyWere) {
+  const auto refused_connect = [&] {
+    RefuseTimerStartsForTesting(kErrorNoResources);
+    dlg.OnConnect();
+    RefuseTimerStartsForTesting(0);
+    ASSERT_EQ(dlg.m_bConnected, 0);
+  };
+  ASSERT_TRUE(pty.Write({'A', 'B'}));
+  refused_connect();
+  EXPECT_TRUE(FolderContents(logs.path()).empty());
+
+  Connect(1000);
+  ASSERT_TRUE(pty.Write({'C'}));
+  ASSERT_TRUE(WaitFor([&] { return ReadFileBytes(ToUtf8(dlg.m_strBinFile)).find('C') != std::string::npos; }));
+  dlg.OnDisconnect();
+  const auto made = FolderContents(logs.path());
+  ASSERT_EQ(made.size(), 2u);
+  ASSERT_TRUE(pty.Write({'D'}));
+  refused_connect();  // within the same second, or in the next: either way nothing is left
+  EXPECT_EQ(FolderContents(logs.path()), made);
+
+  TempFolder fresh;
+  dlg.m_strLogPath = FromUtf8(fresh.path());
+  refused_connect();
+  Connect(1000);
+  dlg.OnDisconnect();
+  const auto retried = FolderContents(fresh.path());
+  ASSERT_EQ(retried.size(), 2u);
+  EXPECT_EQ(ReadFileBytes(ToUtf8(dlg.m_strRawFile)), "#\r\n");
+}
+
+// The first ticks of a connection may run before its start returns (a busy processor): they
+// measure from this connection's start, not from the one before.
+TEST_F(ConnectionTest, TicksBeforeTheTimersStartReturnsMeasureFromThisConnection) {
+  Connect(1000);
+  dlg.OnDisconnect();
+  std::this_thread::sleep_for(milliseconds(1100));  // and a new pair of logs
+  SetList({{0x01}}, true, false);
+  DelayTimerStartReturnsForTesting(30);
+  dlg.m_uStep = 1;
+  dlg.OnConnect();
+  DelayTimerStartReturnsForTesting(0);
+  ASSERT_EQ(dlg.m_bConnected, 1);
+  ASSERT_GT(StopListAndDrain(), 0u);
+  dlg.OnDisconnect();
+
+  const std::string raw = ReadFileBytes(ToUtf8(dlg.m_strRawFile));
+  ASSERT_EQ(raw.rfind("#\r\n", 0), 0u);
+  std::vector<double> elapsed_s;
+  // A record is "elapsed,clock,CMD," and the one byte of the line.
+  for (std::size_t at = 3; at < raw.size();) {
+    elapsed_s.push_back(std::strtod(raw.c_str() + at, nullptr));
+    const std::size_t cmd = raw.find(",CMD,", at);
+    ASSERT_NE(cmd, std::string::npos);
+    at = cmd + 6;
+  }
+  ASSERT_FALSE(elapsed_s.empty());
+  EXPECT_LT(*std::max_element(elapsed_s.begin(), elapsed_s.end()), 1.0)
+      << "first record's elapsed seconds " << elapsed_s.front();
+  EXPECT_TRUE(std::is_sorted(elapsed_s.begin(), elapsed_s.end()));
 }
 
 // The close operations and the destructors all tear down; whatever runs second undoes nothing

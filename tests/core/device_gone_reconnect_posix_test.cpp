@@ -30,6 +30,8 @@ TEST_F(DeviceGoneReconnectTest, SameNameConnectsAgainAndAutoGoesOnFromItsLine) {
   pty.CloseMaster();
   ::unlink(link_.c_str());  // the adapter's name goes with it
   ASSERT_TRUE(WaitFor([&] { return view.Pane(0).find(u"応答しなくなりました") != std::u16string::npos; }));
+  // The action that shows the box is posted after the pane's text is set.
+  ASSERT_TRUE(WaitFor([&] { return view.PostedWaiting() != 0; }));
   view.RunPosted();
   const std::uint32_t line = Shared(dlg.m_nCmdIndex);
   const std::u16string first_raw = dlg.m_strRawFile;

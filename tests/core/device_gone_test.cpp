@@ -1,6 +1,7 @@
 // A device that goes away while the list runs and a flood arrives: the sending stops, the
 // operator is told once and keeps being told, and the logs end where the device went.
 #include <algorithm>
+#include <cerrno>
 #include <atomic>
 #include <regex>
 
@@ -68,7 +69,7 @@ TEST_P(DeviceGoneTest, SendingStopsTheOperatorIsToldOnceAndTheLogsEndWhereTheDev
   EXPECT_EQ(message.rfind(dlg.m_strPort + kGone, 0), 0u) << ToUtf8(message);
 
   // The window's thread stops the timer and shows the one box.
-  std::this_thread::sleep_for(milliseconds(100));
+  ASSERT_TRUE(WaitFor([&] { return view.PostedWaiting() != 0; }));
   EXPECT_EQ(view.RunPosted(), 1u);
   const auto boxes = view.Messages();
   ASSERT_EQ(boxes.size(), 1u);
@@ -121,6 +122,27 @@ TEST_P(DeviceGoneTest, SendingStopsTheOperatorIsToldOnceAndTheLogsEndWhereTheDev
   EXPECT_EQ(Count(bin, std::regex(R"(\d+\.\d{6},\d\d:\d\d:\d\d,)")), records);
   EXPECT_GE(records, device_read_.size());
   EXPECT_GT(device_read_.size(), 0u);
+}
+
+// The receiver's reads may fail for another reason just as a write finds the device gone: the
+// message that the device went away stays all the same.
+TEST(DeviceGoneTextTest, FailingReadsTellOnceAndNeverReplaceTheVanishedDevicesMessage) {
+  FakeView view;
+  DlgCore dlg(view);
+  dlg.SetStartValues();
+  dlg.m_strPort = u"COM3";
+  dlg.ReportReadFailure(EBADF);
+  dlg.ReportReadFailure(EBADF);
+  const std::u16string failing = FormatText("COM3が応答しなくなりました (Error code: %d)", EBADF);
+  EXPECT_EQ(view.PaneHistory(0), std::vector<std::u16string>{failing});
+
+  dlg.m_bRxFailureShown = false;  // as a new connection starts
+  dlg.DeviceWentAway(EIO);
+  const std::u16string gone = view.Pane(0);
+  EXPECT_EQ(gone, FormatText("COM3が応答しなくなりました (Error code: %d)", EIO));
+  dlg.ReportReadFailure(EBADF);
+  EXPECT_EQ(view.Pane(0), gone);
+  view.RunPosted();  // not connected: no box
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, DeviceGoneTest, testing::Values(1u, 10u),

@@ -186,16 +186,21 @@ TEST(SerialPort, ReadTakesAllWaitingBytesUpToMax) {
   test::PtyPair pty;
   SlaveView view(pty.SlavePath());
   SerialPort port;
-  Connect(port, pty, kShortTimeouts);
+  // Time-outs far longer than the test: no read of what waits waits for more.
+  Connect(port, pty, CommTimeouts{0, 0, 60000, 0, 50});
   ASSERT_TRUE(pty.Write({1, 2, 3, 4, 5, 6}));
   ASSERT_TRUE(view.WaitForInput(6));
   test::ExpectReadsTakeTheWaitingBytesUpToMax(port);
+  ASSERT_TRUE(pty.Write({1, 2, 3, 4, 5, 6}));
+  ASSERT_TRUE(view.WaitForInput(6));
+  test::ExpectQueuedInputIsTakenWithoutWaiting(port);
 }
 
-// What the program did not read is not read on the next connection. (The output a pseudo-
-// terminal took already sits at the device end, like bytes on the wire, so its discarding
-// shows only on a real port.)
-TEST(SerialPort, CloseDiscardsUnreadInput) {
+// Closing gives up the output only (a full output queue does not hold the close up): what came
+// in and was not read stays with the system, which a pseudo-terminal keeps for the next reader.
+// (The output a pseudo-terminal took already sits at the device end, like bytes on the wire, so
+// its discarding shows only on a real port.)
+TEST(SerialPort, CloseKeepsUnreadInput) {
   test::PtyPair pty;
   SlaveView view(pty.SlavePath());
   SerialPort port;
@@ -208,7 +213,7 @@ TEST(SerialPort, CloseDiscardsUnreadInput) {
 
   Connect(port, pty, kShortTimeouts);
   ASSERT_TRUE(pty.Write({0x5A}));
-  EXPECT_EQ(test::ReadBytes(port, 1), Bytes{0x5A});
+  EXPECT_EQ(test::ReadBytes(port, 4), (Bytes{1, 2, 3, 0x5A}));
 }
 
 }  // namespace

@@ -110,16 +110,20 @@ TEST(SerialPortWin32, TimeOutsAreThoseOfTheConnection) {
 TEST(SerialPortWin32, ReadTakesAllWaitingBytesUpToMax) {
   test::PtyPair pty;
   SerialPort port;
-  Connect(port, pty, kShortTimeouts);
+  // Time-outs far longer than the test: no read of what waits waits for more.
+  Connect(port, pty, CommTimeouts{0, 0, 60000, 0, 50});
   PortView view(pty);
   SKIP_UNLESS_VIEWABLE(view);
   ASSERT_TRUE(pty.Write({1, 2, 3, 4, 5, 6}));
   ASSERT_TRUE(view.WaitForInput(6));
   test::ExpectReadsTakeTheWaitingBytesUpToMax(port);
+  ASSERT_TRUE(pty.Write({1, 2, 3, 4, 5, 6}));
+  ASSERT_TRUE(view.WaitForInput(6));
+  test::ExpectQueuedInputIsTakenWithoutWaiting(port);
 }
 
-// What the program did not read is not read on the next connection.
-TEST(SerialPortWin32, CloseDiscardsUnreadInput) {
+// Closing purges the output only: what came in and was not read stays with the system.
+TEST(SerialPortWin32, CloseKeepsUnreadInput) {
   test::PtyPair pty;
   SerialPort port;
   Connect(port, pty, kShortTimeouts);
@@ -132,7 +136,7 @@ TEST(SerialPortWin32, CloseDiscardsUnreadInput) {
   port.Close();
   Connect(port, pty, kShortTimeouts);
   ASSERT_TRUE(pty.Write({0x5A}));
-  EXPECT_EQ(ReadBytes(port, 1), Bytes{0x5A});
+  EXPECT_EQ(ReadBytes(port, 4), (Bytes{1, 2, 3, 0x5A}));
 }
 
 }  // namespace

@@ -91,7 +91,9 @@ void ReportEndToEndTest::RunAndReport() {
 
   SetList(list, false, false);
   dlg.m_strPort = FromUtf8(link);
-  Connect(40);
+  // Long enough that an answer is logged before the next command's stamp also when a busy
+  // machine holds a tick back by tens of milliseconds and the next one comes on time.
+  Connect(100);
   ASSERT_TRUE(WaitFor([&] { return Shared(dlg.m_nCmdIndex) == kCommands; },
                       std::chrono::seconds(60)));
   WaitForQuietReceiver();

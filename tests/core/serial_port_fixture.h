@@ -59,4 +59,21 @@ inline void ExpectReadsTakeTheWaitingBytesUpToMax(SerialPort& port) {
   EXPECT_EQ(Bytes(buffer, buffer + 4), (Bytes{3, 4, 5, 6}));
 }
 
+// Once six bytes 1 to 6 wait: the queue tells how many wait, and reading what waits takes them
+// without waiting for more (with read time-outs far longer than the test).
+inline void ExpectQueuedInputIsTakenWithoutWaiting(SerialPort& port) {
+  const auto started = std::chrono::steady_clock::now();
+  std::uint8_t buffer[16] = {};
+  EXPECT_EQ(port.QueuedInput(), 6);
+  ASSERT_EQ(port.ReadQueued(buffer, 2), 2);
+  EXPECT_EQ(Bytes(buffer, buffer + 2), (Bytes{1, 2}));
+  EXPECT_EQ(port.QueuedInput(), 4);
+  ASSERT_EQ(port.ReadQueued(buffer, sizeof buffer), 4);
+  EXPECT_EQ(Bytes(buffer, buffer + 4), (Bytes{3, 4, 5, 6}));
+  EXPECT_EQ(port.QueuedInput(), 0);
+  EXPECT_EQ(port.ReadQueued(buffer, sizeof buffer), 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30))
+      << "a read of what waits waited for the time-out";
+}
+
 }  // namespace vor::test

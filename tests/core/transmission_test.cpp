@@ -184,7 +184,8 @@ TEST_F(TransmissionTest, CrcIsAppendedLowByteFirst) {
   const Bytes got = pty.ReadExactly(257, milliseconds(3000));
   ASSERT_EQ(got.size(), 257u);
   EXPECT_TRUE(std::equal(long_line.begin(), long_line.end(), got.begin()));
-  EXPECT_TRUE(PaneShowed(u"\u0012 4 > !を送信[AUTO]しました"));
+  // The texts are made on the log writer's thread, a batch after the write.
+  EXPECT_TRUE(WaitFor([&] { return PaneShowed(u"\u0012 4 > !を送信[AUTO]しました"); }));
 }
 
 TEST_F(TransmissionTest, ManualCommandTakesOneTicksPlaceInTheList) {

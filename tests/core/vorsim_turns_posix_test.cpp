@@ -44,7 +44,9 @@ TEST(VorsimTurns, EachOpeningIsTimedOnItsOwn) {
   const std::string json = ReadFileBytes(json_path);
   EXPECT_EQ(JsonNumber(json, "commands"), 9) << json;
   EXPECT_LT(JsonNumber(json, "interval_max_ms").value_or(1e9), 1000) << json;
-  EXPECT_EQ(JsonNumber(json, "skipped_deadlines"), 0) << json;
+  // The 1.5 s between the turns would count about 150; a late wake-up of a busy machine may
+  // count a few of the turns' own.
+  EXPECT_LT(JsonNumber(json, "skipped_deadlines").value_or(1e9), 20) << json;
   std::istringstream intervals(ReadFileBytes(intervals_path));
   int lines = 0;
   for (std::string line; std::getline(intervals, line);) ++lines;

@@ -44,6 +44,11 @@ void FakeView::Post(std::function<void()> action) {
   posted_.push_back(std::move(action));
 }
 
+std::size_t FakeView::PostedWaiting() const {
+  std::lock_guard<std::mutex> hold(mutex_);
+  return posted_.size();
+}
+
 std::size_t FakeView::RunPosted() {
   std::size_t ran = 0;
   for (;;) {

@@ -39,6 +39,8 @@ class FakeView : public DlgView {
   // Runs what was posted, oldest first, on the calling thread as the window's thread would;
   // what the actions post meanwhile runs too. Returns how many ran.
   std::size_t RunPosted();
+  // How many posted actions wait to run: what a test waits for before it runs them.
+  std::size_t PostedWaiting() const;
   int UpdateDataCalls(bool save_and_validate) const;
 
   // What the next ChooseCommandFile returns (nothing: the operator cancels).

@@ -14,6 +14,7 @@
 #include <QProcess>
 
 #include "program_copy.h"
+#include "support/flood_device.h"
 #include "support/pty_pair.h"
 #include "window_fixture.h"
 
@@ -40,17 +41,22 @@ std::string Log(const std::string& folder, const std::string& prefix) {
   return "(no log " + prefix + ")";
 }
 
+// Starts the program connected to the pair's port, its logs in its own folder.
+void StartConnected(const PtyPair& pty, const ProgramCopy& program, QProcess& process) {
+  program.WriteSettings("[Com]\nPort=" + pty.SlavePath() + "\n[Main]\nPath=" + program.Folder() +
+                        "/\nStep=1000\n");
+  program.Start(process, QStringLiteral("connect"));
+  ASSERT_TRUE(process.waitForReadyRead(60000)) << "the program did not connect";
+  ASSERT_TRUE(process.readAllStandardOutput().startsWith("ログファイルを生成しました"));
+}
+
 TEST(TerminationSignalTest, EndsLikeClosingTheWindowWithEveryReceivedByteLogged) {
   for (const int signal_number : {SIGTERM, SIGHUP, SIGINT}) {
     SCOPED_TRACE(::strsignal(signal_number));
     PtyPair pty;
     ProgramCopy program("driver_run");
-    program.WriteSettings("[Com]\nPort=" + pty.SlavePath() + "\n[Main]\nPath=" + program.Folder() +
-                          "/\nStep=1000\n");
     QProcess process;
-    program.Start(process, QStringLiteral("connect"));
-    ASSERT_TRUE(process.waitForReadyRead(60000)) << "the program did not connect";
-    ASSERT_TRUE(process.readAllStandardOutput().startsWith("ログファイルを生成しました"));
+    ASSERT_NO_FATAL_FAILURE(StartConnected(pty, program, process));
 
     // Far less than the log's buffer and sent at once: without the teardown none of it would
     // reach the file.
@@ -66,6 +72,23 @@ TEST(TerminationSignalTest, EndsLikeClosingTheWindowWithEveryReceivedByteLogged)
     EXPECT_EQ(Log(program.Folder(), "BIN_"), std::string(sent.begin(), sent.end()));
     EXPECT_EQ(Log(program.Folder(), "RAW_"), "#\r\n");
   }
+}
+
+// A request to end that comes during a flood: what the device had delivered is in the BIN log,
+// what came after waits at the port, and nothing is lost between them.
+TEST(TerminationSignalTest, EndingDuringAFloodKeepsWhatTheDeviceDelivered) {
+  PtyPair pty;
+  ProgramCopy program("driver_run");
+  QProcess process;
+  ASSERT_NO_FATAL_FAILURE(StartConnected(pty, program, process));
+  FloodingDevice device(pty, 4096, std::chrono::microseconds(0));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_EQ(::kill(static_cast<pid_t>(process.processId()), SIGTERM), 0);
+  ASSERT_TRUE(process.waitForFinished(60000));
+  EXPECT_EQ(process.exitCode(), 0);
+
+  const std::string unread = device.StopAndTakeUnread();
+  ExpectTheWholeFlood(Log(program.Folder(), "BIN_"), unread, device.Sent());
 }
 
 }  // namespace
