@@ -3,6 +3,7 @@
 // it hands them to the host, so the least delay of every answer's arrival. Read where the
 // adapter's driver shows it. One backend per OS.
 #include <string>
+#include <utility>
 
 namespace vor {
 
@@ -23,7 +24,8 @@ class UsbLatencyTimerReader {
  public:
   // sysfs_root: the folder where the system's device tree is mounted; a tree of the same shape
   // elsewhere reads the same way.
-  explicit UsbLatencyTimerReader(std::string sysfs_root = "/sys");
+  explicit UsbLatencyTimerReader(std::string sysfs_root = "/sys")
+      : sysfs_root_(std::move(sysfs_root)) {}
 
   // The timer of the device that the path leads to, through symbolic links such as the stable
   // names under /dev/serial/by-id/.

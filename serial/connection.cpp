@@ -60,9 +60,6 @@ void DlgCore::OnConnect() {
     return;
   }
 
-  // Read once per connection: an adapter plugged again starts with its driver's default.
-  const std::u16string latency_tip = LatencyTimerTip(m_latencyTimer.Read(device_path));
-
   // A device without line settings is no serial port: it fails like rejected time-outs.
   std::u16string rejected;
   const bool is_serial = m_hComm.GetState(m_dcb);
@@ -85,7 +82,9 @@ void DlgCore::OnConnect() {
   ++m_nConnections;
   m_view.SetPaneText(0, m_strPort + u"に接続しました");
   m_view.SetPaneText(1, m_strPort);
-  m_view.SetPaneNote(1, WithLine(m_strSettingsTip, latency_tip));
+  // Read once per connection: an adapter plugged again starts with its driver's default.
+  m_view.SetPaneNote(
+      1, WithLine(m_strSettingsTip, LatencyTimerTip(m_latencyTimer.Read(device_path))));
   // Before the receiver and the ticks start, so that none of their records is dropped.
   const LogFilesBefore logs_before = OpenLogFiles();
 

@@ -1,6 +1,5 @@
 #include <cstdlib>
 #include <memory>
-#include <utility>
 
 #include "platform/file_system.h"
 #include "platform/usb_latency_timer.h"
@@ -31,9 +30,6 @@ int ParseMilliseconds(const std::string& text) {
 }
 
 }  // namespace
-
-UsbLatencyTimerReader::UsbLatencyTimerReader(std::string sysfs_root)
-    : sysfs_root_(std::move(sysfs_root)) {}
 
 UsbLatencyTimer UsbLatencyTimerReader::Read(const std::string& device_path_utf8) const {
   UsbLatencyTimer timer;

@@ -1,11 +1,6 @@
-#include <utility>
-
 #include "platform/usb_latency_timer.h"
 
 namespace vor {
-
-UsbLatencyTimerReader::UsbLatencyTimerReader(std::string sysfs_root)
-    : sysfs_root_(std::move(sysfs_root)) {}
 
 // The drivers keep it in the registry under the adapter's device key, which the program does not
 // read.
