@@ -1,6 +1,5 @@
 #include "app/dlg_core.h"
 
-
 namespace vor {
 
 DlgCore::DlgCore(DlgView& view) : m_view(view) {}
@@ -8,28 +7,39 @@ DlgCore::DlgCore(DlgView& view) : m_view(view) {}
 // The process normally ends without destroying the window; an object that goes while connected
 // must still not leave its threads running.
 DlgCore::~DlgCore() {
-  if (m_bConnected) TearDownConnection();
+  m_connection.m_windowThread.Claim();
+  if (m_connection.m_bConnected) TearDownConnection();
 }
 
+// Start-up, before any worker runs: it gives the workers' parts their start values too.
 void DlgCore::SetStartValues() {
-  PiLock hold(m_lock);
-  m_dPrevElapsedMs = 0.0;
-  m_dElapsedMs = 0.0;
-  m_bConnected = 0;
-  m_bTxPending = 0;
-  m_nCmdIndex = 0;
-  m_nRxCount = 0;
-  m_bAutoMode = 0;
+  m_connection.m_windowThread.Claim();
+  m_receiver.m_receiverThread.Claim();
+  m_tick.m_tickThread.Claim();
+  m_shared.SetStartValues();
+  m_tick.m_dPrevElapsedMs = 0.0;
+  m_connection.m_bConnected = 0;
+  m_receiver.m_nRxCount = 0;
+}
+
+bool DlgCore::IsConnected() const {
+  m_connection.m_windowThread.Claim();
+  return m_connection.m_bConnected != 0;
+}
+
+std::u16string DlgCore::RawFile() const {
+  m_connection.m_windowThread.Claim();
+  return m_connection.m_strRawFile;
+}
+
+std::u16string DlgCore::BinFile() const {
+  m_connection.m_windowThread.Claim();
+  return m_connection.m_strBinFile;
 }
 
 void DlgCore::ReportWarning(const std::u16string& text) {
-  SetWorkerPaneText(text);
+  m_shared.SetPaneUnlessDeviceGone(m_view, text);
   PostWarningBox(text);
-}
-
-void DlgCore::SetWorkerPaneText(const std::u16string& text) {
-  std::lock_guard<std::mutex> hold(m_listTextsLock);
-  if (!m_bDeviceGone) m_view.SetPaneText(0, text);
 }
 
 void DlgCore::PostWarningBox(std::u16string text) {

@@ -224,8 +224,8 @@ int main(int argc, char** argv) {
 
   if (options.scenario == "tick") {
     Click(window, 1004);  // "..." loads the list
-    if (window.m_bLoop == 0) Click(window, 1005);
-    if (window.m_bAddCrc == 0) Click(window, 1006);
+    if (window.m_shared.Values().loop == 0) Click(window, 1005);
+    if (window.m_shared.Values().add_crc == 0) Click(window, 1006);
     Click(window, 1002);  // "Auto"
     window.MenuCommand(32771)->trigger();
     RunFor(options.duration_s / 2);
@@ -246,7 +246,7 @@ int main(int argc, char** argv) {
     // The device stops flooding on its own; what it sent is in the log once the line is quiet.
     for (int waited = 0; waited < 30 && since_last_text.elapsed() < 1000; ++waited) RunFor(0.5);
     window.MenuCommand(32772)->trigger();
-    std::ifstream bin(vor::ToUtf8(window.m_strBinFile), std::ios::binary);
+    std::ifstream bin(vor::ToUtf8(window.BinFile()), std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(bin)), std::istreambuf_iterator<char>());
     field("bin_bytes", std::to_string(bytes.size()));
     field("pattern_breaks", std::to_string(PatternBreaks(bytes)));
@@ -261,15 +261,17 @@ int main(int argc, char** argv) {
   } else if (options.scenario == "teardown") {
     // Disconnecting while a write waits on a full line: how long the command holds the window.
     DeafDevice device;
-    window.m_strPort = vor::FromUtf8(device.SlavePath());
+    vor::Settings settings = window.CurrentSettings();
+    settings.port = vor::FromUtf8(device.SlavePath());
+    window.LoadSettings(settings);
     Click(window, 1004);
-    if (window.m_bLoop == 0) Click(window, 1005);
-    if (window.m_bAddCrc == 0) Click(window, 1006);
+    if (window.m_shared.Values().loop == 0) Click(window, 1005);
+    if (window.m_shared.Values().add_crc == 0) Click(window, 1006);
     Click(window, 1002);
     std::vector<double> took_ms;
     for (int round = 0; round < options.count; ++round) {
       window.MenuCommand(32771)->trigger();
-      if (window.m_bConnected == 0) return 1;
+      if (!window.IsConnected()) return 1;
       // Full once nothing more has come for 50 ms.
       int waiting = -1;
       for (int still = 0; still < 10;) {

@@ -34,7 +34,11 @@ LOGLIMS = (20, 1000, 100000)
 # The senders of every tick scenario's round: the program and the reference, which the verdicts
 # compare, and the one-thread reference facing a device that answers nothing, an extra row.
 SENDERS = ("program", "ref", "ref_plain")
-SENDER_NAMES = {"program": "program", "ref": "reference", "ref_plain": "ref, no answers"}
+# The program's core without its window, a sender of some scenarios' rounds too: judged like the
+# program against the reference, on the rounds where neither of those two was stalled.
+RUNNER = "runner"
+SENDER_NAMES = {"program": "program", "ref": "reference", "ref_plain": "ref, no answers",
+                RUNNER: "vororuder-run"}
 
 
 def load(path):
@@ -70,8 +74,8 @@ class Runs:
     def rounds(self, key, turns, program_counts):
         """Every round of a tick scenario in the series: for each sender kind its turn's figures
         (sender_turn), or None where they are missing."""
-        return [{kind: sender_turn(d, run, turn, f"{key}_{kind}_t{turn}", program_counts)
-                 for kind in SENDERS}
+        return [{kind: sender_turn(d, run, turn, f"{key}_{kind}_t{turn}", kind, program_counts)
+                 for kind in SENDERS + (RUNNER,)}
                 for run, d in enumerate(self.dirs, 1) for turn in range(1, turns + 1)]
 
     @staticmethod
@@ -125,19 +129,22 @@ def main():
             continue
         judged, stalled, lacking = rf.sort_rounds(rounds)
         pooled = rf.pool_senders(judged, step)
-        lacking_text = f", {len(lacking)} without figures" if lacking else ""
-        print(f"  {label}: {rf.turns_text(len(rounds))}: {len(judged)} judged, "
-              f"{len(stalled)} left out (stalled by the host){lacking_text}")
-        for kind in SENDERS:
-            print_tick_row("", kind, pooled.get(kind))
-        for r in stalled:
-            where = next(t for t in r.values() if t)
-            for kind in SENDERS:
-                print_tick_row(f"    stalled: run {where['run']}, turn {where['turn']}"
-                               if kind == "program" else "", kind,
-                               rf.pool([r[kind]], step) if r.get(kind) else None)
+        print_rounds(label, rounds, judged, stalled, lacking, pooled, SENDERS, step)
         verdicts = rf.tick_verdicts(label, pooled, len(judged), len(rounds), step,
                                     key not in NOT_JUDGED, key in NO_SKIPS)
+        runner = None
+        if any(r.get(RUNNER) for r in rounds):
+            paired = (RUNNER, "ref")
+            r_judged, r_stalled, r_lacking = rf.sort_rounds(rounds, paired)
+            r_pooled = rf.pool_senders(r_judged, step)
+            print_rounds(f"{label}, {SENDER_NAMES[RUNNER]} with the reference", rounds, r_judged,
+                         r_stalled, r_lacking, r_pooled, paired, step)
+            verdicts += rf.tick_verdicts(label, r_pooled, len(r_judged), len(rounds), step,
+                                         key not in NOT_JUDGED, key in NO_SKIPS, RUNNER,
+                                         SENDER_NAMES[RUNNER])
+            runner = {"judged": len(r_judged), "left_out": len(r_stalled),
+                      "without_figures": len(r_lacking),
+                      "pooled": {k: r_pooled.get(k) for k in paired}}
         tick_targets += verdicts
         summary["tick"][key] = {
             "label": label, "turns": len(rounds), "judged": len(judged),
@@ -145,7 +152,8 @@ def main():
                           "turn": next(t for t in r.values() if t)["turn"],
                           "steal_ms": {k: t["steal_ms"] for k, t in r.items() if t}}
                          for r in stalled],
-            "without_figures": len(lacking), "pooled": pooled, "verdicts": verdicts,
+            "without_figures": len(lacking), "pooled": pooled, "runner": runner,
+            "verdicts": verdicts,
             "per_turn": [{k: {"run": t["run"], "turn": t["turn"], "device": t["device"],
                               "steal": t["steal"], "own_skipped": t["own_skipped"]}
                           for k, t in r.items() if t} for r in rounds]}
@@ -154,8 +162,11 @@ def main():
         sched_reference = sorted({d.get("scheduling", "?") + (
             f", its reader {d['reader_scheduling']}" if "reader_scheduling" in d else "")
             for r in rounds for t in [r.get("ref")] for d in [t and t["sender"]] if d})
+        sched_runner = sorted({t["scheduling"] for r in rounds for t in [r.get(RUNNER)]
+                               if t and t["scheduling"]})
+        runner_text = f"; vororuder-run {' | '.join(sched_runner)}" if sched_runner else ""
         scheduling_lines.append(f"  {label}: program {' | '.join(sched_program) or '-'}; "
-                                f"reference {' | '.join(sched_reference) or '-'}")
+                                f"reference {' | '.join(sched_reference) or '-'}{runner_text}")
     flood = runs.each("flood_tick_program.json")
     if any(flood):
         summary["program"]["tick_under_flood"] = flood
@@ -171,6 +182,15 @@ def main():
               f"{rf.fmt_spread(f('bunched_commands')):>13}")
     print("Scheduling the senders ran at (the program: its threads at a real-time policy)")
     print("\n".join(scheduling_lines))
+    startups = [rf.startup_figures(d) for d in runs.each("startup.json")]
+    summary["program"]["runner_startup"] = startups
+    if any(startups):
+        f = lambda k: Runs.field(startups, k)  # noqa: E731
+        print(f"vororuder-run --once at Step 1: from the fork that execs it to its first command's "
+              f"first byte at the device end, {'/'.join(map(str, sorted(set(f('starts')))))} "
+              f"starts per run: median {rf.fmt_spread(f('median_ms'), 1)} ms, worst "
+              f"{rf.fmt_spread(f('worst_ms'), 1)} ms, starts without a byte or status 0: "
+              f"{rf.fmt_spread(f('failed'))}")
 
     print()
     print("Other senders, for comparison")
@@ -285,18 +305,18 @@ def main():
         value = "-" if v["value"] is None else f"{v['value']:.{v['digits']}f}"
         bound = "-" if v["bound"] is None else f"{v['bound']:g}"
         targets.append(v)
-        print(f"  {v['target']:78} {value:>24} vs {bound:<8} {v['result']}")
+        print(f"  {v['target']:100} {value:>24} vs {bound:<8} {v['result']}")
 
     def target(name, values, bound, ok, digits=3, judged=True):
         s = rf.spread(values)
         if s is None:
             targets.append({"target": name, "result": "not measured"})
-            print(f"  {name:78} {'not measured':>24}")
+            print(f"  {name:100} {'not measured':>24}")
             return
         verdict = ("pass" if ok(s[0]) else "short") if judged else "reported"
         targets.append({"target": name, "per_run": values, "median": s[0], "bound": bound,
                         "result": verdict})
-        print(f"  {name:78} {rf.fmt_spread(values, digits):>24} vs {bound:<8g} {verdict}")
+        print(f"  {name:100} {rf.fmt_spread(values, digits):>24} vs {bound:<8g} {verdict}")
 
     r = summary["receiver"]
     top = r["program_loglim_100000"]["bytes_per_s"]
@@ -320,6 +340,8 @@ def main():
     kill_ms = rf.per_run(max, *(k["lacking_ms"] for k in summary["kill"].values()))
     target("kill -9 in a flood: data the BIN log lacks, worst rate, worst run (ms)", kill_ms, 50.0,
            lambda m: max(v for v in kill_ms if v is not None) <= 50, 1)
+    target("vororuder-run --once: exec to its first command's first byte, worst start (ms)",
+           Runs.field(startups, "worst_ms"), 50.0, lambda m: m < 50, 1)
     idle = Runs.field(runs.each("idle_program_driver.json"), "cpu_percent")
     summary["program"]["idle_cpu_percent"] = idle
     target("idle CPU, connected (% of one core)", idle, 1.0, lambda m: m < 1, 2)
@@ -341,11 +363,11 @@ def main():
     return 0
 
 
-def sender_turn(run_dir, run, turn, name, program_counts):
-    """One sender's turn: the device end's figures (NAME.json), its intervals in ms
+def sender_turn(run_dir, run, turn, name, kind, program_counts):
+    """One turn of sender KIND: the device end's figures (NAME.json), its intervals in ms
     (NAME.intervals), CPU 0's steal at its start and end (NAME_steal.json) and the sender's own
-    output (NAME_driver.json of the program, NAME_sender.json of a reference); None where the
-    device end timed fewer than two commands."""
+    output (NAME_driver.json of the program, NAME_sender.json of a reference or the runner, and
+    the runner's NAME_scheduling.txt); None where the device end timed fewer than two commands."""
     device = load(os.path.join(run_dir, f"{name}.json"))
     try:
         with open(os.path.join(run_dir, f"{name}.intervals")) as f:
@@ -356,10 +378,37 @@ def sender_turn(run_dir, run, turn, name, program_counts):
         return None
     steal = load(os.path.join(run_dir, f"{name}_steal.json"))
     driver = load(os.path.join(run_dir, f"{name}_driver.json"))
+    sender = load(os.path.join(run_dir, f"{name}_sender.json"))
+    own_skipped = rf.program_skipped(driver, program_counts) if driver else None
+    exit_status = {}
+    if kind == RUNNER:
+        own_skipped = sender.get("skipped_deadlines") if sender else None
+        exit_status = {"exit_status": sender.get("exit_status") if sender else None}
+    try:
+        with open(os.path.join(run_dir, f"{name}_scheduling.txt")) as f:
+            scheduling = f.read().strip()  # the runner's threads at a real-time policy
+    except FileNotFoundError:
+        scheduling = None
     return {"run": run, "turn": turn, "device": device, "intervals": intervals, "steal": steal,
             "steal_ms": steal.get("steal_ms") if steal else None, "driver": driver,
-            "sender": load(os.path.join(run_dir, f"{name}_sender.json")),
-            "own_skipped": rf.program_skipped(driver, program_counts) if driver else None}
+            "sender": sender, "own_skipped": own_skipped, "scheduling": scheduling,
+            **exit_status}
+
+
+def print_rounds(label, rounds, judged, stalled, lacking, pooled, kinds, step):
+    """A scenario's rows for the senders KINDS: their judged turns pooled, then each round left
+    out with its turns alone."""
+    lacking_text = f", {len(lacking)} without figures" if lacking else ""
+    print(f"  {label}: {rf.turns_text(len(rounds))}: {len(judged)} judged, "
+          f"{len(stalled)} left out (stalled by the host){lacking_text}")
+    for kind in kinds:
+        print_tick_row("", kind, pooled.get(kind))
+    for r in stalled:
+        where = next(t for t in r.values() if t)
+        for i, kind in enumerate(kinds):
+            print_tick_row(f"    stalled: run {where['run']}, turn {where['turn']}"
+                           if i == 0 else "", kind,
+                           rf.pool([r[kind]], step) if r.get(kind) else None)
 
 
 def print_tick_row(label, kind, p):
@@ -371,7 +420,8 @@ def print_tick_row(label, kind, p):
           f"{num('interval_mean_ms', 4):>10} {num('deviation_p99_ms', 0, 1000):>12} "
           f"{num('deviation_worst_ms', 0, 1000):>10} {num('skipped_deadlines'):>7} "
           f"{num('bunched_commands'):>7} {num('overran'):>7} "
-          f"{num('own_skipped') if kind == 'program' else '':>11} {num('steal_ms'):>10}")
+          f"{num('own_skipped') if kind in ('program', RUNNER) else '':>11} "
+          f"{num('steal_ms'):>10}")
 
 
 def step_of(label):

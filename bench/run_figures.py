@@ -128,22 +128,25 @@ def pool(turns, step_ms):
         "overran": overran_deadlines(intervals, step_ms),
         "own_skipped": total([t.get("own_skipped") for t in turns]),
         "steal_ms": sum(t.get("steal_ms") or 0 for t in turns),
+        # Turns of a sender that tells its exit status (the runner) that did not end with 0;
+        # None there is a status lost.
+        "unclean_exits": sum(t.get("exit_status", 0) != 0 for t in turns),
     }
 
 
 PAIRED = ("program", "ref")
 
 
-def sort_rounds(rounds):
+def sort_rounds(rounds, paired=PAIRED):
     """Splits a scenario's rounds (each a dict of sender kind -> turn, or None where its figures
     are missing) into those judged, those the host stalled and those lacking a paired sender's
-    figures. The program's and the reference's turns of a round leave together, so that the
-    comparison stays paired; the extra senders' turns follow their round."""
+    figures. The paired senders' turns of a round (the program's and the reference's unless
+    told) leave together, so that the comparison stays paired; the others follow their round."""
     judged, stalled, lacking = [], [], []
     for r in rounds:
-        if any(r.get(kind) is None for kind in PAIRED):
+        if any(r.get(kind) is None for kind in paired):
             lacking.append(r)
-        elif any(stalled_by_host(r[kind].get("steal")) for kind in PAIRED):
+        elif any(stalled_by_host(r[kind].get("steal")) for kind in paired):
             stalled.append(r)
         else:
             judged.append(r)
@@ -169,11 +172,15 @@ def pool_senders(rounds, step_ms):
     return {kind: pool([r[kind] for r in rounds if r.get(kind)], step_ms) for kind in kinds}
 
 
-def tick_verdicts(label, pooled, judged_turns, all_turns, step_ms, judged_by_design, no_skips):
+def tick_verdicts(label, pooled, judged_turns, all_turns, step_ms, judged_by_design, no_skips,
+                  sender="program", sender_name="program"):
     """The verdicts of one tick scenario on its judged turns' figures pooled (pool_senders): a
     list of dicts with target, value, bound, digits and result (pass, short, reported, not
-    measured or why the scenario is not judged)."""
-    program, ref = pooled.get("program") or {}, pooled.get("ref") or {}
+    measured or why the scenario is not judged). sender: the kind judged against the reference,
+    the program unless told; another's targets name it after the label."""
+    program, ref = pooled.get(sender) or {}, pooled.get("ref") or {}
+    if sender != "program":
+        label = f"{label}, {sender_name}"
     reason = not_judged_reason(judged_turns, all_turns) if judged_by_design else None
     out = []
 
@@ -189,13 +196,16 @@ def tick_verdicts(label, pooled, judged_turns, all_turns, step_ms, judged_by_des
         out.append({"target": f"{label}: {name}", "value": value, "bound": bound,
                     "digits": digits, "result": result})
 
+    if sender != "program":
+        verdict("turns not ended with exit status 0", program.get("unclean_exits"), 0,
+                lambda v: v == 0, 0)
     if no_skips:
         verdict("skipped deadlines at the device end", program.get("skipped_deadlines"), 0,
                 lambda v: v == 0, 0)
-        verdict("program's own skip count vs ref's overran",
+        verdict(f"{sender_name}'s own skip count vs ref's overran",
                 program.get("own_skipped"), ref.get("overran"), lambda v: v <= ref["overran"], 0)
     p99 = program.get("deviation_p99_ms"), ref.get("deviation_p99_ms")
-    verdict("p99 dev, program / reference", ratios([p99[0]], [p99[1]])[0], 1.5,
+    verdict(f"p99 dev, {sender_name} / reference", ratios([p99[0]], [p99[1]])[0], 1.5,
             lambda v: v <= 1.5, 2, judged_by_design)
     verdict("mean interval off Step (%)",
             mean_error_percent(program.get("interval_mean_ms"), step_ms), 0.01,
@@ -207,6 +217,20 @@ def tick_verdicts(label, pooled, judged_turns, all_turns, step_ms, judged_by_des
         verdict("skipped deadlines at the device end", program.get("skipped_deadlines"), 0,
                 lambda v: v == 0, 0, False)
     return out
+
+
+def startup_figures(doc):
+    """One run's timed starts (bench/startup_probe's JSON): their number, median and worst in
+    ms. A start that wrote nothing or did not exit with 0 makes the worst infinite, so that its
+    verdict fails. None without the file or a start."""
+    if not doc or not doc.get("startup_ms"):
+        return None
+    times = doc["startup_ms"]
+    present = sorted(v for v in times if v is not None)
+    failed_starts = len(times) - len(present) + sum(s != 0 for s in doc.get("exit_statuses", []))
+    return {"starts": len(times), "failed": failed_starts,
+            "median_ms": statistics.median(present) if present else None,
+            "worst_ms": math.inf if failed_starts else present[-1]}
 
 
 def failed(verdicts):

@@ -1,5 +1,6 @@
 """Tests of the run figures: python3 bench/run_figures_test.py"""
 import json
+import math
 import os
 import subprocess
 import sys
@@ -83,17 +84,18 @@ class ProgramSkippedTest(unittest.TestCase):
         self.assertIsNone(rf.total([]))
 
 
-def turn(intervals, skipped=0, steal=(0, 0), own=None, run=1, number=1):
-    """A sender's turn as the report reads it: the device end's figures, intervals, steal."""
-    return {"run": run, "turn": number, "intervals": intervals, "own_skipped": own,
+def turn(intervals, skipped=0, steal=(0, 0), own=None, run=1, number=1, **status):
+    """A sender's turn as the report reads it: the device end's figures, intervals, steal; the
+    runner's exit_status where given."""
+    return {"run": run, "turn": number, "intervals": intervals, "own_skipped": own, **status,
             "device": {"commands": len(intervals) + 1, "skipped_deadlines": skipped,
                        "bunched_commands": 0},
             "steal": {"steal_ticks_at_start": steal[0], "steal_ticks_at_end": steal[1]},
             "steal_ms": (steal[1] - steal[0]) * 10}
 
 
-def round_of(program, ref, plain=None):
-    return {"program": program, "ref": ref, "ref_plain": plain}
+def round_of(program, ref, plain=None, runner=None):
+    return {"program": program, "ref": ref, "ref_plain": plain, "runner": runner}
 
 
 ON_TIME = [1.0] * 98 + [1.02, 0.98]
@@ -153,12 +155,27 @@ class StealRuleTest(unittest.TestCase):
         self.assertEqual(left_out, rounds[1:3])
         self.assertEqual(lacking, rounds[3:])
 
+    def test_the_runner_pairs_with_the_reference_apart_from_the_program(self):
+        quiet, stalled = turn(ON_TIME), turn(ON_TIME, steal=(7, 8))
+        rounds = [round_of(stalled, quiet, runner=quiet),  # the program's stall: runner judged
+                  round_of(quiet, quiet, runner=stalled),  # the runner's: program judged
+                  round_of(quiet, stalled, runner=quiet),  # the reference's: neither
+                  round_of(quiet, quiet)]                  # no runner turn
+        paired = ("runner", "ref")
+        judged, left_out, lacking = rf.sort_rounds(rounds, paired)
+        self.assertEqual((judged, left_out, lacking), ([rounds[0]], rounds[1:3], [rounds[3]]))
+        judged, left_out, lacking = rf.sort_rounds(rounds)
+        self.assertEqual((judged, left_out, lacking), ([rounds[1], rounds[3]],
+                                                       [rounds[0], rounds[2]], []))
 
-def verdicts(rounds, judged_by_design=True, no_skips=False, step=1):
-    judged, _, _ = rf.sort_rounds(rounds)
+
+def verdicts(rounds, judged_by_design=True, no_skips=False, step=1, sender="program",
+             sender_name="program"):
+    judged, _, _ = rf.sort_rounds(rounds, (sender, "ref"))
     pooled = rf.pool_senders(judged, step)
     return {v["target"].split(": ", 1)[1]: v for v in rf.tick_verdicts(
-        "Step 1", pooled, len(judged), len(rounds), step, judged_by_design, no_skips)}
+        "Step 1", pooled, len(judged), len(rounds), step, judged_by_design, no_skips, sender,
+        sender_name)}
 
 
 class TickVerdictTest(unittest.TestCase):
@@ -218,33 +235,96 @@ class TickVerdictTest(unittest.TestCase):
                              (own, 2, own_result))
 
 
+class RunnerVerdictTest(unittest.TestCase):
+    def test_the_runner_is_judged_like_the_program_under_its_own_name(self):
+        # The runner skips where the program kept every deadline; the program's stall leaves the
+        # program's round out but not the runner's.
+        stall = [9.0] + [0.1] * 8 + ON_TIME
+        late = [1.0] * 94 + [1.5, 0.5] * 3
+        rounds = [round_of(turn(ON_TIME, own=0), turn(ON_TIME),
+                           runner=turn(late, skipped=1, own=1))] * 11 + [
+            round_of(turn(stall, own=8, steal=(5, 6)), turn(ON_TIME),
+                     runner=turn(late, skipped=1, own=1))]
+        v = verdicts(rounds, no_skips=True, sender="runner", sender_name="vororuder-run")
+        self.assertEqual({x["target"].split(": ")[0] for x in v.values()},
+                         {"Step 1, vororuder-run"})
+        self.assertEqual(v["p99 dev, vororuder-run / reference"]["result"], "short")
+        self.assertEqual(v["skipped deadlines at the device end"]["value"], 12)
+        own = v["vororuder-run's own skip count vs ref's overran"]
+        self.assertEqual((own["value"], own["bound"], own["result"]), (12, 0, "short"))
+        self.assertEqual(len(rf.failed(list(v.values()))), 4)
+        self.assertEqual(v["turns not ended with exit status 0"]["result"], "pass")
+        program = verdicts(rounds, no_skips=True)
+        self.assertEqual(rf.failed(list(program.values())), [])
+
+    def test_a_runner_turn_that_failed_fails_its_rows(self):
+        # A run that ends early (the port went away) leaves on-time intervals; its status tells.
+        for statuses, unclean in (([0] * 10, 0), ([0] * 9 + [3], 1), ([0] * 9 + [None], 1)):
+            rounds = [round_of(turn(ON_TIME), turn(ON_TIME), runner=turn(ON_TIME, exit_status=s))
+                      for s in statuses]
+            v = verdicts(rounds, sender="runner", sender_name="vororuder-run")
+            exits = v["turns not ended with exit status 0"]
+            self.assertEqual((exits["value"], exits["result"]),
+                             (unclean, "pass" if unclean == 0 else "short"), statuses)
+            self.assertNotIn("turns not ended with exit status 0",
+                             verdicts(rounds))  # the program's rows have no such verdict
+
+
+class StartupTest(unittest.TestCase):
+    def test_the_worst_start_and_failed_starts(self):
+        cases = [
+            ({"startup_ms": [4.0, 3.0, 9.5], "exit_statuses": [0, 0, 0]}, 3, 0, 4.0, 9.5),
+            # No byte within the probe's wait: the worst is infinite.
+            ({"startup_ms": [4.0, None, 3.0], "exit_statuses": [0, 0, 0]}, 3, 1, 3.5, math.inf),
+            # A byte came, but the run failed.
+            ({"startup_ms": [4.0, 3.0], "exit_statuses": [0, 3]}, 2, 1, 3.5, math.inf),
+            ({"startup_ms": [None], "exit_statuses": [127]}, 1, 2, None, math.inf),
+        ]
+        for doc, starts, failed, median, worst in cases:
+            f = rf.startup_figures(doc)
+            self.assertEqual((f["starts"], f["failed"], f["median_ms"], f["worst_ms"]),
+                             (starts, failed, median, worst), doc)
+        self.assertIsNone(rf.startup_figures(None))
+        self.assertIsNone(rf.startup_figures({"startup_ms": []}))
+
+
 class ReportTest(unittest.TestCase):
     """bench/report.py on a series of fixture files: the table, the verdicts, the exit status."""
 
-    def write_series(self, directory, runs, turns, stalled):
+    def write_series(self, directory, runs, turns, stalled, startup_ms=(3.0, 4.5)):
         with open(os.path.join(directory, "meta.json"), "w") as f:
             json.dump({"quick": False, "load_at_start": "0 0 0", "cpus": 4, "turns": turns,
                        "steps": [1]}, f)
         for run in range(1, runs + 1):
             run_dir = os.path.join(directory, f"run{run}")
             os.mkdir(run_dir)
+            with open(os.path.join(run_dir, "startup.json"), "w") as f:
+                json.dump({"startup_ms": list(startup_ms),
+                           "exit_statuses": [0] * len(startup_ms)}, f)
             for key, t in ((key, t) for key in ("tick_1", "busy_root")
                            for t in range(1, turns + 1)):
-                for kind in ("program", "ref", "ref_plain"):
+                kinds = ("program", "ref", "ref_plain") + (("runner",) if key == "busy_root"
+                                                           else ())
+                for kind in kinds:
                     name = os.path.join(run_dir, f"{key}_{kind}_t{t}")
                     with open(name + ".json", "w") as f:
                         json.dump({"commands": 101, "skipped_deadlines": 0,
                                    "bunched_commands": 0}, f)
                     with open(name + ".intervals", "w") as f:
                         f.write("".join(f"{v:.6f}\n" for v in ON_TIME))
+                    if kind == "runner":
+                        with open(name + "_sender.json", "w") as f:
+                            json.dump({"skipped_deadlines": 0, "exit_status": 0}, f)
+                        with open(name + "_scheduling.txt", "w") as f:
+                            f.write("vororuder-run: SCHED_FIFO 10\n")
                     rose = kind == "ref" and (run, t) in stalled
                     with open(name + "_steal.json", "w") as f:
                         json.dump({"steal_ticks_at_start": 40, "steal_ticks_at_end": 41 if rose
                                    else 40, "steal_ms": 10 if rose else 0}, f)
 
-    def report(self, runs, turns, stalled):
+    def report(self, runs, turns, stalled, **fixture):
         with tempfile.TemporaryDirectory() as directory:
-            self.write_series(directory, runs, turns, stalled)
+            self.write_series(directory, runs, turns, stalled, **fixture)
             done = subprocess.run([sys.executable, os.path.join(HERE, "report.py"), directory],
                                   capture_output=True, text=True)
             with open(os.path.join(directory, "summary.json")) as f:
@@ -264,7 +344,26 @@ class ReportTest(unittest.TestCase):
         results = {t["target"]: t["result"] for t in summary["targets"]}
         self.assertEqual(results["Step 1, busy CPU 0, root: skipped deadlines at the device end"],
                          "pass")
-        self.assertEqual(len([name for name in results if name.startswith("Step 1, busy")]), 5)
+        self.assertEqual(len([name for name in results if name.startswith("Step 1, busy")]), 11)
+        # The runner's rows beside the program's, judged alike.
+        runner = "Step 1, busy CPU 0, root, vororuder-run: "
+        self.assertEqual(results[runner + "p99 dev, vororuder-run / reference"], "pass")
+        self.assertEqual(results[runner + "turns not ended with exit status 0"], "pass")
+        self.assertEqual(results[runner + "vororuder-run's own skip count vs ref's overran"],
+                         "pass")
+        self.assertEqual(summary["tick"]["busy_root"]["runner"]["judged"], 11)
+        self.assertIsNone(summary["tick"]["tick_1"]["runner"])
+        self.assertIn("Step 1, busy CPU 0, root, vororuder-run with the reference: 12 turns: "
+                      "11 judged", done.stdout)
+        self.assertIn("; vororuder-run vororuder-run: SCHED_FIFO 10", done.stdout)
+        startup = "vororuder-run --once: exec to its first command's first byte, worst start (ms)"
+        self.assertEqual(results[startup], "pass")
+
+    def test_a_slow_start_fails_the_bench(self):
+        done, summary = self.report(2, 6, set(), startup_ms=(3.0, 51.0))
+        self.assertEqual(done.returncode, 1, done.stdout + done.stderr)
+        self.assertIn("  vororuder-run --once: exec to its first command's first byte",
+                      done.stdout.split("Not passed")[1])
 
     def test_a_series_with_too_few_judged_turns_fails_and_says_which(self):
         done, summary = self.report(2, 5, {(1, 2)})

@@ -28,16 +28,19 @@ int OpenLog(LogStream& stream, LogFileBefore& before) {
 }  // namespace
 
 LogFilesBefore DlgCore::OpenLogFiles() {
-  m_strRawFile = m_strLogPath + kPathSeparator + m_strRawName + FormatNowText(1);
-  m_strBinFile = m_strLogPath + kPathSeparator + m_strBinName + FormatNowText(2);
-  m_logUnwritten = {};
+  m_connection.m_windowThread.Claim();
+  const std::u16string folder = m_connection.m_strLogPath + kPathSeparator;
+  m_connection.m_strRawFile = folder + m_connection.m_strRawName + FormatNowText(1);
+  m_connection.m_strBinFile = folder + m_connection.m_strBinName + FormatNowText(2);
+  m_connection.m_logUnwritten = {};
+  m_shared.ShowLogFiles(m_connection.m_strRawFile, m_connection.m_strBinFile);
   LogFilesBefore before;
-  before.raw.path_utf8 = ToUtf8(m_strRawFile);
-  before.bin.path_utf8 = ToUtf8(m_strBinFile);
+  before.raw.path_utf8 = ToUtf8(m_connection.m_strRawFile);
+  before.bin.path_utf8 = ToUtf8(m_connection.m_strBinFile);
   auto raw = std::make_unique<LogStream>();
   auto bin = std::make_unique<LogStream>();
   // Two logs in one file would interleave their records: neither is kept.
-  bool same_file = m_strRawFile == m_strBinFile;
+  bool same_file = m_connection.m_strRawFile == m_connection.m_strBinFile;
   int raw_error = 0;
   int bin_error = 0;
   if (!same_file) {
@@ -50,25 +53,29 @@ LogFilesBefore DlgCore::OpenLogFiles() {
     bin->Close();
   }
   m_logWriter.Start(std::move(raw), std::move(bin),
-                    [this](std::string_view payload, LogTaskOutput& out) { ReportTick(payload, out); });
-  m_logWriter.Append(LogTextBytes(m_strLogHeader) + "\n", {});
+                    [this](std::string_view payload, LogTaskOutput& out) {
+                      m_writer.m_writerThread.Claim();
+                      ReportTick(payload, out);
+                    });
+  m_logWriter.Append(LogTextBytes(m_connection.m_strLogHeader) + "\n", {});
 
   // A log that could not be created is named with the reason; the connection goes on without it.
   std::string failures;
-  if (raw_error != 0) failures = FailureText(m_strRawFile, raw_error);
+  if (raw_error != 0) failures = FailureText(m_connection.m_strRawFile, raw_error);
   if (bin_error != 0) {
     if (!failures.empty()) failures += "，";
-    failures += FailureText(m_strBinFile, bin_error);
+    failures += FailureText(m_connection.m_strBinFile, bin_error);
   }
   if (!same_file && failures.empty()) {
-    m_view.SetPaneText(0, FormatText("ログファイルを生成しました．%s", ToUtf8(m_strBinFile).c_str()));
+    m_view.SetPaneText(0, FormatText("ログファイルを生成しました．%s",
+                                     ToUtf8(m_connection.m_strBinFile).c_str()));
     return before;
   }
   // The first tick's text would replace pane 0's within a period: a run without its logs is told
   // in a box as well.
   std::u16string failure =
       same_file ? FormatText("RAWログとBINログが同じファイルになるため，ログを記録しません．%s",
-                             ToUtf8(m_strBinFile).c_str())
+                             ToUtf8(m_connection.m_strBinFile).c_str())
                 : FormatText("ログファイルを生成できませんでした．%s", failures.c_str());
   m_view.SetPaneText(0, failure);
   PostWarningBox(std::move(failure));
@@ -79,9 +86,10 @@ void DlgCore::WriteLogRecords(const LogRecords& records) {
   m_logWriter.Append(records.raw, records.bin);
 }
 
+// On the writer's thread, or the window's as the writer stops: the paths as connecting showed
+// them to the workers.
 std::u16string DlgCore::LogFailureText(const LogFailure& failure) const {
-  // The paths stay as they are while the writer runs.
-  const std::string path = ToUtf8(failure.log == LogId::Raw ? m_strRawFile : m_strBinFile);
+  const std::string path = ToUtf8(m_shared.LogFileShown(failure.log));
   if (failure.kind == LogFailure::Kind::kFellBehind) {
     return FormatText("ログファイルへの書き込みが追いつかず，記録できなかったデータがあります．%s",
                       path.c_str());
@@ -91,17 +99,19 @@ std::u16string DlgCore::LogFailureText(const LogFailure& failure) const {
 }
 
 void DlgCore::CloseLogFiles() {
-  if (m_logWriter.IsRunning()) m_logUnwritten = m_logWriter.Stop();
+  m_connection.m_windowThread.Claim();
+  if (m_logWriter.IsRunning()) m_connection.m_logUnwritten = m_logWriter.Stop();
 }
 
 std::u16string DlgCore::LogLossText() const {
+  m_connection.m_windowThread.Claim();
   std::u16string text;
-  const std::u16string* paths[kLogCount] = {&m_strRawFile, &m_strBinFile};
+  const std::u16string paths[kLogCount] = {m_connection.m_strRawFile, m_connection.m_strBinFile};
   for (std::size_t log = 0; log < kLogCount; ++log) {
-    const std::uint64_t lost = m_logUnwritten.lost[log];
-    const std::uint64_t stalled = m_logUnwritten.in_stalled_write[log];
+    const std::uint64_t lost = m_connection.m_logUnwritten.lost[log];
+    const std::uint64_t stalled = m_connection.m_logUnwritten.in_stalled_write[log];
     if (lost == 0 && stalled == 0) continue;
-    text += FormatText("．%sに書き込めなかったデータ: %lluByte", ToUtf8(*paths[log]).c_str(),
+    text += FormatText("．%sに書き込めなかったデータ: %lluByte", ToUtf8(paths[log]).c_str(),
                        static_cast<unsigned long long>(lost));
     if (stalled != 0) {
       text += FormatText("（止まった書き込みの中: %lluByte）", static_cast<unsigned long long>(stalled));

@@ -16,3 +16,5 @@
 #define VOR_ACQUIRE(...) VOR_THREAD_ANNOTATION(acquire_capability(__VA_ARGS__))
 #define VOR_RELEASE(...) VOR_THREAD_ANNOTATION(release_capability(__VA_ARGS__))
 #define VOR_TRY_ACQUIRE(...) VOR_THREAD_ANNOTATION(try_acquire_capability(__VA_ARGS__))
+#define VOR_ASSERT_CAPABILITY(x) VOR_THREAD_ANNOTATION(assert_capability(x))
+#define VOR_NO_THREAD_SAFETY_ANALYSIS VOR_THREAD_ANNOTATION(no_thread_safety_analysis)

@@ -41,12 +41,14 @@ scripts/build.sh "$build"
 steps=(1 10 100)
 if ((quick)); then
   tick_s=1 busy_s=1 list_s=1 flood_s=1 kill_s=1 aux_s=1 min_time=0.05 disconnects=50 wine_s=3
-  turns=1
+  turns=1 starts=5
 else
   # About seven and a half minutes per run, and 2 to 3 after the runs.
   tick_s=10 busy_s=10 list_s=10 flood_s=3 kill_s=3 aux_s=2 min_time=0.5 disconnects=100 wine_s=10
   # Each sender's seconds of a tick scenario, in turns with the others (tick_pair).
   turns=5
+  # Starts of vororuder-run timed per run (measure_startup).
+  starts=20
 fi
 
 # Where everything runs: the senders on processor 0, the recorder alone on the last one.
@@ -86,7 +88,7 @@ cat > "$results/meta.json" <<JSON
 {"quick": $( ((quick)) && echo true || echo false ), "runs": $runs,
  "steps": [$(IFS=,; echo "${steps[*]}")], "tick_s": $tick_s, "busy_s": $busy_s,
  "list_s": $list_s, "flood_s": $flood_s, "kill_s": $kill_s, "aux_s": $aux_s,
- "disconnects": $disconnects, "turns": $turns,
+ "disconnects": $disconnects, "turns": $turns, "starts": $starts,
  "sender_cpu": $sender_cpu, "device_cpu": $device_cpu, "device_priority": $device_priority,
  "root": $( ((is_root)) && echo true || echo false ), "user": "$user_name",
  "wake_latency_us": $wake_latency,
@@ -96,6 +98,7 @@ JSON
 
 vorsim=$build/tools/vorsim/vorsim
 driver=$build/bench/program_driver
+runner=$build/vororuder-run
 link=/tmp/vororuder-bench-tty-$$
 user_home=$(mktemp -d /tmp/vororuder-bench-home-XXXXXX)
 mkdir -p "$user_home/run"
@@ -179,6 +182,17 @@ stop_busy() {
   busy_pid=
 }
 
+# real_time_threads PID: its threads at other than the normal policy, "NAME: POLICY PRIORITY"
+# joined by "; ", or "all threads SCHED_OTHER".
+real_time_threads() {
+  local task policy found=()
+  for task in /proc/"$1"/task/*; do
+    policy=$(chrt -p "${task##*/}" 2> /dev/null | sed 's/.*: //' | paste -sd' ')
+    [[ -z $policy || $policy == SCHED_OTHER* ]] || found+=("$(cat "$task/comm"): $policy")
+  done
+  if ((${#found[@]})); then (IFS=';'; echo "${found[*]}"); else echo "all threads SCHED_OTHER"; fi
+}
+
 # The time the host ran something else on the senders' virtual processor (steal in /proc/stat,
 # in clock ticks of 10 ms): a sender's stalls that the machine cannot show in its own trace. A
 # kernel without the field has no steal to tell.
@@ -235,26 +249,27 @@ run_driver() {
     --json "$run_dir/${name}_driver.json" > "$run_dir/${name}_driver.log" 2>&1
 }
 
-# tick_pair NAME STEP SECONDS WHO BUSY LIST COMMAND_BYTES: the program plays LIST (Auto, Loop,
-# CRC) at STEP; the reference sender sends COMMAND_BYTES-byte commands with the scheduling that
-# the program's tick had, reading the device's answers as the program does, and, as an extra row,
-# without answers. The three take turns, $turns rounds of SECONDS/$turns each, each turn at a
-# device of the sender's own started for it: the host has spells of late wake-ups that last
-# seconds, and taking turns lets them fall on all three alike where one sender's SECONDS in a
+# tick_pair NAME STEP SECONDS WHO BUSY LIST COMMAND_BYTES [runner]: the program plays LIST (Auto,
+# Loop, CRC) at STEP; the reference sender sends COMMAND_BYTES-byte commands with the scheduling
+# that the program's tick had, reading the device's answers as the program does, and, as an extra
+# row, without answers; with `runner`, vororuder-run plays LIST as the program does (--duration,
+# --crc), last in every round. They take turns, $turns rounds of SECONDS/$turns each, each turn
+# at a device of the sender's own started for it: the host has spells of late wake-ups that last
+# seconds, and taking turns lets them fall on all senders alike where one sender's SECONDS in a
 # row could have them alone. BUSY 1 adds the busy process to every turn. For sender KIND
-# (program, ref, ref_plain) and turn T: the device's figures in NAME_KIND_tT.json and .intervals,
-# the sender's in NAME_program_tT_driver.json or NAME_KIND_tT_sender.json, and CPU 0's steal at
-# the turn's start and end in NAME_KIND_tT_steal.json (a turn during which it rose was stalled by
-# the host; bench/report.py leaves its round out of the verdicts).
+# (program, ref, ref_plain, runner) and turn T: the device's figures in NAME_KIND_tT.json and
+# .intervals, the sender's in NAME_program_tT_driver.json or NAME_KIND_tT_sender.json (the
+# runner's: its --json), and CPU 0's steal at the turn's start and end in NAME_KIND_tT_steal.json
+# (a turn during which it rose was stalled by the host; bench/report.py leaves its round out of
+# the verdicts).
 tick_pair() {
   local name=$1 step=$2 seconds=$3 who=$4 busy=$5 list=$6 bytes=$7
   local turn_s=$((seconds / turns)) kind turn turn_name steal_at_start steal_at_end
-  local -a device chrt=()
-  note "run $run: $name: program and reference senders take $turns turns of $turn_s s," \
-    "Step $step ms"
+  local -a device chrt=() kinds=(program ref ref_plain "${@:8}")
+  note "run $run: $name: ${kinds[*]} take $turns turns of $turn_s s each, Step $step ms"
   link=$link-program write_driver_ini "$step" "$name"
   for ((turn = 1; turn <= turns; turn++)); do
-    for kind in program ref ref_plain; do
+    for kind in "${kinds[@]}"; do
       turn_name=${name}_${kind}_t$turn
       device=(--reply 'fixed:OK\r\n')
       [ "$kind" = ref_plain ] && device=()
@@ -291,6 +306,20 @@ sender_turn() {
     run_driver "$who" "$name" tick --duration "$seconds" --list "$list" || true
     return
   fi
+  if [ "$kind" = runner ]; then
+    # The settings and log folder of the program's turns (write_driver_ini), the device its own.
+    # Its JSON goes to standard output: the unprivileged user cannot write in $run_dir.
+    # Halfway through, its threads at a real-time policy, as the driver tells the program's.
+    as_user "$who"
+    "${as[@]}" "$runner" --list "$list" --settings "$driver.ini" --port "$link-$kind" \
+      --step "$step" --crc --duration "$seconds" --json - > "$run_dir/${name}_sender.json" \
+      2> "$run_dir/${name}_runner.log" &
+    local pid=$!
+    sleep "$(python3 -c "print($seconds / 2)")"
+    real_time_threads "$pid" > "$run_dir/${name}_scheduling.txt"
+    wait "$pid" || true
+    return
+  fi
   [ "$kind" = ref ] || sender=(--no-reader)
   as_user "$who"
   taskset -c "$sender_cpu" "${chrt[@]}" "${as[@]}" "$build/bench/ref_sender" "$link-$kind" \
@@ -314,7 +343,7 @@ measure_ticks() {
 measure_busy() {
   if ((is_root)); then
     tick_pair quiet_user 1 "$busy_s" user 0 "$PWD/bench/tick_list.cmd" 6
-    tick_pair busy_root 1 "$busy_s" root 1 "$PWD/bench/tick_list.cmd" 6
+    tick_pair busy_root 1 "$busy_s" root 1 "$PWD/bench/tick_list.cmd" 6 runner
   else
     note "not run as root: the run as root is skipped"
   fi
@@ -324,11 +353,20 @@ measure_busy() {
     tick_pair busy_user 1 "$busy_s" user 1 "$PWD/bench/tick_list.cmd" 6
   fi
   if realtimekit_start "$run_dir/realtimekit" "$user_name" 2> "$run_dir/realtimekit.log"; then
-    tick_pair busy_user_rtkit 1 "$busy_s" user 1 "$PWD/bench/tick_list.cmd" 6
+    tick_pair busy_user_rtkit 1 "$busy_s" user 1 "$PWD/bench/tick_list.cmd" 6 runner
     realtimekit_stop
   else
     note "no RealtimeKit here ($(cat "$run_dir/realtimekit.log")): its run is skipped"
   fi
+}
+
+# vororuder-run --once, $starts times as this script runs: from the fork that execs it to the
+# first byte of its first command at a terminal of bench/startup_probe's own, in startup.json.
+measure_startup() {
+  note "run $run: vororuder-run --once at Step 1, $starts starts timed to its first byte"
+  write_driver_ini 1 startup
+  "$build/bench/startup_probe" "$starts" "$runner" --list "$PWD/bench/tick_list.cmd" \
+    --settings "$driver.ini" --step 1 --once > "$run_dir/startup.json" 2> "$run_dir/startup.log"
 }
 
 # Step 1 with the longest list there is: 2000 lines of 255 bytes, 257 with the CRC.
@@ -527,6 +565,7 @@ for ((run = 1; run <= runs; run++)); do
   echo "{\"load_at_start\": \"$(load_average)\"}" > "$run_dir/load.json"
   measure_ticks
   measure_busy
+  measure_startup
   measure_long_list
   measure_receivers
   measure_kill

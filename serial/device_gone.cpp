@@ -3,25 +3,44 @@
 
 namespace vor {
 
+namespace {
+
+std::u16string NotAnsweringText(const SharedState& shared, long error)
+    VOR_REQUIRES(shared.m_listTextsLock) {
+  return FormatText("%sが応答しなくなりました (Error code: %ld)",
+                    ToUtf8(shared.PortShown()).c_str(), error);
+}
+
+}  // namespace
+
 void DlgCore::DeviceWentAway(int error) {
-  const std::u16string text = FormatText("%sが応答しなくなりました (Error code: %ld)",
-                                         ToUtf8(m_strPort).c_str(), static_cast<long>(error));
+  std::u16string text;
   {
     // Under the lock of the workers' pane texts, so that none posted after this replaces it.
-    std::lock_guard<std::mutex> hold(m_listTextsLock);
-    if (m_bDeviceGone.exchange(true)) return;
+    PiLock hold(m_shared.m_listTextsLock);
+    if (!m_shared.MarkDeviceGone()) return;
+    text = NotAnsweringText(m_shared, error);
     m_view.SetPaneText(0, text);
   }
   const std::uint64_t connection = m_nConnections.load();
   m_view.Post([this, connection, text] { OnDeviceGone(connection, text); });
 }
 
+// The device may have gone away meanwhile, found by a write: its message stays.
+void DlgCore::ReportReadFailure(long error) {
+  if (m_receiver.m_bRxFailureShown) return;
+  m_receiver.m_bRxFailureShown = true;
+  PiLock hold(m_shared.m_listTextsLock);
+  if (!m_shared.DeviceGoneShown()) m_view.SetPaneText(0, NotAnsweringText(m_shared, error));
+}
+
 // The timer is stopped here, not by the tick that found the device gone: a tick cannot wait for
 // its own timer. Until then the ticks return at once.
 void DlgCore::OnDeviceGone(std::uint64_t connection, const std::u16string& text) {
-  if (!m_bConnected || connection != m_nConnections.load()) return;
+  m_connection.m_windowThread.Claim();
+  if (!m_connection.m_bConnected || connection != m_nConnections.load()) return;
   m_timer.Stop();
-  m_uTimerID = 0;
+  m_connection.m_uTimerID = 0;
   m_view.ShowMessageBox(text + u"\n機器が戻ったら，切断してから接続し直してください．",
                         MessageIcon::Warning);
 }

@@ -18,15 +18,17 @@ void DlgCore::RecvThreadProc(DlgCore* dlg) {
   // An answer to each tick wakes this thread on the tick's processor; waiting there behind a
   // busy program, it would let that program keep the processor when the next tick is due.
   RequestShortTimeSlice();
+  dlg->m_receiver.m_receiverThread.Claim();
   for (;;) {
-    if (dlg->m_bDeviceGone.load()) return;
+    if (dlg->m_shared.DeviceGone()) return;
     if (dlg->m_hStopEvent.load(std::memory_order_acquire)) {
       dlg->ReadQueuedInput();
       return;
     }
-    const long got = dlg->m_hComm.Read(dlg->m_byRxRead.data(), dlg->m_byRxRead.size());
+    const long got =
+        dlg->m_hComm.Read(dlg->m_receiver.m_byRxRead.data(), dlg->m_receiver.m_byRxRead.size());
     if (got > 0) {
-      dlg->TakeReceivedBytes(dlg->m_byRxRead.data(), static_cast<std::size_t>(got));
+      dlg->TakeReceivedBytes(dlg->m_receiver.m_byRxRead.data(), static_cast<std::size_t>(got));
       continue;
     }
     // A device that went away answers no more: nothing is read for the rest of the connection.
@@ -44,32 +46,26 @@ void DlgCore::RecvThreadProc(DlgCore* dlg) {
 // What the device delivered before the disconnect belongs in the BIN log; only what waits now
 // is read, so a flood that goes on does not hold the disconnect up.
 void DlgCore::ReadQueuedInput() {
+  std::array<std::uint8_t, 256>& buffer = m_receiver.m_byRxRead;
   long left = m_hComm.QueuedInput();
   while (left > 0) {
-    const long got = m_hComm.ReadQueued(
-        m_byRxRead.data(), std::min(static_cast<std::size_t>(left), m_byRxRead.size()));
+    const long got =
+        m_hComm.ReadQueued(buffer.data(), std::min(static_cast<std::size_t>(left), buffer.size()));
     if (got <= 0) return;
-    TakeReceivedBytes(m_byRxRead.data(), static_cast<std::size_t>(got));
+    TakeReceivedBytes(buffer.data(), static_cast<std::size_t>(got));
     left -= got;
   }
 }
 
-// The device may have gone away meanwhile, found by a write: its message stays.
-void DlgCore::ReportReadFailure(long error) {
-  if (m_bRxFailureShown) return;
-  m_bRxFailureShown = true;
-  SetWorkerPaneText(
-      FormatText("%sが応答しなくなりました (Error code: %ld)", ToUtf8(m_strPort).c_str(), error));
-}
-
 void DlgCore::TakeReceivedBytes(const std::uint8_t* bytes, std::size_t n) {
   if (n == 0) return;
-  m_strRxText.Take(bytes, n, static_cast<std::uint32_t>(m_nLogLim), m_nLinefeed, m_nRxCount);
+  m_receiver.m_strRxText.Take(bytes, n, static_cast<std::uint32_t>(m_receiver.m_nLogLim),
+                              m_receiver.m_nLinefeed, m_receiver.m_nRxCount);
   // Only the newest view is ever seen: the window builds it when it shows it.
-  m_view.SetControlTextSource(IDC_RX_VIEW, m_strRxText);
-  m_rxRecords.bin.clear();
-  WriteByteRecords(bytes, n, m_rxRecords);
-  WriteLogRecords(m_rxRecords);
+  m_view.SetControlTextSource(IDC_RX_VIEW, m_receiver.m_strRxText);
+  m_receiver.m_rxRecords.bin.clear();
+  WriteByteRecords(bytes, n, m_receiver.m_rxRecords);
+  WriteLogRecords(m_receiver.m_rxRecords);
 }
 
 }  // namespace vor

@@ -9,19 +9,17 @@
 namespace vor::test {
 
 inline std::string SettingsText(const DlgCore& dlg) {
+  const Settings s = dlg.CurrentSettings();
   const auto line = [](const char* key, const std::string& value) {
     return std::string(key) + "=" + value + "\n";
   };
-  return line("Port", ToUtf8(dlg.m_strPort)) + line("BR", std::to_string(dlg.m_dwBaudRate)) +
-         line("PARITY", std::to_string(dlg.m_byParity)) +
-         line("STOPBIT", std::to_string(dlg.m_nStopBit)) +
-         line("FPAR", std::to_string(dlg.m_byFPar)) +
-         line("BYTESIZE", std::to_string(dlg.m_byByteSize)) +
-         line("Step", std::to_string(dlg.m_uStep)) + line("Path", ToUtf8(dlg.m_strLogPath)) +
-         line("RAWName", ToUtf8(dlg.m_strRawName)) + line("BINName", ToUtf8(dlg.m_strBinName)) +
-         line("Loglim", std::to_string(dlg.m_nLogLim)) +
-         line("Logheader", ToUtf8(dlg.m_strLogHeader)) +
-         line("Linefeed", std::to_string(dlg.m_nLinefeed)) + line("CID", ToUtf8(dlg.m_strCmd));
+  return line("Port", ToUtf8(s.port)) + line("BR", std::to_string(s.baudRate)) +
+         line("PARITY", std::to_string(s.parity)) + line("STOPBIT", std::to_string(s.stopBit)) +
+         line("FPAR", std::to_string(s.fPar)) + line("BYTESIZE", std::to_string(s.byteSize)) +
+         line("Step", std::to_string(s.step)) + line("Path", ToUtf8(s.logPath)) +
+         line("RAWName", ToUtf8(s.rawName)) + line("BINName", ToUtf8(s.binName)) +
+         line("Loglim", std::to_string(s.logLim)) + line("Logheader", ToUtf8(s.logHeader)) +
+         line("Linefeed", std::to_string(s.linefeed)) + line("CID", ToUtf8(s.cmd));
 }
 
 }  // namespace vor::test

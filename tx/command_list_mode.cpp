@@ -45,20 +45,12 @@ void LoadChosenFile(DlgCore& dlg, const std::string& path) {
       load.outcome == CommandListOutcome::kTruncated
           ? FormatText("最大読込み可能行数を超えました．< %ld", static_cast<long>(kMaxCmdLines))
           : std::u16string();
-  std::unique_lock<std::mutex> texts(dlg.m_listTextsLock);
   {
-    PiLock hold(dlg.m_lock);
-    dlg.m_byCmdList.swap(load.list.rows);
-    dlg.m_byCmdLen.swap(load.list.lengths);
-    dlg.m_nCmdCount = load.list.count;
-    dlg.m_nCmdIndex = 0;
-    dlg.m_bAutoMode = 0;
-    dlg.m_strCmdFile.swap(member_file);
-    ++dlg.m_nListGeneration;
+    PiLock texts(dlg.m_shared.m_listTextsLock);
+    dlg.m_shared.ReplaceList(load.list, member_file);
+    dlg.m_view.SetControlText(IDC_CMD_LINE, line_text);
+    dlg.m_view.SetPaneText(0, loaded_text);
   }
-  dlg.m_view.SetControlText(IDC_CMD_LINE, line_text);
-  dlg.m_view.SetPaneText(0, loaded_text);
-  texts.unlock();
   dlg.m_view.SetControlText(IDC_CMD_FILE, file);
   if (!truncated_text.empty()) dlg.m_view.ShowMessageBox(truncated_text, MessageIcon::None);
 }
@@ -78,22 +70,11 @@ void DlgCore::OnBrowseCmdFile() {
   m_view.UpdateData(false);
 }
 
-void DlgCore::OnManualMode() {
-  PiLock hold(m_lock);
-  m_nMode = 0;
-  m_bAutoMode = 0;
-}
+void DlgCore::OnManualMode() { m_shared.SetManualMode(); }
 
 // Auto mode needs a chosen file, not a non-empty list: an empty list simply sends nothing.
 void DlgCore::OnAutoMode() {
-  bool have_file = false;
-  {
-    PiLock hold(m_lock);
-    have_file = !m_strCmdFile.empty();
-    m_nMode = have_file ? 1 : 0;
-    m_bAutoMode = have_file ? 1 : 0;
-  }
-  if (!have_file) {
+  if (!m_shared.SetAutoMode()) {
     m_view.ShowMessageBox(u"コマンドファイルが読み込まれていません", MessageIcon::Warning);
   }
   m_view.UpdateData(false);

@@ -1,5 +1,3 @@
-#include <cstring>
-
 #include "app/dlg_core.h"
 #include "log/now_text.h"
 #include "tx/hex_list.h"
@@ -8,16 +6,13 @@
 namespace vor {
 
 void DlgCore::OnSend() {
+  m_connection.m_windowThread.Claim();
   m_view.UpdateData(true);
   // A command staged for a device that went away would be logged but never go out; pane 0
   // keeps telling why.
-  if (!m_bConnected || m_bDeviceGone) return;
+  if (!m_connection.m_bConnected || m_shared.DeviceGone()) return;
 
-  std::u16string command;
-  {
-    PiLock hold(m_lock);
-    command = m_strCmd;
-  }
+  const std::u16string command = m_shared.Values().cmd;
   // Parsed aside first: a refused command must not touch a staging still waiting for its tick.
   std::array<std::uint8_t, kMaxHexItems> bytes{};
   const int count = ParseHexList(command, bytes.data());
@@ -28,23 +23,12 @@ void DlgCore::OnSend() {
   }
 
   const std::u16string tx_time = FormatNowText(0);
-  double elapsed_ms = 0.0;
-  {
-    PiLock hold(m_lock);
-    elapsed_ms = m_dElapsedMs;
-  }
+  const double elapsed_ms = m_shared.Values().elapsed_ms;
   const std::u16string sent_text = FormatSentBytes(bytes.data(), static_cast<std::size_t>(count));
   const LogRecords records = TransmissionRecords(sent_text, elapsed_ms, tx_time);
-  {
-    PiLock hold(m_lock);
-    std::memcpy(m_byTxBuf.data(), bytes.data(), static_cast<std::size_t>(count));
-    m_nTxLen = count;
-    m_bTxPending = 1;
-    ++m_nTxStagings;
-    // Handed over in the hold that stages it: otherwise a tick could send it and the next tick
-    // log its own line first.
-    WriteLogRecords(records);
-  }
+  // Handed over in the hold that stages it: otherwise a tick could send it and the next tick log
+  // its own line first.
+  m_shared.StageCommand(bytes.data(), count, [&] { WriteLogRecords(records); });
   m_view.SetPaneText(0, sent_text + u"を送信しました");
 }
 

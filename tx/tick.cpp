@@ -6,24 +6,13 @@
 #include "log/log_record.h"
 #include "log/now_text.h"
 #include "platform/monotonic_counter.h"
-#include "tx/hex_list.h"
 #include "tx/sent_bytes.h"
+#include "tx/tx_job.h"
 #include "tx/write_report.h"
 
 namespace vor {
 
 namespace {
-
-// What one tick sends, taken from the shared state in one hold of the lock and written from
-// this private copy, so a staging made meanwhile never alters the bytes of a write in progress.
-struct TxJob {
-  enum class Kind : std::uint8_t { kNone, kManual, kAuto } kind = Kind::kNone;
-  std::array<std::uint8_t, 512> bytes{};
-  std::size_t count = 0;
-  std::uint64_t staging = 0;          // manual: which staging this is
-  std::uint32_t line = 0;             // auto: index of the list line
-  std::uint64_t list_generation = 0;  // auto: the list it was taken from
-};
 
 // What a tick hands to the log writer, followed by the bytes that went out: the writer's thread
 // turns it into the records and the texts, so the tick itself formats nothing.
@@ -51,42 +40,15 @@ std::string_view BytesOf(const void* data, std::size_t n) {
 // copies alone (and which inherits priority), writes, and allocates nothing.
 void DlgCore::OnTimerTick() {
   // A device that went away gets nothing more: no write, record, count or interval.
-  if (m_bDeviceGone.load()) return;
+  if (m_shared.DeviceGone()) return;
   // The bound members are kept current by the window, so the tick reads them without waiting.
-  m_liNow = ReadMonotonicCounter();
-  m_liFreq = MonotonicCounterFrequency();
+  m_tick.m_liNow = ReadMonotonicCounter();
+  m_tick.m_liFreq = MonotonicCounterFrequency();
   const auto sent_at = std::chrono::system_clock::now();
-  TxJob job;
   double elapsed_ms = 0.0;
-  {
-    PiLock hold(m_lock);
-    m_dElapsedMs = static_cast<double>(m_liNow - m_liStart) * 1000.0 / static_cast<double>(m_liFreq);
-    elapsed_ms = m_dElapsedMs;
-    if (m_bTxPending != 0) {
-      job.kind = TxJob::Kind::kManual;
-      job.count = static_cast<std::size_t>(m_nTxLen);
-      std::memcpy(job.bytes.data(), m_byTxBuf.data(), job.count);
-      job.staging = m_nTxStagings;
-    } else if (m_bAutoMode == 1 && m_nCmdCount != 0) {
-      if (m_nCmdIndex >= m_nCmdCount && m_bLoop != 0) m_nCmdIndex = 0;
-      if (m_nCmdIndex < m_nCmdCount) {
-        job.kind = TxJob::Kind::kAuto;
-        job.line = m_nCmdIndex;
-        job.list_generation = m_nListGeneration;
-        job.count = m_byCmdLen[job.line];
-        std::memcpy(job.bytes.data(), m_byCmdList[job.line].data(), job.count);
-        if (m_bAddCrc != 0) {
-          const std::uint16_t crc = CalcCrc16(job.bytes.data(), static_cast<int>(job.count));
-          job.bytes[job.count++] = static_cast<std::uint8_t>(crc & 0xFF);
-          job.bytes[job.count++] = static_cast<std::uint8_t>(crc >> 8);
-        }
-        // Advanced here, in the same hold, so a list loaded during the write starts at its line 1.
-        m_nCmdIndex = job.line + 1;
-      }
-    }
-  }
-  m_dIntervalMs = elapsed_ms - m_dPrevElapsedMs;
-  m_dPrevElapsedMs = elapsed_ms;
+  const TxJob job = m_shared.TakeTickJob(m_tick.m_liNow, m_tick.m_liFreq, elapsed_ms);
+  m_tick.m_dIntervalMs = elapsed_ms - m_tick.m_dPrevElapsedMs;
+  m_tick.m_dPrevElapsedMs = elapsed_ms;
 
   WriteResult result;
   if (job.kind != TxJob::Kind::kNone) result = m_hComm.Write(job.bytes.data(), job.count);
@@ -97,21 +59,13 @@ void DlgCore::OnTimerTick() {
   // it waits for the next connection.
   if (job.kind != TxJob::Kind::kNone && result.written == 0 &&
       (device_gone || m_hComm.WritesAborted())) {
-    PiLock hold(m_lock);
-    if (job.kind == TxJob::Kind::kAuto && job.list_generation == m_nListGeneration &&
-        m_nCmdIndex == job.line + 1) {
-      m_nCmdIndex = job.line;
-    }
+    m_shared.PutBackUnsent(job);
     return;
   }
-  if (job.kind == TxJob::Kind::kManual) {
-    PiLock hold(m_lock);
-    // A staging made during the write stays pending for the next tick.
-    if (m_nTxStagings == job.staging) m_bTxPending = 0;
-  }
+  if (job.kind == TxJob::Kind::kManual) m_shared.EndStaging(job.staging);
 
   const TickReport report{job.kind,
-                          m_dIntervalMs,
+                          m_tick.m_dIntervalMs,
                           elapsed_ms,
                           sent_at.time_since_epoch().count(),
                           job.list_generation,
@@ -136,14 +90,14 @@ void DlgCore::ReportTick(std::string_view payload, LogTaskOutput& out) {
   std::memcpy(&report, payload.data(), sizeof report);
   const auto* sent = reinterpret_cast<const std::uint8_t*>(payload.data() + sizeof report);
   m_view.SetControlText(IDC_INTERVAL, FormatText("%2.1f", report.interval_ms));
-  if (report.skipped_deadlines != m_nSkippedShown) {
-    m_nSkippedShown = report.skipped_deadlines;
-    m_view.SetControlTip(IDC_INTERVAL, IntervalTipText(m_nSkippedShown, report.scheduling));
+  if (report.skipped_deadlines != m_writer.m_nSkippedShown) {
+    m_writer.m_nSkippedShown = report.skipped_deadlines;
+    m_view.SetControlTip(IDC_INTERVAL,
+                         IntervalTipText(m_writer.m_nSkippedShown, report.scheduling));
   }
   const std::u16string failure = DescribeFailedWrite({report.written, report.error}, report.count);
   if (report.kind == TxJob::Kind::kManual) {
-    std::lock_guard<std::mutex> hold(m_listTextsLock);
-    if (!failure.empty() && !m_bDeviceGone) m_view.SetPaneText(0, failure);
+    if (!failure.empty()) m_shared.SetPaneUnlessDeviceGone(m_view, failure);
     return;
   }
   if (report.kind != TxJob::Kind::kAuto) return;
@@ -159,9 +113,9 @@ void DlgCore::ReportTick(std::string_view payload, LogTaskOutput& out) {
   std::u16string line = FormatText("%ld", static_cast<long>(report.line) + 1);
   // Shown only while its list is still the current one, in the same hold as the check, so it
   // never overwrites what the loading of a newer list showed.
-  std::lock_guard<std::mutex> hold(m_listTextsLock);
-  if (report.list_generation != m_nListGeneration) return;
-  if (!m_bDeviceGone) m_view.SetPaneText(0, std::move(pane));
+  PiLock hold(m_shared.m_listTextsLock);
+  if (!m_shared.IsCurrentList(report.list_generation)) return;
+  if (!m_shared.DeviceGoneShown()) m_view.SetPaneText(0, std::move(pane));
   m_view.SetControlText(IDC_CMD_LINE, std::move(line));
 }
 

@@ -54,29 +54,33 @@ int main(int argc, char** argv) {
   SilentView view;
   vor::DlgCore dlg(view);
   dlg.SetStartValues();
-  dlg.m_strPort = vor::FromUtf8(argv[1]);
-  dlg.m_dwBaudRate = 115200;
-  dlg.m_byByteSize = 8;
-  dlg.m_nStopBit = 0;
-  dlg.m_uStep = static_cast<std::uint32_t>(std::atoi(argv[2]));
-  dlg.m_strLogPath = vor::FromUtf8(argv[4]);
-  dlg.m_strRawName = u"RAW_";
-  dlg.m_strBinName = u"BIN_";
-  dlg.m_strLogHeader = u"# vororuder bench";
-  {
-    vor::PiLock hold(dlg.m_lock);
-    for (std::uint32_t line = 0; line < 16; ++line) {
-      for (std::uint8_t k = 0; k < 4; ++k) dlg.m_byCmdList[line][k] = static_cast<std::uint8_t>(line * 16 + k + 1);
-      dlg.m_byCmdLen[line] = 4;
+  vor::Settings settings;
+  settings.port = vor::FromUtf8(argv[1]);
+  settings.baudRate = 115200;
+  settings.byteSize = 8;
+  settings.stopBit = 0;
+  settings.step = static_cast<std::uint32_t>(std::atoi(argv[2]));
+  settings.logPath = vor::FromUtf8(argv[4]);
+  settings.logHeader = u"# vororuder bench";
+  dlg.LoadSettings(settings);
+  vor::CommandList list;
+  for (std::uint32_t line = 0; line < 16; ++line) {
+    for (std::uint8_t k = 0; k < 4; ++k) {
+      list.rows[line][k] = static_cast<std::uint8_t>(line * 16 + k + 1);
     }
-    dlg.m_nCmdCount = 16;
-    dlg.m_bLoop = 1;
-    dlg.m_bAddCrc = 1;
-    dlg.m_nMode = 1;
-    dlg.m_bAutoMode = 1;
+    list.lengths[line] = 4;
   }
+  list.count = 16;
+  {
+    std::u16string file = u"bench.cmd";
+    vor::PiLock texts(dlg.m_shared.m_listTextsLock);
+    dlg.m_shared.ReplaceList(list, file);
+  }
+  dlg.m_shared.StoreBoundCheck(IDC_LOOP, 1);
+  dlg.m_shared.StoreBoundCheck(IDC_ADD_CRC, 1);
+  dlg.m_shared.SetAutoMode();
   dlg.OnConnect();
-  if (!dlg.m_bConnected) return 1;
+  if (!dlg.IsConnected()) return 1;
   Sleep(static_cast<DWORD>(std::atoi(argv[3])) * 1000);
   dlg.OnDisconnect();
   view.RunPosted();

@@ -30,7 +30,7 @@ TEST(OutOfMemory, CommandListLoadShowsAMessageAndKeepsTheList) {
   const std::string previous = WriteFile(folder, "previous.cmd", "12,34\n");
   view.SetNextChoice(previous);
   dlg.OnBrowseCmdFile();
-  dlg.m_bAutoMode = 1;
+  dlg.m_shared.SetAutoMode();
 
   view.SetNextChoice(WriteFile(folder, "next.cmd", "56\n78\n"));
   {
@@ -39,11 +39,13 @@ TEST(OutOfMemory, CommandListLoadShowsAMessageAndKeepsTheList) {
     dlg.OnBrowseCmdFile();
     EXPECT_GT(test::FailingLargeAllocations::Refused(), 0);
   }
-  EXPECT_EQ(dlg.m_nCmdCount, 1u);
-  EXPECT_EQ(dlg.m_byCmdLen[0], 2);
-  EXPECT_EQ(dlg.m_byCmdList[0][1], 0x34);
-  EXPECT_EQ(dlg.m_bAutoMode, 1);
-  EXPECT_EQ(dlg.m_strCmdFile, FromUtf8(previous));
+  const SharedValues values = dlg.m_shared.Values();
+  EXPECT_EQ(values.cmd_count, 1u);
+  const CommandList list = dlg.m_shared.ListCopy();
+  EXPECT_EQ(list.lengths[0], 2);
+  EXPECT_EQ(list.rows[0][1], 0x34);
+  EXPECT_EQ(values.auto_mode, 1);
+  EXPECT_EQ(values.cmd_file, FromUtf8(previous));
   EXPECT_EQ(view.PaneHistory(0).size(), 1u);
   ASSERT_EQ(view.Messages().size(), 1u);
   EXPECT_EQ(view.Messages()[0].text,

@@ -96,11 +96,8 @@ TEST_F(AllAtOnceTest, LogsHoldEveryByteAndEveryTransmissionInOrder) {
 
   view.SetNextChoice(list_a);
   dlg.OnBrowseCmdFile();
-  {
-    PiLock hold(dlg.m_lock);
-    dlg.m_bAddCrc = 1;
-    dlg.m_bLoop = 1;
-  }
+  dlg.m_shared.StoreBoundCheck(IDC_ADD_CRC, 1);
+  dlg.m_shared.StoreBoundCheck(IDC_LOOP, 1);
   dlg.OnAutoMode();
   SetCommandText(u"61,62");
   Connect(1);
@@ -128,7 +125,7 @@ TEST_F(AllAtOnceTest, LogsHoldEveryByteAndEveryTransmissionInOrder) {
   const auto end = std::chrono::steady_clock::now() + milliseconds(1500);
   for (int round = 0; std::chrono::steady_clock::now() < end; ++round) {
     dlg.OnSend();
-    ASSERT_TRUE(WaitFor([&] { return Shared(dlg.m_bTxPending) == 0; }));
+    ASSERT_TRUE(WaitFor([&] { return dlg.m_shared.Values().tx_pending == 0; }));
     if (round % 5 == 4) {
       view.SetNextChoice(round % 10 == 4 ? list_b : list_a);
       dlg.OnBrowseCmdFile();
@@ -145,10 +142,7 @@ TEST_F(AllAtOnceTest, LogsHoldEveryByteAndEveryTransmissionInOrder) {
     const std::u16string shown = view.Control(IDC_RX_VIEW);
     return !shown.empty() && shown[0] == static_cast<char16_t>(flood.back());
   }));
-  {
-    PiLock hold(dlg.m_lock);
-    dlg.m_bAutoMode = 0;
-  }
+  dlg.OnManualMode();
   for (Bytes got; !(got = pty.ReadExactly(1 << 20, milliseconds(300))).empty();) {
     wire.insert(wire.end(), got.begin(), got.end());
   }
@@ -156,7 +150,7 @@ TEST_F(AllAtOnceTest, LogsHoldEveryByteAndEveryTransmissionInOrder) {
   EXPECT_EQ(view.Pane(0).find(u"書き込めなかった"), std::u16string::npos) << "nothing lost";
 
   // The RAW log: whole records of the known commands.
-  const std::string raw = ReadFileBytes(ToUtf8(dlg.m_strRawFile));
+  const std::string raw = ReadFileBytes(ToUtf8(dlg.RawFile()));
   ASSERT_EQ(raw.substr(0, 3), "#\r\n");
   const auto records = ParseRaw(raw, commands);
   ASSERT_TRUE(records) << "the RAW log is not a sequence of whole records";
@@ -185,7 +179,7 @@ TEST_F(AllAtOnceTest, LogsHoldEveryByteAndEveryTransmissionInOrder) {
   EXPECT_EQ(at, wire.size()) << "the line carried more than the records";
 
   // The BIN log: the flood in order, with the stamp of each record in the RAW log's order.
-  const std::string bin = ReadFileBytes(ToUtf8(dlg.m_strBinFile));
+  const std::string bin = ReadFileBytes(ToUtf8(dlg.BinFile()));
   std::string received;
   std::vector<std::string> stamps;
   for (std::size_t i = 0; i < bin.size();) {

@@ -18,6 +18,7 @@
 #include "app/dlg_core.h"
 #include "app/text.h"
 #include "platform/file_system.h"
+#include "support/dlg_state.h"
 #include "support/os_expectations.h"
 #include "support/utf8_folder.h"
 #include "support/temp_folder.h"
@@ -60,9 +61,9 @@ class LockCheckingView : public test::FakeView {
     if (dlg == nullptr) return;
     bool free = false;
     std::thread([&] {
-      if (dlg->m_lock.try_lock()) {
+      if (dlg->m_shared.m_lock.try_lock()) {
         free = true;
-        dlg->m_lock.unlock();
+        dlg->m_shared.m_lock.unlock();
       }
     }).join();
     if (!free) ++calls_under_lock;
@@ -82,10 +83,10 @@ struct Window {
     dlg.OnBrowseCmdFile();
   }
   std::vector<Command> List() {
-    PiLock hold(dlg.m_lock);
+    const CommandList shared = dlg.m_shared.ListCopy();
     std::vector<Command> list;
-    for (std::uint32_t i = 0; i < dlg.m_nCmdCount; ++i) {
-      list.emplace_back(dlg.m_byCmdList[i].begin(), dlg.m_byCmdList[i].begin() + dlg.m_byCmdLen[i]);
+    for (std::uint32_t i = 0; i < shared.count; ++i) {
+      list.emplace_back(shared.rows[i].begin(), shared.rows[i].begin() + shared.lengths[i]);
     }
     return list;
   }
@@ -170,20 +171,17 @@ TEST(CommandList, LoadsEachFileAsANewList) {
     test::TempFolder folder;
     const std::string path = WriteFile(folder, "list.cmd", c.bytes);
     Window w;
-    {
-      // Auto transmission running from another list.
-      PiLock hold(w.dlg.m_lock);
-      w.dlg.m_nMode = 1;
-      w.dlg.m_bAutoMode = 1;
-      w.dlg.m_nCmdIndex = 7;
-    }
+    // Auto transmission running from another list.
+    test::PutList(w.dlg, {}, u"other.cmd");
+    w.dlg.m_shared.SetAutoMode();
+    w.dlg.m_shared.SetListPosition(7);
     w.Browse(path);
 
     EXPECT_EQ(w.List(), c.commands);
-    EXPECT_EQ(w.dlg.m_nCmdIndex, 0u);
-    EXPECT_EQ(w.dlg.m_bAutoMode, 0);
-    EXPECT_EQ(w.dlg.m_nMode, 1);
-    EXPECT_EQ(w.dlg.m_strCmdFile, FromUtf8(path));
+    EXPECT_EQ(w.dlg.m_shared.Values().cmd_index, 0u);
+    EXPECT_EQ(w.dlg.m_shared.Values().auto_mode, 0);
+    EXPECT_EQ(w.dlg.m_shared.Values().mode, 1);
+    EXPECT_EQ(w.dlg.m_shared.Values().cmd_file, FromUtf8(path));
     EXPECT_EQ(w.view.Control(IDC_CMD_FILE), FromUtf8(path));
     EXPECT_EQ(w.view.Control(IDC_CMD_LINE), u"1");
     EXPECT_EQ(w.view.Pane(0), FormatText("コマンドリストを読み込みました  行数:%zu",
@@ -311,21 +309,17 @@ TEST(CommandList, RefusedOrCancelledLoadLeavesEverythingAsItWas) {
     const std::string previous = WriteFile(folder, "previous.cmd", "12,34\n56\n");
     Window w;
     w.Browse(previous);
-    {
-      PiLock hold(w.dlg.m_lock);
-      w.dlg.m_nMode = 1;
-      w.dlg.m_bAutoMode = 1;
-      w.dlg.m_nCmdIndex = 1;
-    }
+    w.dlg.m_shared.SetAutoMode();
+    w.dlg.m_shared.SetListPosition(1);
     const std::optional<std::string> chosen = c.choose(folder);
     const int updates = w.view.UpdateDataCalls(false);
     w.Browse(chosen);
 
     EXPECT_EQ(w.List(), (std::vector<Command>{{0x12, 0x34}, {0x56}}));
-    EXPECT_EQ(w.dlg.m_nCmdIndex, 1u);
-    EXPECT_EQ(w.dlg.m_bAutoMode, 1);
-    EXPECT_EQ(w.dlg.m_nMode, 1);
-    EXPECT_EQ(w.dlg.m_strCmdFile, FromUtf8(previous));
+    EXPECT_EQ(w.dlg.m_shared.Values().cmd_index, 1u);
+    EXPECT_EQ(w.dlg.m_shared.Values().auto_mode, 1);
+    EXPECT_EQ(w.dlg.m_shared.Values().mode, 1);
+    EXPECT_EQ(w.dlg.m_shared.Values().cmd_file, FromUtf8(previous));
     EXPECT_EQ(w.view.ControlHistory(IDC_CMD_FILE), std::vector<std::u16string>{FromUtf8(previous)});
     EXPECT_EQ(w.view.ControlHistory(IDC_CMD_LINE).size(), 1u);
     EXPECT_EQ(w.view.PaneHistory(0).size(), 1u);
@@ -365,12 +359,12 @@ TEST(CommandList, TickNeverSeesAPartlyReadList) {
     // What a tick would look at, under the same lock.
     for (bool last = false; !last;) {
       last = loaded.load();
-      PiLock hold(w.dlg.m_lock);
-      const auto& rows = w.dlg.m_byCmdList;
-      const auto& lens = w.dlg.m_byCmdLen;
-      const bool old_list = w.dlg.m_nCmdCount == 2 && lens[0] == 2 && rows[0][0] == 0x12 &&
+      const CommandList list = w.dlg.m_shared.ListCopy();
+      const auto& rows = list.rows;
+      const auto& lens = list.lengths;
+      const bool old_list = list.count == 2 && lens[0] == 2 && rows[0][0] == 0x12 &&
                             rows[0][1] == 0x34 && lens[1] == 1 && rows[1][0] == 0x56;
-      const bool new_list = w.dlg.m_nCmdCount == 2000 && lens[0] == 2 && rows[0][1] == 0x00 &&
+      const bool new_list = list.count == 2000 && lens[0] == 2 && rows[0][1] == 0x00 &&
                             lens[1999] == 2 && rows[1999][0] == 0x07 && rows[1999][1] == 0xCF;
       if (!old_list && !new_list) ++torn;
     }
@@ -384,10 +378,10 @@ TEST(CommandList, TickNeverSeesAPartlyReadList) {
 
 TEST(CommandListMode, AutoWithoutAChosenFileWarnsAndStaysManual) {
   Window w;
-  w.dlg.m_nMode = 1;  // the radio as the operator clicked it
+  w.dlg.m_shared.StoreBoundMode(1);  // the radio as the operator clicked it
   w.dlg.OnAutoMode();
-  EXPECT_EQ(w.dlg.m_nMode, 0);
-  EXPECT_EQ(w.dlg.m_bAutoMode, 0);
+  EXPECT_EQ(w.dlg.m_shared.Values().mode, 0);
+  EXPECT_EQ(w.dlg.m_shared.Values().auto_mode, 0);
   EXPECT_EQ(w.view.UpdateDataCalls(false), 1);
   const std::vector<test::ShownMessage> messages = w.view.Messages();
   ASSERT_EQ(messages.size(), 1u);
@@ -401,12 +395,12 @@ TEST(CommandListMode, AutoAfterALoadResumesAtTheSameLineEvenWithAnEmptyList) {
     test::TempFolder folder;
     Window w;
     w.Browse(WriteFile(folder, "list.cmd", bytes));
-    w.dlg.m_nCmdIndex = 2;
+    w.dlg.m_shared.SetListPosition(2);
     const int updates = w.view.UpdateDataCalls(false);
     w.dlg.OnAutoMode();
-    EXPECT_EQ(w.dlg.m_nMode, 1);
-    EXPECT_EQ(w.dlg.m_bAutoMode, 1);
-    EXPECT_EQ(w.dlg.m_nCmdIndex, 2u);
+    EXPECT_EQ(w.dlg.m_shared.Values().mode, 1);
+    EXPECT_EQ(w.dlg.m_shared.Values().auto_mode, 1);
+    EXPECT_EQ(w.dlg.m_shared.Values().cmd_index, 2u);
     EXPECT_EQ(w.view.UpdateDataCalls(false), updates + 1);
     EXPECT_TRUE(w.view.Messages().empty());
   }
@@ -417,12 +411,12 @@ TEST(CommandListMode, ManualSwitchesAutoOffAndNothingElse) {
   Window w;
   w.Browse(WriteFile(folder, "list.cmd", "12\n34\n56\n"));
   w.dlg.OnAutoMode();
-  w.dlg.m_nCmdIndex = 2;
+  w.dlg.m_shared.SetListPosition(2);
   const int updates = w.view.UpdateDataCalls(false);
   w.dlg.OnManualMode();
-  EXPECT_EQ(w.dlg.m_nMode, 0);
-  EXPECT_EQ(w.dlg.m_bAutoMode, 0);
-  EXPECT_EQ(w.dlg.m_nCmdIndex, 2u);
+  EXPECT_EQ(w.dlg.m_shared.Values().mode, 0);
+  EXPECT_EQ(w.dlg.m_shared.Values().auto_mode, 0);
+  EXPECT_EQ(w.dlg.m_shared.Values().cmd_index, 2u);
   EXPECT_EQ(w.List().size(), 3u);
   EXPECT_EQ(w.view.UpdateDataCalls(false), updates);
   EXPECT_TRUE(w.view.Messages().empty());

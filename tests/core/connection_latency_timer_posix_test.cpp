@@ -13,8 +13,9 @@ class ConnectionLatencyTimerTest : public ConnectedFixture {
  protected:
   void SetUp() override {
     ConnectedFixture::SetUp();
-    dlg.m_strSettingsTip = u"設定ファイル: /etc/vororuder.ini";
-    dlg.m_latencyTimer = UsbLatencyTimerReader(sys.path());
+    dlg.m_connection.m_windowThread.Claim();  // the test is the window's thread
+    dlg.m_connection.m_strSettingsTip = u"設定ファイル: /etc/vororuder.ini";
+    dlg.m_connection.m_latencyTimer = UsbLatencyTimerReader(sys.path());
   }
 
   // The driver's file for the pseudo-terminal, as ftdi_sio would show it for its adapter.

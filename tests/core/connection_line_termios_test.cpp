@@ -24,11 +24,13 @@ class LineSettingsTest : public ConnectedFixture, public testing::WithParamInter
 
 TEST_P(LineSettingsTest, ReadBackFromTheDevice) {
   const LineCase& c = GetParam();
-  dlg.m_dwBaudRate = c.baud;
-  dlg.m_byByteSize = c.byte_size;
-  dlg.m_byParity = c.parity;
-  dlg.m_nStopBit = c.stop_bit;
-  dlg.m_byFPar = c.fpar;
+  ChangeSettings(dlg, [&](Settings& s) {
+    s.baudRate = c.baud;
+    s.byteSize = c.byte_size;
+    s.parity = c.parity;
+    s.stopBit = c.stop_bit;
+    s.fPar = c.fpar;
+  });
   Connect(1000);
   LineSettings held;
   ASSERT_TRUE(dlg.m_hComm.GetState(held));
@@ -65,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
                  u"BYTESIZE: 5 → 8\nPARITY: 4 → 0\nFPAR: 1 → 2"}));
 
 TEST_F(ConnectionTermiosTest, ArbitraryBaudRateIsTaken) {
-  dlg.m_dwBaudRate = 250000;
+  ChangeSettings(dlg, [&](Settings& s) { s.baudRate = 250000; });
   Connect(1000);
   LineSettings actual;
   ASSERT_TRUE(dlg.m_hComm.GetState(actual));

@@ -14,6 +14,7 @@
 
 #include "app/dlg_core.h"
 #include "app/text.h"
+#include "support/dlg_state.h"
 #include "support/fake_view.h"
 #include "support/pty_pair.h"
 #include "support/temp_folder.h"
@@ -27,13 +28,13 @@ std::u16string ConnectFailure(const std::string& port) {
   FakeView view;
   DlgCore dlg(view);
   dlg.SetStartValues();
-  dlg.m_strPort = FromUtf8(port);
+  ChangeSettings(dlg, [&](Settings& s) { s.port = FromUtf8(port); });
   auto connecting = std::async(std::launch::async, [&dlg] { dlg.OnConnect(); });
   if (connecting.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
     ADD_FAILURE() << port << ": connecting blocks";
     std::abort();  // the thread cannot be abandoned with dlg on this stack
   }
-  EXPECT_EQ(dlg.m_bConnected, 0) << port;
+  EXPECT_FALSE(dlg.IsConnected()) << port;
   EXPECT_FALSE(dlg.m_hComm.IsOpen()) << port;
   EXPECT_TRUE(view.PaneHistory(1).empty()) << port;
   const auto messages = view.Messages();
@@ -85,7 +86,7 @@ std::string UnprivilegedConnectFailure(const std::string& port) {
     FakeView view;
     DlgCore dlg(view);
     dlg.SetStartValues();
-    dlg.m_strPort = FromUtf8(port);
+    ChangeSettings(dlg, [&](Settings& s) { s.port = FromUtf8(port); });
     dlg.OnConnect();
     const auto messages = view.Messages();
     const std::string text = messages.size() == 1 ? ToUtf8(messages[0].text) : "no single message";

@@ -6,6 +6,7 @@
 #include "app/dlg_core.h"
 #include "app/text.h"
 #include "platform/file_system.h"
+#include "support/dlg_state.h"
 #include "support/fake_view.h"
 
 namespace vor::test {
@@ -15,9 +16,9 @@ std::u16string ConnectFailure(const std::u16string& port) {
   FakeView view;
   DlgCore dlg(view);
   dlg.SetStartValues();
-  dlg.m_strPort = port;
+  ChangeSettings(dlg, [&](Settings& s) { s.port = port; });
   dlg.OnConnect();
-  EXPECT_EQ(dlg.m_bConnected, 0);
+  EXPECT_FALSE(dlg.IsConnected());
   EXPECT_FALSE(dlg.m_hComm.IsOpen());
   EXPECT_TRUE(view.PaneHistory(1).empty());
   const auto messages = view.Messages();

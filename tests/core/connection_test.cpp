@@ -20,8 +20,8 @@ class ConnectionTest : public ConnectedFixture {};
 
 TEST_F(ConnectionTest, ConnectShowsPortAndLogMessageAndReceives) {
   Connect(1000);
-  EXPECT_EQ(view.Pane(1), dlg.m_strPort);
-  EXPECT_EQ(view.PaneHistory(0).front(), dlg.m_strPort + u"に接続しました");
+  EXPECT_EQ(view.Pane(1), dlg.CurrentSettings().port);
+  EXPECT_EQ(view.PaneHistory(0).front(), dlg.CurrentSettings().port + u"に接続しました");
   EXPECT_EQ(view.Pane(0).rfind(u"ログファイルを生成しました．", 0), 0u);
   EXPECT_TRUE(view.Messages().empty());
 
@@ -30,16 +30,18 @@ TEST_F(ConnectionTest, ConnectShowsPortAndLogMessageAndReceives) {
 }
 
 TEST_F(ConnectionTest, ConnectingTwiceKeepsOneConnection) {
+  dlg.m_connection.m_windowThread.Claim();  // the test is the window's thread
   Connect(1000);
-  const auto* receiver = dlg.m_pRecvThread.get();
+  const auto* receiver = dlg.m_connection.m_pRecvThread.get();
   const auto panes = view.PaneHistory(0).size();
   dlg.OnConnect();
-  EXPECT_EQ(dlg.m_pRecvThread.get(), receiver);
+  EXPECT_EQ(dlg.m_connection.m_pRecvThread.get(), receiver);
   EXPECT_EQ(view.PaneHistory(0).size(), panes);
   EXPECT_TRUE(view.Messages().empty());
 }
 
 TEST_F(ConnectionTest, DisconnectShowsTextsAndDisconnectedDoesNothing) {
+  dlg.m_connection.m_windowThread.Claim();  // the test is the window's thread
   dlg.OnDisconnect();
   EXPECT_TRUE(view.PaneHistory(0).empty());
   EXPECT_EQ(view.UpdateDataCalls(false), 0);
@@ -49,22 +51,23 @@ TEST_F(ConnectionTest, DisconnectShowsTextsAndDisconnectedDoesNothing) {
   dlg.OnDisconnect();
   const auto took = std::chrono::steady_clock::now() - started;
   EXPECT_LT(took, milliseconds(1000));
-  EXPECT_EQ(view.Pane(0), dlg.m_strPort + u"を切断しました");
+  EXPECT_EQ(view.Pane(0), dlg.CurrentSettings().port + u"を切断しました");
   EXPECT_EQ(view.Pane(1), u"未接続");
-  EXPECT_EQ(dlg.m_bConnected, 0);
-  EXPECT_EQ(dlg.m_pRecvThread, nullptr);
+  EXPECT_FALSE(dlg.IsConnected());
+  EXPECT_EQ(dlg.m_connection.m_pRecvThread, nullptr);
   EXPECT_FALSE(dlg.m_hStopEvent.load());
   EXPECT_FALSE(dlg.m_hComm.IsOpen());
   EXPECT_EQ(view.UpdateDataCalls(false), 1);
 }
 
 TEST_F(ConnectionTest, ReconnectingStartsANewReceiverThatContinuesTheView) {
+  dlg.m_connection.m_windowThread.Claim();  // the test is the window's thread
   Connect(1000);
   ASSERT_TRUE(pty.Write({'A'}));
   ASSERT_TRUE(WaitFor([&] { return view.Control(IDC_RX_VIEW) == u"A "; }));
   dlg.OnDisconnect();
   Connect(1000);
-  ASSERT_NE(dlg.m_pRecvThread, nullptr);
+  ASSERT_NE(dlg.m_connection.m_pRecvThread, nullptr);
   ASSERT_TRUE(pty.Write({'B'}));
   EXPECT_TRUE(WaitFor([&] { return view.Control(IDC_RX_VIEW) == u"BA "; }));
 }
@@ -75,9 +78,9 @@ TEST_F(ConnectionTest, SecondOpenerFailsWithTheSystemErrorCode) {
   FakeView other_view;
   DlgCore other(other_view);
   other.SetStartValues();
-  other.m_strPort = dlg.m_strPort;
+  ChangeSettings(other, [&](Settings& s) { s.port = dlg.CurrentSettings().port; });
   other.OnConnect();
-  EXPECT_EQ(other.m_bConnected, 0);
+  EXPECT_FALSE(other.IsConnected());
   ASSERT_EQ(other_view.Messages().size(), 1u);
   EXPECT_EQ(other_view.Messages()[0].text.rfind(
                 FormatText("シリアルポートを開くことが出来ませんでした\nError code: %d\n", kErrorPortHeld),
@@ -86,7 +89,7 @@ TEST_F(ConnectionTest, SecondOpenerFailsWithTheSystemErrorCode) {
 }
 
 TEST_F(ConnectionTest, RejectedLineSettingsAreNamedAndTheConnectionGoesOn) {
-  dlg.m_byByteSize = 9;
+  ChangeSettings(dlg, [&](Settings& s) { s.byteSize = 9; });
   Connect(1000);
   ASSERT_EQ(view.Messages().size(), 1u);
   EXPECT_NE(view.Messages()[0].text.find(u"BYTESIZE: 9 → "), std::u16string::npos);
@@ -111,37 +114,38 @@ TEST_F(ConnectionTest, TickPeriodOutsideTheTimerRangeIsClampedAndShown) {
     FakeView v;
     DlgCore d(v);
     CopySettingsTo(d);
-    d.m_uStep = c.step;
+    ChangeSettings(d, [&](Settings& s) { s.step = c.step; });
     d.OnConnect();
-    ASSERT_EQ(d.m_bConnected, 1);
-    EXPECT_EQ(d.m_uStep, c.clamped);
+    ASSERT_TRUE(d.IsConnected());
+    EXPECT_EQ(d.CurrentSettings().step, c.clamped);
     ASSERT_EQ(v.Messages().size(), 1u);
     EXPECT_EQ(v.Messages()[0].text, c.message);
     d.OnDisconnect();
-    EXPECT_EQ(d.m_uStep, c.clamped);  // kept for the next connection
+    EXPECT_EQ(d.CurrentSettings().step, c.clamped);  // kept for the next connection
   }
 }
 
 // A connection whose ticks never come is no connection: the reason is told and everything that
 // was started is undone, once.
 TEST_F(ConnectionTest, TimerThatRefusesToStartIsToldAndTheConnectionIsNotMade) {
+  dlg.m_connection.m_windowThread.Claim();  // the test is the window's thread
   RefuseTimerStartsForTesting(kErrorNoResources);
-  dlg.m_uStep = 10;
+  ChangeSettings(dlg, [&](Settings& s) { s.step = 10; });
   dlg.OnConnect();
   RefuseTimerStartsForTesting(0);
-  EXPECT_EQ(dlg.m_bConnected, 0);
+  EXPECT_FALSE(dlg.IsConnected());
   EXPECT_EQ(view.Pane(0), FromUtf8("タイマーを開始できませんでした．" + SystemErrorText(kErrorNoResources)) +
                               FormatText(" (Error code: %d)", kErrorNoResources));
   EXPECT_EQ(view.Pane(1), u"未接続");
-  EXPECT_EQ(dlg.m_pRecvThread, nullptr);
+  EXPECT_EQ(dlg.m_connection.m_pRecvThread, nullptr);
   EXPECT_FALSE(dlg.m_hComm.IsOpen());
   EXPECT_FALSE(dlg.m_logWriter.IsRunning());
-  EXPECT_EQ(dlg.m_uTimerID, 0u);
-  EXPECT_EQ(dlg.m_uResolutionBegun, 0u);
+  EXPECT_EQ(dlg.m_connection.m_uTimerID, 0u);
+  EXPECT_EQ(dlg.m_connection.m_uResolutionBegun, 0u);
   // The port was given back: connecting works at once.
   Connect(10);
-  EXPECT_EQ(dlg.m_uTimerID, 1u);
-  EXPECT_EQ(dlg.m_uResolutionBegun, 10u);
+  EXPECT_EQ(dlg.m_connection.m_uTimerID, 1u);
+  EXPECT_EQ(dlg.m_connection.m_uResolutionBegun, 10u);
 }
 
 // Every file in the folder with its bytes.
@@ -161,7 +165,7 @@ TEST_F(ConnectionTest, RefusedConnectionLeavesTheLogFilesAsTheyWere) {
     RefuseTimerStartsForTesting(kErrorNoResources);
     dlg.OnConnect();
     RefuseTimerStartsForTesting(0);
-    ASSERT_EQ(dlg.m_bConnected, 0);
+    ASSERT_FALSE(dlg.IsConnected());
   };
   ASSERT_TRUE(pty.Write({'A', 'B'}));
   refused_connect();
@@ -169,7 +173,7 @@ TEST_F(ConnectionTest, RefusedConnectionLeavesTheLogFilesAsTheyWere) {
 
   Connect(1000);
   ASSERT_TRUE(pty.Write({'C'}));
-  ASSERT_TRUE(WaitFor([&] { return ReadFileBytes(ToUtf8(dlg.m_strBinFile)).find('C') != std::string::npos; }));
+  ASSERT_TRUE(WaitFor([&] { return ReadFileBytes(ToUtf8(dlg.BinFile())).find('C') != std::string::npos; }));
   dlg.OnDisconnect();
   const auto made = FolderContents(logs.path());
   ASSERT_EQ(made.size(), 2u);
@@ -178,13 +182,13 @@ TEST_F(ConnectionTest, RefusedConnectionLeavesTheLogFilesAsTheyWere) {
   EXPECT_EQ(FolderContents(logs.path()), made);
 
   TempFolder fresh;
-  dlg.m_strLogPath = FromUtf8(fresh.path());
+  ChangeSettings(dlg, [&](Settings& s) { s.logPath = FromUtf8(fresh.path()); });
   refused_connect();
   Connect(1000);
   dlg.OnDisconnect();
   const auto retried = FolderContents(fresh.path());
   ASSERT_EQ(retried.size(), 2u);
-  EXPECT_EQ(ReadFileBytes(ToUtf8(dlg.m_strRawFile)), "#\r\n");
+  EXPECT_EQ(ReadFileBytes(ToUtf8(dlg.RawFile())), "#\r\n");
 }
 
 // The first ticks of a connection may run before its start returns (a busy processor): they
@@ -195,14 +199,14 @@ TEST_F(ConnectionTest, TicksBeforeTheTimersStartReturnsMeasureFromThisConnection
   std::this_thread::sleep_for(milliseconds(1100));  // and a new pair of logs
   SetList({{0x01}}, true, false);
   DelayTimerStartReturnsForTesting(30);
-  dlg.m_uStep = 1;
+  ChangeSettings(dlg, [&](Settings& s) { s.step = 1; });
   dlg.OnConnect();
   DelayTimerStartReturnsForTesting(0);
-  ASSERT_EQ(dlg.m_bConnected, 1);
+  ASSERT_TRUE(dlg.IsConnected());
   ASSERT_GT(StopListAndDrain(), 0u);
   dlg.OnDisconnect();
 
-  const std::string raw = ReadFileBytes(ToUtf8(dlg.m_strRawFile));
+  const std::string raw = ReadFileBytes(ToUtf8(dlg.RawFile()));
   ASSERT_EQ(raw.rfind("#\r\n", 0), 0u);
   std::vector<double> elapsed_s;
   // A record is "elapsed,clock,CMD," and the one byte of the line.
@@ -221,10 +225,11 @@ TEST_F(ConnectionTest, TicksBeforeTheTimersStartReturnsMeasureFromThisConnection
 // The close operations and the destructors all tear down; whatever runs second undoes nothing
 // twice and the object no longer says connected.
 TEST_F(ConnectionTest, TeardownRunsOnceWhateverCallsItAgain) {
+  dlg.m_connection.m_windowThread.Claim();  // the test is the window's thread
   Connect(10);
   dlg.TearDownConnection();
-  EXPECT_EQ(dlg.m_bConnected, 0);
-  EXPECT_EQ(dlg.m_uResolutionBegun, 0u);
+  EXPECT_FALSE(dlg.IsConnected());
+  EXPECT_EQ(dlg.m_connection.m_uResolutionBegun, 0u);
   EXPECT_FALSE(dlg.m_hComm.IsOpen());
   const auto panes = view.PaneHistory(0).size();
   dlg.TearDownConnection();
@@ -234,6 +239,7 @@ TEST_F(ConnectionTest, TeardownRunsOnceWhateverCallsItAgain) {
 }
 
 TEST_F(ConnectionTest, VanishedDeviceIsReportedOnceWithoutSpinning) {
+  dlg.m_connection.m_windowThread.Claim();  // the test is the window's thread
   Connect(1000);
   pty.CloseMaster();
   ASSERT_TRUE(WaitFor([&] { return view.Pane(0).find(u"応答しなくなりました") != std::u16string::npos; }));
@@ -248,7 +254,7 @@ TEST_F(ConnectionTest, VanishedDeviceIsReportedOnceWithoutSpinning) {
   EXPECT_EQ(reports, 1u);
   dlg.OnDisconnect();
   EXPECT_EQ(view.Pane(1), u"未接続");
-  EXPECT_EQ(dlg.m_pRecvThread, nullptr);
+  EXPECT_EQ(dlg.m_connection.m_pRecvThread, nullptr);
 }
 
 }  // namespace
@@ -274,10 +280,10 @@ TEST_F(ConnectionTest, LogsHoldEverythingFromTheFirstInstant) {
   const std::size_t sent = 1 + StopListAndDrain();
   dlg.OnDisconnect();
 
-  const std::string bin = ReadFileBytes(ToUtf8(dlg.m_strBinFile));
+  const std::string bin = ReadFileBytes(ToUtf8(dlg.BinFile()));
   EXPECT_EQ(static_cast<std::size_t>(std::count(bin.begin(), bin.end(), 'A')), kFlood);
   EXPECT_EQ(std::count(bin.begin(), bin.end(), 'Z'), 1);
-  const std::string raw = ReadFileBytes(ToUtf8(dlg.m_strRawFile));
+  const std::string raw = ReadFileBytes(ToUtf8(dlg.RawFile()));
   std::size_t records = 0;
   for (std::size_t at = raw.find(",CMD,"); at != std::string::npos; at = raw.find(",CMD,", at + 1)) {
     ++records;

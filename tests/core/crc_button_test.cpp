@@ -28,16 +28,16 @@ class CrcButtonTest : public testing::TestWithParam<CrcButtonCase> {};
 TEST_P(CrcButtonTest, AppendsLowThenHighByteAndReports) {
   test::FakeView view;
   DlgCore dlg(view);
-  dlg.m_strCmd = GetParam().before;
+  dlg.m_shared.StoreBoundText(IDC_CMD, GetParam().before);
   dlg.OnCalcCrc();
-  EXPECT_EQ(dlg.m_strCmd, GetParam().after);
-  EXPECT_EQ(dlg.m_strAux[6], GetParam().low);
-  EXPECT_EQ(dlg.m_strAux[7], GetParam().high);
+  EXPECT_EQ(dlg.m_shared.Values().cmd, GetParam().after);
+  EXPECT_EQ(dlg.m_shared.Values().aux[6], GetParam().low);
+  EXPECT_EQ(dlg.m_shared.Values().aux[7], GetParam().high);
   EXPECT_EQ(view.Pane(0), FormatText("%dByteにCRC(2Byte)を付加しました", GetParam().count));
   EXPECT_EQ(view.UpdateDataCalls(true), 1);
   EXPECT_EQ(view.UpdateDataCalls(false), 1);
   EXPECT_TRUE(view.Messages().empty());
-  for (int i = 0; i < 6; ++i) EXPECT_TRUE(dlg.m_strAux[i].empty()) << i;
+  for (int i = 0; i < 6; ++i) EXPECT_TRUE(dlg.m_shared.Values().aux[i].empty()) << i;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -55,10 +55,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CrcButton, SecondClickAppendsZeros) {
   test::FakeView view;
   DlgCore dlg(view);
-  dlg.m_strCmd = u"12,34,56,78,90";
+  dlg.m_shared.StoreBoundText(IDC_CMD, u"12,34,56,78,90");
   dlg.OnCalcCrc();
   dlg.OnCalcCrc();
-  EXPECT_EQ(dlg.m_strCmd, u"12,34,56,78,90,E9,53,00,00");
+  EXPECT_EQ(dlg.m_shared.Values().cmd, u"12,34,56,78,90,E9,53,00,00");
   EXPECT_EQ(view.PaneHistory(0),
             (std::vector<std::u16string>{FormatText("%dByteにCRC(2Byte)を付加しました", 5),
                                          FormatText("%dByteにCRC(2Byte)を付加しました", 7)}));
@@ -67,10 +67,10 @@ TEST(CrcButton, SecondClickAppendsZeros) {
 TEST(CrcButton, AcceptsTwoHundredFiftyFiveItems) {
   test::FakeView view;
   DlgCore dlg(view);
-  dlg.m_strCmd = Items(255);
+  dlg.m_shared.StoreBoundText(IDC_CMD, Items(255));
   dlg.OnCalcCrc();
   EXPECT_TRUE(view.Messages().empty());
-  EXPECT_EQ(dlg.m_strCmd.size(), Items(255).size() + 6);
+  EXPECT_EQ(dlg.m_shared.Values().cmd.size(), Items(255).size() + 6);
   EXPECT_EQ(view.Pane(0), FormatText("%dByteにCRC(2Byte)を付加しました", 255));
 }
 
@@ -78,17 +78,17 @@ TEST(CrcButton, RefusesTwoHundredFiftySixItemsAndChangesNothing) {
   for (const int count : {256, 300}) {
     test::FakeView view;
     DlgCore dlg(view);
-    dlg.m_strCmd = Items(count);
-    dlg.m_strAux[6] = u"AA";
-    dlg.m_strAux[7] = u"BB";
+    dlg.m_shared.StoreBoundText(IDC_CMD, Items(count));
+    dlg.m_shared.StoreBoundText(IDC_AUX_FIRST + 6, u"AA");
+    dlg.m_shared.StoreBoundText(IDC_AUX_FIRST + 7, u"BB");
     dlg.OnCalcCrc();
     ASSERT_EQ(view.Messages().size(), 1u);
     EXPECT_EQ(view.Messages()[0].text,
               u"最大コマンドByte数を超えました．コマンドByte数を減らしてください.");
     EXPECT_EQ(view.Messages()[0].icon, MessageIcon::None);
-    EXPECT_EQ(dlg.m_strCmd, Items(count));
-    EXPECT_EQ(dlg.m_strAux[6], u"AA");
-    EXPECT_EQ(dlg.m_strAux[7], u"BB");
+    EXPECT_EQ(dlg.m_shared.Values().cmd, Items(count));
+    EXPECT_EQ(dlg.m_shared.Values().aux[6], u"AA");
+    EXPECT_EQ(dlg.m_shared.Values().aux[7], u"BB");
     EXPECT_TRUE(view.PaneHistory(0).empty());
     EXPECT_EQ(view.UpdateDataCalls(true), 1);
     EXPECT_EQ(view.UpdateDataCalls(false), 0);
@@ -104,8 +104,8 @@ class LockCheckingView : public test::FakeView {
 
   void Check() {
     ++calls;
-    if (dlg->m_lock.try_lock()) {
-      dlg->m_lock.unlock();
+    if (dlg->m_shared.m_lock.try_lock()) {
+      dlg->m_shared.m_lock.unlock();
       ++calls_with_lock_free;
     }
   }
@@ -128,7 +128,7 @@ TEST(CrcButton, CallsTheViewWithoutTheStateLock) {
     LockCheckingView view;
     DlgCore dlg(view);
     view.dlg = &dlg;
-    dlg.m_strCmd = Items(count);
+    dlg.m_shared.StoreBoundText(IDC_CMD, Items(count));
     dlg.OnCalcCrc();
     EXPECT_GE(view.calls, 2);
     EXPECT_EQ(view.calls_with_lock_free, view.calls);

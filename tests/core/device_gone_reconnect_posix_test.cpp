@@ -21,7 +21,7 @@ class DeviceGoneReconnectTest : public ConnectedFixture {
 
 TEST_F(DeviceGoneReconnectTest, SameNameConnectsAgainAndAutoGoesOnFromItsLine) {
   LinkPortTo(pty);
-  dlg.m_strPort = FromUtf8(link_);
+  ChangeSettings(dlg, [&](Settings& s) { s.port = FromUtf8(link_); });
   std::vector<Bytes> lines;
   for (std::uint8_t i = 0; i < 16; ++i) lines.push_back({static_cast<std::uint8_t>(0x10 + i)});
   SetList(lines, true, false);
@@ -33,13 +33,13 @@ TEST_F(DeviceGoneReconnectTest, SameNameConnectsAgainAndAutoGoesOnFromItsLine) {
   // The action that shows the box is posted after the pane's text is set.
   ASSERT_TRUE(WaitFor([&] { return view.PostedWaiting() != 0; }));
   view.RunPosted();
-  const std::uint32_t line = Shared(dlg.m_nCmdIndex);
-  const std::u16string first_raw = dlg.m_strRawFile;
+  const std::uint32_t line = dlg.m_shared.Values().cmd_index;
+  const std::u16string first_raw = dlg.RawFile();
   dlg.OnDisconnect();
 
   // Not back yet: the name is missing.
   dlg.OnConnect();
-  EXPECT_EQ(dlg.m_bConnected, 0);
+  EXPECT_FALSE(dlg.IsConnected());
   ASSERT_EQ(view.Messages().size(), 2u);
   EXPECT_EQ(view.Messages()[1].text.rfind(u"シリアルポートを開くことが出来ませんでした", 0), 0u);
 
@@ -48,13 +48,13 @@ TEST_F(DeviceGoneReconnectTest, SameNameConnectsAgainAndAutoGoesOnFromItsLine) {
   // A new second gives the new connection a new pair of logs.
   std::this_thread::sleep_for(milliseconds(1100));
   dlg.OnConnect();
-  ASSERT_EQ(dlg.m_bConnected, 1);
+  ASSERT_TRUE(dlg.IsConnected());
   EXPECT_EQ(back.ReadExactly(1, milliseconds(3000)), Bytes{static_cast<std::uint8_t>(0x10 + line % 16)});
   ASSERT_TRUE(back.Write({'O', 'K'}));
   ASSERT_TRUE(WaitFor([&] { return view.Control(IDC_RX_VIEW).rfind(u"KO", 0) == 0; }));
   dlg.OnDisconnect();
-  EXPECT_NE(dlg.m_strRawFile, first_raw);
-  EXPECT_NE(ReadFileBytes(ToUtf8(dlg.m_strBinFile)).find("OK"), std::string::npos);
+  EXPECT_NE(dlg.RawFile(), first_raw);
+  EXPECT_NE(ReadFileBytes(ToUtf8(dlg.BinFile())).find("OK"), std::string::npos);
   EXPECT_EQ(view.RunPosted(), 0u) << "the new connection told of no vanished device";
 }
 

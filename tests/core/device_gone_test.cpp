@@ -57,7 +57,8 @@ class DeviceGoneTest : public ConnectedFixture, public testing::WithParamInterfa
 };
 
 TEST_P(DeviceGoneTest, SendingStopsTheOperatorIsToldOnceAndTheLogsEndWhereTheDeviceWent) {
-  dlg.m_nLogLim = -1;  // never cleared: m_nRxCount counts every byte received
+  // Never cleared: m_nRxCount counts every byte received.
+  ChangeSettings(dlg, [&](Settings& s) { s.logLim = -1; });
   SetList(SixteenLines(), true, false);
   Connect(GetParam());
   FloodThenVanish(milliseconds(500));
@@ -66,7 +67,7 @@ TEST_P(DeviceGoneTest, SendingStopsTheOperatorIsToldOnceAndTheLogsEndWhereTheDev
   RecordProperty("ms_to_message",
                  static_cast<int>(std::chrono::duration_cast<milliseconds>(Clock::now() - vanished).count()));
   const std::u16string message = view.Pane(0);
-  EXPECT_EQ(message.rfind(dlg.m_strPort + kGone, 0), 0u) << ToUtf8(message);
+  EXPECT_EQ(message.rfind(dlg.CurrentSettings().port + kGone, 0), 0u) << ToUtf8(message);
 
   // The window's thread stops the timer and shows the one box.
   ASSERT_TRUE(WaitFor([&] { return view.PostedWaiting() != 0; }));
@@ -82,23 +83,23 @@ TEST_P(DeviceGoneTest, SendingStopsTheOperatorIsToldOnceAndTheLogsEndWhereTheDev
   const auto panes = view.PaneHistory(0);
   const auto first = std::find(panes.begin(), panes.end(), message);
   EXPECT_TRUE(std::all_of(first, panes.end(), [&](const std::u16string& t) { return t == message; }));
-  const std::size_t raw_size = FileSize(dlg.m_strRawFile);
-  const std::size_t bin_size = FileSize(dlg.m_strBinFile);
-  const std::uint32_t line = Shared(dlg.m_nCmdIndex);
+  const std::size_t raw_size = FileSize(dlg.RawFile());
+  const std::size_t bin_size = FileSize(dlg.BinFile());
+  const std::uint32_t line = dlg.m_shared.Values().cmd_index;
   const double cpu_before = ProcessCpuSeconds();
   std::this_thread::sleep_for(milliseconds(3000));
   const double cpu = ProcessCpuSeconds() - cpu_before;
   RecordProperty("cpu_ms_over_3s", static_cast<int>(cpu * 1000));
   EXPECT_LT(cpu, 0.3);
-  EXPECT_EQ(FileSize(dlg.m_strRawFile), raw_size);
-  EXPECT_EQ(FileSize(dlg.m_strBinFile), bin_size);
-  EXPECT_EQ(Shared(dlg.m_nCmdIndex), line);
+  EXPECT_EQ(FileSize(dlg.RawFile()), raw_size);
+  EXPECT_EQ(FileSize(dlg.BinFile()), bin_size);
+  EXPECT_EQ(dlg.m_shared.Values().cmd_index, line);
   EXPECT_EQ(view.RunPosted(), 0u);
 
   // A Send stages and logs nothing, and leaves the message.
   SetCommandText(u"31,32");
   dlg.OnSend();
-  EXPECT_EQ(Shared(dlg.m_bTxPending), 0);
+  EXPECT_EQ(dlg.m_shared.Values().tx_pending, 0);
   EXPECT_EQ(view.Pane(0), message);
 
   const auto disconnecting = Clock::now();
@@ -108,15 +109,17 @@ TEST_P(DeviceGoneTest, SendingStopsTheOperatorIsToldOnceAndTheLogsEndWhereTheDev
   RecordProperty("disconnect_ms", static_cast<int>(disconnect_ms));
   EXPECT_LT(disconnect_ms, 1000) << "the teardown waited for something that no longer answers";
   EXPECT_EQ(view.Pane(1), u"未接続");
-  EXPECT_EQ(FileSize(dlg.m_strRawFile), raw_size);
-  EXPECT_EQ(FileSize(dlg.m_strBinFile), bin_size);
+  EXPECT_EQ(FileSize(dlg.RawFile()), raw_size);
+  EXPECT_EQ(FileSize(dlg.BinFile()), bin_size);
 
   // Every byte received is in the BIN log; a record for each command that went out and for no
   // other (a command record's text is its line's byte).
-  const std::string raw = ReadFileBytes(ToUtf8(dlg.m_strRawFile));
-  const std::string bin = ReadFileBytes(ToUtf8(dlg.m_strBinFile));
-  EXPECT_GT(dlg.m_nRxCount, 0u);
-  EXPECT_EQ(static_cast<std::size_t>(std::count(bin.begin(), bin.end(), 'A')), dlg.m_nRxCount);
+  const std::string raw = ReadFileBytes(ToUtf8(dlg.RawFile()));
+  const std::string bin = ReadFileBytes(ToUtf8(dlg.BinFile()));
+  dlg.m_receiver.m_receiverThread.Claim();  // the receiver has ended
+  EXPECT_GT(dlg.m_receiver.m_nRxCount, 0u);
+  EXPECT_EQ(static_cast<std::size_t>(std::count(bin.begin(), bin.end(), 'A')),
+            dlg.m_receiver.m_nRxCount);
   const std::size_t records = Count(raw, std::regex(R"(\d+\.\d{6},\d\d:\d\d:\d\d,CMD,)"));
   EXPECT_EQ(Count(raw, std::regex(R"(,CMD,[\x10-\x1F])")), records) << "a record of nothing sent";
   EXPECT_EQ(Count(bin, std::regex(R"(\d+\.\d{6},\d\d:\d\d:\d\d,)")), records);
@@ -130,13 +133,15 @@ TEST(DeviceGoneTextTest, FailingReadsTellOnceAndNeverReplaceTheVanishedDevicesMe
   FakeView view;
   DlgCore dlg(view);
   dlg.SetStartValues();
-  dlg.m_strPort = u"COM3";
+  // As connecting hands the port's name to the workers; the test plays the receiver.
+  dlg.m_shared.BeginConnection(u"COM3");
+  dlg.m_receiver.m_receiverThread.Claim();
   dlg.ReportReadFailure(EBADF);
   dlg.ReportReadFailure(EBADF);
   const std::u16string failing = FormatText("COM3が応答しなくなりました (Error code: %d)", EBADF);
   EXPECT_EQ(view.PaneHistory(0), std::vector<std::u16string>{failing});
 
-  dlg.m_bRxFailureShown = false;  // as a new connection starts
+  dlg.m_receiver.m_bRxFailureShown = false;  // as a new connection starts
   dlg.DeviceWentAway(EIO);
   const std::u16string gone = view.Pane(0);
   EXPECT_EQ(gone, FormatText("COM3が応答しなくなりました (Error code: %d)", EIO));

@@ -78,9 +78,9 @@ TEST_F(DisconnectFloodTest, WhatWaitsAtTheDisconnectIsInThatConnectionsLog) {
   StallingView stalling_view;
   DlgCore core(stalling_view);
   CopySettingsTo(core);
-  core.m_uStep = 1000;
+  ChangeSettings(core, [](Settings& s) { s.step = 1000; });
   core.OnConnect();
-  ASSERT_EQ(core.m_bConnected, 1);
+  ASSERT_TRUE(core.IsConnected());
   const std::string queued = FloodPattern(0, 3000);
   // Whatever fails, the receiver is let go, or the disconnect would wait for it for ever.
   std::thread disconnecting;
@@ -99,7 +99,7 @@ TEST_F(DisconnectFloodTest, WhatWaitsAtTheDisconnectIsInThatConnectionsLog) {
   stalling_view.Release();
   if (disconnecting.joinable()) disconnecting.join();
   core.OnDisconnect();
-  const std::string bin = ReadFileBytes(ToUtf8(core.m_strBinFile));
+  const std::string bin = ReadFileBytes(ToUtf8(core.BinFile()));
   EXPECT_EQ(bin.size(), 1 + queued.size());
   EXPECT_TRUE(bin == "A" + queued);
   int left = -1;

@@ -16,6 +16,7 @@
 
 #include "app/dlg_core.h"
 #include "app/text.h"
+#include "support/dlg_state.h"
 #include "support/temp_folder.h"
 #include "log/now_text.h"
 #include "platform/file_system.h"
@@ -55,10 +56,12 @@ class LogFilesTest : public testing::Test {
  protected:
   LogFilesTest() : dlg_(view_) {
     dlg_.SetStartValues();
-    dlg_.m_strLogPath = FromUtf8(folder_.path() + "/");
-    dlg_.m_strLogHeader = u"#";
-    dlg_.m_strRawName = u"RAW_";
-    dlg_.m_strBinName = u"BIN_";
+    test::ChangeSettings(dlg_, [&](Settings& s) {
+      s.logPath = FromUtf8(folder_.path() + "/");
+      s.logHeader = u"#";
+      s.rawName = u"RAW_";
+      s.binName = u"BIN_";
+    });
     SetClockForTesting([] { return At(14, 5, 9); });
   }
   ~LogFilesTest() override {
@@ -95,23 +98,25 @@ class LogFilesTest : public testing::Test {
 
 TEST_F(LogFilesTest, WorkedExampleGivesBothFilesByteForByte) {
   dlg_.OpenLogFiles();
-  EXPECT_EQ(ToUtf8(dlg_.m_strRawFile), RawPath());
-  EXPECT_EQ(ToUtf8(dlg_.m_strBinFile), BinPath());
+  EXPECT_EQ(ToUtf8(dlg_.RawFile()), RawPath());
+  EXPECT_EQ(ToUtf8(dlg_.BinFile()), BinPath());
   EXPECT_EQ(view_.PaneHistory(0),
             std::vector<std::u16string>{FromUtf8("ログファイルを生成しました．" + BinPath())});
   EXPECT_EQ(view_.RunPosted(), 0u) << "no box when both logs were made";
 
   // Send pressed at 14:05:11 with 31,32,33; the last tick computed 2003.5 ms.
-  dlg_.m_bConnected = 1;
-  {
-    PiLock hold(dlg_.m_lock);
-    dlg_.m_strCmd = u"31,32,33";
-    dlg_.m_dElapsedMs = 2003.5;
-  }
+  dlg_.m_connection.m_windowThread.Claim();  // the test is the window's thread
+  dlg_.m_connection.m_bConnected = 1;
+  dlg_.m_shared.StoreBoundText(IDC_CMD, u"31,32,33");
+  // The last tick, from a start stamp of 0 at 10 000 counts a second.
+  double elapsed_ms = 0.0;
+  dlg_.m_shared.TakeTickJob(20035, 10000, elapsed_ms);
+  ASSERT_EQ(elapsed_ms, 2003.5);
   SetClockForTesting([] { return At(14, 5, 11); });
   dlg_.OnSend();
   // The device answers OK CR LF.
   const std::string answer = "OK\r\n";
+  dlg_.m_receiver.m_receiverThread.Claim();  // the test plays the receiver
   dlg_.TakeReceivedBytes(reinterpret_cast<const std::uint8_t*>(answer.data()), answer.size());
   // An auto-mode line 01 02 at 14:05:12; the tick computed 3004.12 ms.
   Transmit(FromUtf8(Sent({0x01, 0x02})), 3004.12, u"14:05:12");
@@ -124,8 +129,10 @@ TEST_F(LogFilesTest, WorkedExampleGivesBothFilesByteForByte) {
 TEST_F(LogFilesTest, FolderWithJapaneseCharactersAndASpaceTakesTheLogs) {
   const std::string dir = folder_.path() + "/ログ 1";
   ASSERT_TRUE(test::CreateFolderUtf8(dir));
-  dlg_.m_strLogPath = FromUtf8(dir);
-  dlg_.m_strRawName = u"生_";
+  test::ChangeSettings(dlg_, [&](Settings& s) {
+    s.logPath = FromUtf8(dir);
+    s.rawName = u"生_";
+  });
   dlg_.OpenLogFiles();
   Transmit(u"A", 0.0, u"00:00:00");
   dlg_.CloseLogFiles();
@@ -136,7 +143,7 @@ TEST_F(LogFilesTest, FolderWithJapaneseCharactersAndASpaceTakesTheLogs) {
 }
 
 TEST_F(LogFilesTest, PercentInHeaderAndRecordsIsWrittenAsIs) {
-  dlg_.m_strLogHeader = u"#%s%d%%n 時刻";
+  test::ChangeSettings(dlg_, [&](Settings& s) { s.logHeader = u"#%s%d%%n 時刻"; });
   dlg_.OpenLogFiles();
   Transmit(FromUtf8(Sent({0x25, 0x73})), 0.0, u"00:00:00");
   Receive("%");
@@ -216,8 +223,8 @@ TEST_F(LogFilesTest, NamesComeFromTwoReadingsOfTheClock) {
   int second = 9;
   SetClockForTesting([&second] { return At(14, 5, second++); });
   dlg_.OpenLogFiles();
-  EXPECT_EQ(ToUtf8(dlg_.m_strRawFile), Joined(folder_.path() + "/", "RAW_20240301140509.csv"));
-  EXPECT_EQ(ToUtf8(dlg_.m_strBinFile), Joined(folder_.path() + "/", "BIN_20240301140510.csv"));
+  EXPECT_EQ(ToUtf8(dlg_.RawFile()), Joined(folder_.path() + "/", "RAW_20240301140509.csv"));
+  EXPECT_EQ(ToUtf8(dlg_.BinFile()), Joined(folder_.path() + "/", "BIN_20240301140510.csv"));
   dlg_.CloseLogFiles();
   EXPECT_TRUE(std::filesystem::exists(Joined(folder_.path() + "/", "BIN_20240301140510.csv")));
 }
@@ -237,12 +244,12 @@ void ExpectOneWarningBoxAsPane0(test::FakeView& view) {
 
 TEST_F(LogFilesTest, MissingFolderIsReportedForBothLogsAndTheirRecordsAreDropped) {
   const std::string missing = folder_.path() + "/no such folder";
-  dlg_.m_strLogPath = FromUtf8(missing);
+  test::ChangeSettings(dlg_, [&](Settings& s) { s.logPath = FromUtf8(missing); });
   dlg_.OpenLogFiles();
   const std::string raw = Joined(missing, "RAW_20240301140509.csv");
   const std::string bin = Joined(missing, "BIN_20240301140509.csv");
-  EXPECT_EQ(ToUtf8(dlg_.m_strRawFile), raw);
-  EXPECT_EQ(ToUtf8(dlg_.m_strBinFile), bin);
+  EXPECT_EQ(ToUtf8(dlg_.RawFile()), raw);
+  EXPECT_EQ(ToUtf8(dlg_.BinFile()), bin);
   EXPECT_EQ(view_.PaneHistory(0),
             std::vector<std::u16string>{FromUtf8("ログファイルを生成できませんでした．" + raw + " (" +
                                                  Reason(test::kErrorNoSuchFolder) + ")，" + bin +
@@ -256,7 +263,7 @@ TEST_F(LogFilesTest, MissingFolderIsReportedForBothLogsAndTheirRecordsAreDropped
   dlg_.CloseLogFiles();
   EXPECT_FALSE(std::filesystem::exists(missing));
   // Records of a log that was never opened are not counted as lost.
-  EXPECT_EQ(dlg_.DisconnectedText(), dlg_.m_strPort + u"を切断しました");
+  EXPECT_EQ(dlg_.DisconnectedText(), dlg_.CurrentSettings().port + u"を切断しました");
 }
 
 TEST_F(LogFilesTest, OnlyTheLogThatFailedIsReported) {
@@ -325,13 +332,15 @@ TEST_F(LogFilesTest, TwoLogsInOneFileAreRefused) {
   for (const Case& c : cases) {
     test::FakeView view;
     DlgCore dlg(view);
-    dlg.m_strLogPath = FromUtf8(folder_.path());
-    dlg.m_strLogHeader = u"#";
-    dlg.m_strRawName = c.raw_name;
-    dlg.m_strBinName = c.bin_name;
+    test::ChangeSettings(dlg, [&](Settings& s) {
+      s.logPath = FromUtf8(folder_.path());
+      s.logHeader = u"#";
+      s.rawName = c.raw_name;
+      s.binName = c.bin_name;
+    });
     dlg.OpenLogFiles();
     EXPECT_EQ(view.Pane(0),
-              u"RAWログとBINログが同じファイルになるため，ログを記録しません．" + dlg.m_strBinFile);
+              u"RAWログとBINログが同じファイルになるため，ログを記録しません．" + dlg.BinFile());
     ExpectOneWarningBoxAsPane0(view);
     dlg.WriteLogRecords(TransmissionRecords(u"x", 0.0, u"t"));
     dlg.CloseLogFiles();

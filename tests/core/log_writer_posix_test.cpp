@@ -87,7 +87,7 @@ class LogWriterTest : public ConnectedFixture {
 TEST_F(LogWriterTest, StalledStorageHoldsUpNeitherTheTickNorTheReceiverNorTheDisconnect) {
   SetList({{0x01}}, true, false);
   Connect(1);
-  const int bin_fd = OpenDescriptorOf(ToUtf8(dlg.m_strBinFile));
+  const int bin_fd = OpenDescriptorOf(ToUtf8(dlg.BinFile()));
   ASSERT_GE(bin_fd, 0);
   StalledStorage storage(logs.path(), bin_fd);
 
@@ -113,8 +113,8 @@ TEST_F(LogWriterTest, StalledStorageHoldsUpNeitherTheTickNorTheReceiverNorTheDis
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
   // What the writer still held is reported; the RAW log's records waited behind the stall too.
   const std::u16string pane = view.Pane(0);
-  ASSERT_EQ(pane.rfind(dlg.m_strPort + u"を切断しました．", 0), 0u) << ToUtf8(pane);
-  const std::u16string bin_part = dlg.m_strBinFile + u"に書き込めなかったデータ: ";
+  ASSERT_EQ(pane.rfind(dlg.CurrentSettings().port + u"を切断しました．", 0), 0u) << ToUtf8(pane);
+  const std::u16string bin_part = dlg.BinFile() + u"に書き込めなかったデータ: ";
   const std::size_t at = pane.find(bin_part);
   ASSERT_NE(at, std::u16string::npos) << ToUtf8(pane);
   std::size_t end = 0;
@@ -127,7 +127,7 @@ TEST_F(LogWriterTest, StalledStorageHoldsUpNeitherTheTickNorTheReceiverNorTheDis
   // was reported lost make up at least the flood; what was lost never reached the storage.
   // The log that did not stall is closed by the storage thread once the storage returns, not
   // by the disconnect, whose close could stall on the same storage.
-  const std::string raw_path = ToUtf8(dlg.m_strRawFile);
+  const std::string raw_path = ToUtf8(dlg.RawFile());
   EXPECT_GE(OpenDescriptorOf(raw_path), 0);
   const std::string stored = storage.Drain();
   EXPECT_TRUE(WaitFor([&] { return OpenDescriptorOf(raw_path) < 0; }));
@@ -165,7 +165,7 @@ TEST_F(LogWriterTest, FullFileSystemIsReportedAtOnceAndTheLossCountedExactly) {
   ASSERT_TRUE(pty.Write(flood));
   ASSERT_TRUE(WaitFor([&] { return view.Control(IDC_RX_VIEW).rfind(u"Z", 0) == 0; }));
   const std::u16string failure =
-      u"ログファイルに書き込めませんでした．" + dlg.m_strBinFile + FromUtf8(" (" + FileErrorText(ENOSPC) + ")");
+      u"ログファイルに書き込めませんでした．" + dlg.BinFile() + FromUtf8(" (" + FileErrorText(ENOSPC) + ")");
   ASSERT_TRUE(WaitFor([&] { return PaneShowed(failure); }));
   dlg.OnDisconnect();
   view.RunPosted();
@@ -174,9 +174,9 @@ TEST_F(LogWriterTest, FullFileSystemIsReportedAtOnceAndTheLossCountedExactly) {
   EXPECT_EQ(posted[0].text, failure);
   EXPECT_EQ(posted[0].icon, MessageIcon::Warning);
 
-  const std::size_t on_disk = ReadFileBytes(ToUtf8(dlg.m_strBinFile)).size();
+  const std::size_t on_disk = ReadFileBytes(ToUtf8(dlg.BinFile())).size();
   EXPECT_LT(on_disk, kFlood);
-  EXPECT_EQ(view.Pane(0), dlg.m_strPort + u"を切断しました．" + dlg.m_strBinFile +
+  EXPECT_EQ(view.Pane(0), dlg.CurrentSettings().port + u"を切断しました．" + dlg.BinFile() +
                               FormatText("に書き込めなかったデータ: %zuByte", kFlood - on_disk));
 }
 
@@ -184,14 +184,14 @@ TEST_F(LogWriterTest, RemovedLogFolderIsReportedAndItsBytesCountedAsLost) {
   Connect(1000);
   std::filesystem::remove_all(logs.path());
   ASSERT_TRUE(pty.Write({'O', 'K'}));
-  const std::u16string failure = u"ログファイルに書き込めませんでした．" + dlg.m_strBinFile +
+  const std::u16string failure = u"ログファイルに書き込めませんでした．" + dlg.BinFile() +
                                  FromUtf8(" (" + FileErrorText(kErrorRemoved) + ")");
   ASSERT_TRUE(WaitFor([&] { return PaneShowed(failure); }));
   dlg.OnDisconnect();
   view.RunPosted();
   ASSERT_EQ(view.Messages().size(), 2u);  // the RAW log's header was lost as well
-  EXPECT_EQ(view.Pane(0), dlg.m_strPort + u"を切断しました．" + dlg.m_strRawFile +
-                              u"に書き込めなかったデータ: 3Byte．" + dlg.m_strBinFile +
+  EXPECT_EQ(view.Pane(0), dlg.CurrentSettings().port + u"を切断しました．" + dlg.RawFile() +
+                              u"に書き込めなかったデータ: 3Byte．" + dlg.BinFile() +
                               u"に書き込めなかったデータ: 2Byte");
 }
 

@@ -90,11 +90,11 @@ void ReportEndToEndTest::RunAndReport() {
   ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(link); }, std::chrono::seconds(10)));
 
   SetList(list, false, false);
-  dlg.m_strPort = FromUtf8(link);
+  ChangeSettings(dlg, [&](Settings& s) { s.port = FromUtf8(link); });
   // Long enough that an answer is logged before the next command's stamp also when a busy
   // machine holds a tick back by tens of milliseconds and the next one comes on time.
   Connect(100);
-  ASSERT_TRUE(WaitFor([&] { return Shared(dlg.m_nCmdIndex) == kCommands; },
+  ASSERT_TRUE(WaitFor([&] { return dlg.m_shared.Values().cmd_index == kCommands; },
                       std::chrono::seconds(60)));
   WaitForQuietReceiver();
   dlg.OnDisconnect();

@@ -6,6 +6,7 @@
 
 #include "app/dlg_core.h"
 #include "serial/rx_view.h"
+#include "support/dlg_state.h"
 #include "support/fake_view.h"
 
 namespace vor {
@@ -27,14 +28,17 @@ TEST_P(RxViewTest, ShowsNewestFirst) {
   test::FakeView view;
   DlgCore dlg(view);
   dlg.SetStartValues();
-  dlg.m_nLogLim = c.loglim;
-  dlg.m_nLinefeed = c.linefeed;
+  test::ChangeSettings(dlg, [&](Settings& s) {
+    s.logLim = c.loglim;
+    s.linefeed = c.linefeed;
+  });
+  dlg.m_receiver.m_receiverThread.Claim();  // the test plays the receiver
   for (char ch : c.bytes) {
     const auto byte = static_cast<std::uint8_t>(ch);
     dlg.TakeReceivedBytes(&byte, 1);
   }
   EXPECT_EQ(view.Control(IDC_RX_VIEW), c.view);
-  EXPECT_EQ(dlg.m_nRxCount, c.count_after);
+  EXPECT_EQ(dlg.m_receiver.m_nRxCount, c.count_after);
 }
 
 using namespace std::string_literals;
@@ -65,9 +69,13 @@ TEST(RxView, OneReadOfManyBytesGivesTheSameScreenAsSingleBytes) {
   DlgCore chunked(chunk_view);
   for (DlgCore* d : {&single, &chunked}) {
     d->SetStartValues();
-    d->m_nLogLim = 7;
-    d->m_nLinefeed = 2;
+    test::ChangeSettings(*d, [](Settings& s) {
+      s.logLim = 7;
+      s.linefeed = 2;
+    });
   }
+  single.m_receiver.m_receiverThread.Claim();  // the test plays both receivers
+  chunked.m_receiver.m_receiverThread.Claim();
   for (char ch : stream) {
     const auto byte = static_cast<std::uint8_t>(ch);
     single.TakeReceivedBytes(&byte, 1);
@@ -76,8 +84,8 @@ TEST(RxView, OneReadOfManyBytesGivesTheSameScreenAsSingleBytes) {
   chunked.TakeReceivedBytes(bytes, 13);
   chunked.TakeReceivedBytes(bytes + 13, stream.size() - 13);
   EXPECT_EQ(chunk_view.Control(IDC_RX_VIEW), single_view.Control(IDC_RX_VIEW));
-  EXPECT_EQ(chunked.m_nRxCount, single.m_nRxCount);
-  EXPECT_EQ(chunked.m_strRxText.Kept(), single.m_strRxText.Kept());
+  EXPECT_EQ(chunked.m_receiver.m_nRxCount, single.m_receiver.m_nRxCount);
+  EXPECT_EQ(chunked.m_receiver.m_strRxText.Kept(), single.m_receiver.m_strRxText.Kept());
   // One hand-over per read, not per byte.
   EXPECT_EQ(chunk_view.ControlHistory(IDC_RX_VIEW).size(), 2u);
 }
@@ -86,19 +94,22 @@ TEST(RxView, HugeLoglimKeepsTheCountExactAndTheViewBounded) {
   test::FakeView view;
   DlgCore dlg(view);
   dlg.SetStartValues();
-  dlg.m_nLogLim = 0x7FFFFFFF;
-  dlg.m_nLinefeed = 20;
+  test::ChangeSettings(dlg, [](Settings& s) {
+    s.logLim = 0x7FFFFFFF;
+    s.linefeed = 20;
+  });
+  dlg.m_receiver.m_receiverThread.Claim();  // the test plays the receiver
   std::vector<std::uint8_t> bytes(3 * kRxTextBound, 'A');
   bytes.back() = 'B';
   for (std::size_t at = 0; at < bytes.size(); at += 256) {
     dlg.TakeReceivedBytes(bytes.data() + at, std::min<std::size_t>(256, bytes.size() - at));
   }
-  EXPECT_EQ(dlg.m_nRxCount, bytes.size());
+  EXPECT_EQ(dlg.m_receiver.m_nRxCount, bytes.size());
   const std::u16string shown = view.Control(IDC_RX_VIEW);
   ASSERT_EQ(shown.size(), kRxTextBound + 1);
   EXPECT_EQ(shown.front(), u'B');
   EXPECT_EQ(shown.back(), u' ');
-  EXPECT_LE(dlg.m_strRxText.Kept().size(), 2 * kRxTextBound);
+  EXPECT_LE(dlg.m_receiver.m_strRxText.Kept().size(), 2 * kRxTextBound);
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ namespace {
 class CountingDlg : public DlgCore {
  public:
   using DlgCore::DlgCore;
-  void OnTimerTick() override {
+  void OnTimerTick() override VOR_REQUIRES(m_tick.m_tickThread) {
     tls_in_tick = true;
     DlgCore::OnTimerTick();
     tls_in_tick = false;
@@ -53,22 +53,11 @@ TEST_F(TickAllocationTest, TicksAllocateNothingWhileSendingLoggingAndShowing) {
   FakeView counting_view;
   CountingDlg counted(counting_view);
   CopySettingsTo(counted);
-  {
-    PiLock hold(counted.m_lock);
-    counted.m_byCmdList[0][0] = 0x12;
-    counted.m_byCmdList[0][1] = 0x0A;
-    counted.m_byCmdLen[0] = 2;
-    counted.m_nCmdCount = 1;
-    counted.m_bLoop = 1;
-    counted.m_bAddCrc = 1;
-    counted.m_strCmdFile = u"list.cmd";
-    counted.m_nMode = 1;
-    counted.m_bAutoMode = 1;
-    counted.m_strCmd = u"41,42";
-  }
-  counted.m_uStep = 1;
+  PutAutoList(counted, {{0x12, 0x0A}}, true, true);
+  counted.m_shared.StoreBoundText(IDC_CMD, u"41,42");
+  ChangeSettings(counted, [&](Settings& s) { s.step = 1; });
   counted.OnConnect();
-  ASSERT_EQ(counted.m_bConnected, 1);
+  ASSERT_TRUE(counted.IsConnected());
   for (int i = 0; i < 20; ++i) {
     counted.OnSend();
     pty.ReadExactly(1 << 16, std::chrono::milliseconds(20));

@@ -58,10 +58,10 @@ TEST_F(TransmissionTest, ManualCommandGoesOutOnTheNextTickAndIsLoggedAtThePress)
   SetCommandText(u"31,32,33");
   dlg.OnSend();  // before the first tick: elapsed is still 0
   EXPECT_EQ(view.Pane(0), u"1 2 3を送信しました");
-  EXPECT_EQ(Shared(dlg.m_nTxLen), 3);
-  EXPECT_EQ(Shared(dlg.m_bTxPending), 1);
+  EXPECT_EQ(dlg.m_shared.Values().tx_len, 3);
+  EXPECT_EQ(dlg.m_shared.Values().tx_pending, 1);
   EXPECT_EQ(pty.ReadExactly(3, milliseconds(3000)), (Bytes{0x31, 0x32, 0x33}));
-  ASSERT_TRUE(WaitFor([&] { return Shared(dlg.m_bTxPending) == 0; }));
+  ASSERT_TRUE(WaitFor([&] { return dlg.m_shared.Values().tx_pending == 0; }));
   // The tick reports nothing of a manual command.
   EXPECT_EQ(view.Pane(0), u"1 2 3を送信しました");
   dlg.OnDisconnect();
@@ -71,7 +71,7 @@ TEST_F(TransmissionTest, ManualCommandGoesOutOnTheNextTickAndIsLoggedAtThePress)
 
 TEST_F(TransmissionTest, NotConnectedSendDoesNothing) {
   dlg.OnSend();
-  EXPECT_EQ(Shared(dlg.m_bTxPending), 0);
+  EXPECT_EQ(dlg.m_shared.Values().tx_pending, 0);
   EXPECT_TRUE(view.PaneHistory(0).empty());
   EXPECT_EQ(view.UpdateDataCalls(true), 1);
 }
@@ -109,7 +109,7 @@ TEST_F(TransmissionTest, StagingWaitingAtDisconnectGoesOutAfterReconnecting) {
   SetCommandText(u"7E,00,7F");
   dlg.OnSend();
   dlg.OnDisconnect();
-  EXPECT_EQ(Shared(dlg.m_bTxPending), 1);
+  EXPECT_EQ(dlg.m_shared.Values().tx_pending, 1);
   ExpectSilence(milliseconds(100));
   Connect(50);
   EXPECT_EQ(pty.ReadExactly(3, milliseconds(3000)), (Bytes{0x7E, 0x00, 0x7F}));
@@ -120,12 +120,13 @@ TEST_F(TransmissionTest, TickAfterTheAbortOfDisconnectingSendsLogsAndCountsNothi
   SetList({{0x01}, {0x02}}, false, false);
   Connect(1000000);
   dlg.m_hComm.AbortWrites();
+  dlg.m_tick.m_tickThread.Claim();  // the test plays a late tick
   dlg.OnTimerTick();
-  EXPECT_EQ(Shared(dlg.m_nCmdIndex), 0u);
+  EXPECT_EQ(dlg.m_shared.Values().cmd_index, 0u);
   SetCommandText(u"7E");
   dlg.OnSend();
   dlg.OnTimerTick();
-  EXPECT_EQ(Shared(dlg.m_bTxPending), 1);
+  EXPECT_EQ(dlg.m_shared.Values().tx_pending, 1);
   dlg.OnDisconnect();
   // Only the manual send's own records, made when it was staged.
   EXPECT_TRUE(std::regex_match(RawLog(), std::regex(R"(#\r\n\d+\.\d{6},14:05:09,CMD,~)")))
@@ -138,8 +139,8 @@ TEST_F(TransmissionTest, EmptyCommandStagesAWriteOfNothing) {
   SetCommandText(u"");
   dlg.OnSend();
   EXPECT_EQ(view.Pane(0), u"を送信しました");
-  EXPECT_EQ(Shared(dlg.m_nTxLen), 0);
-  ASSERT_TRUE(WaitFor([&] { return Shared(dlg.m_bTxPending) == 0; }));
+  EXPECT_EQ(dlg.m_shared.Values().tx_len, 0);
+  ASSERT_TRUE(WaitFor([&] { return dlg.m_shared.Values().tx_pending == 0; }));
   ExpectSilence(milliseconds(100));
 }
 
@@ -163,7 +164,7 @@ TEST_F(TransmissionTest, AutoModeWithoutLoopStopsAtTheEnd) {
   WaitTicks(5);
   ExpectSilence(milliseconds(100));
   EXPECT_EQ(view.Control(IDC_CMD_LINE), u"3");
-  EXPECT_EQ(Shared(dlg.m_nCmdIndex), 3u);
+  EXPECT_EQ(dlg.m_shared.Values().cmd_index, 3u);
   // The interval display goes on while nothing is sent.
   EXPECT_TRUE(std::regex_match(ToUtf8(view.Control(IDC_INTERVAL)), std::regex(R"(\d+\.\d)")));
   dlg.OnDisconnect();
@@ -201,10 +202,7 @@ TEST_F(TransmissionTest, UntickingCrcChangesTheNextLineWithoutAHandler) {
   SetList({{0x12, 0x34}}, true, true);
   Connect(20);
   EXPECT_EQ(pty.ReadExactly(4, milliseconds(3000)), (Bytes{0x12, 0x34, 0x3E, 0x21}));
-  {
-    PiLock hold(dlg.m_lock);
-    dlg.m_bAddCrc = 0;
-  }
+  dlg.m_shared.StoreBoundCheck(IDC_ADD_CRC, 0);
   WaitTicks(2);
   pty.ReadExactly(1000, milliseconds(50));  // whatever went out before the change took
   EXPECT_EQ(pty.ReadExactly(4, milliseconds(3000)), (Bytes{0x12, 0x34, 0x12, 0x34}));
@@ -308,7 +306,7 @@ TEST_F(TransmissionTest, SkippedDeadlinesAreShownOnTheIntervalAndAtDisconnect) {
   ASSERT_EQ(tip.rfind("スキップした周期: ", 0), 0u) << tip;
   EXPECT_GT(std::stoull(tip.substr(std::string("スキップした周期: ").size())), 100u);
   dlg.OnDisconnect();
-  EXPECT_EQ(view.Pane(0), dlg.m_strPort + FormatText("を切断しました．スキップした周期: %llu",
+  EXPECT_EQ(view.Pane(0), dlg.CurrentSettings().port + FormatText("を切断しました．スキップした周期: %llu",
                                                      static_cast<unsigned long long>(
                                                          dlg.m_timer.SkippedDeadlines())));
 }
@@ -321,7 +319,7 @@ TEST_F(TransmissionTest, NoSkippedDeadlinesNoLineAtDisconnect) {
   EXPECT_NE(got.policy, ThreadScheduling::Policy::kUnknown);
   EXPECT_EQ(view.Tip(IDC_INTERVAL), IntervalTipText(0, got));
   dlg.OnDisconnect();
-  EXPECT_EQ(view.Pane(0), dlg.m_strPort + u"を切断しました");
+  EXPECT_EQ(view.Pane(0), dlg.CurrentSettings().port + u"を切断しました");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMessageBox>
 
+#include "support/dlg_state.h"
 #include "window_fixture.h"
 
 namespace vor::test {
@@ -30,16 +31,13 @@ class AccessibilityTest : public WindowTest {
   bool AutoModeBecomes(BOOL32 on) {
     return QTest::qWaitFor(
         [&] {
-          PiLock hold(Dlg().m_lock);
-          return Dlg().m_bAutoMode == on && Dlg().m_nMode == on;
+          const SharedValues values = Dlg().m_shared.Values();
+          return values.auto_mode == on && values.mode == on;
         },
         kWaitLimitMs);
   }
 
-  void GiveAListPath() {
-    PiLock hold(Dlg().m_lock);
-    Dlg().m_strCmdFile = u"/tmp/list.cmd";
-  }
+  void GiveAListPath() { test::PutList(Dlg(), {}, u"/tmp/list.cmd"); }
 
   bool Checked(int id) { return static_cast<QAbstractButton*>(Dlg().Control(id))->isChecked(); }
 

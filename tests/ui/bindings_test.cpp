@@ -22,25 +22,25 @@ TEST_F(BindingsTest, MembersFollowTheOperatorsClicksAndTyping) {
   static_cast<QLineEdit*>(Dlg().Control(1010))->selectAll();
   QTest::keyClicks(Dlg().Control(1010), "AA,BB");
   {
-    PiLock hold(Dlg().m_lock);
-    EXPECT_EQ(Dlg().m_bAddCrc, 1);
-    EXPECT_EQ(Dlg().m_bLoop, 0);
-    EXPECT_EQ(Dlg().m_strCmd, u"AA,BB");
+    const SharedValues values = Dlg().m_shared.Values();
+    EXPECT_EQ(values.add_crc, 1);
+    EXPECT_EQ(values.loop, 0);
+    EXPECT_EQ(values.cmd, u"AA,BB");
   }
   QTest::mouseClick(Button(Dlg(), 1006), Qt::LeftButton);
-  PiLock hold(Dlg().m_lock);
-  EXPECT_EQ(Dlg().m_bAddCrc, 0);
+  const SharedValues values = Dlg().m_shared.Values();
+  EXPECT_EQ(values.add_crc, 0);
 }
 
 TEST_F(BindingsTest, ModeFollowsTheRadios) {
   Button(Dlg(), 1002)->setChecked(true);
   {
-    PiLock hold(Dlg().m_lock);
-    EXPECT_EQ(Dlg().m_nMode, 1);
+    const SharedValues values = Dlg().m_shared.Values();
+    EXPECT_EQ(values.mode, 1);
   }
   Button(Dlg(), 1001)->setChecked(true);
-  PiLock hold(Dlg().m_lock);
-  EXPECT_EQ(Dlg().m_nMode, 0);
+  const SharedValues values = Dlg().m_shared.Values();
+  EXPECT_EQ(values.mode, 0);
 }
 
 TEST_F(BindingsTest, ShowingTheMembersKeepsTheOperatorsChange) {
@@ -48,20 +48,18 @@ TEST_F(BindingsTest, ShowingTheMembersKeepsTheOperatorsChange) {
   QTest::mouseClick(Button(Dlg(), 1006), Qt::LeftButton);
   Dlg().UpdateData(false);
   EXPECT_TRUE(Button(Dlg(), 1006)->isChecked());
-  PiLock hold(Dlg().m_lock);
-  EXPECT_EQ(Dlg().m_bAddCrc, 1);
+  const SharedValues values = Dlg().m_shared.Values();
+  EXPECT_EQ(values.add_crc, 1);
 }
 
 TEST_F(BindingsTest, UpdateDataFalseShowsTheMembers) {
-  {
-    PiLock hold(Dlg().m_lock);
-    Dlg().m_nMode = 1;
-    Dlg().m_bLoop = 0;
-    Dlg().m_bAddCrc = 1;
-    Dlg().m_strCmd = u"01,02,03,A1,B0";
-    Dlg().m_strAux[6] = u"A1";
-    Dlg().m_strAux[7] = u"B0";
-  }
+  BoundValues values;
+  values.mode = 1;
+  values.checks = {0, 1};
+  values.texts[0] = u"01,02,03,A1,B0";
+  values.texts[7] = u"A1";
+  values.texts[8] = u"B0";
+  Dlg().m_shared.StoreBoundValues(values);
   Dlg().UpdateData(false);
   EXPECT_FALSE(Button(Dlg(), 1001)->isChecked());
   EXPECT_TRUE(Button(Dlg(), 1002)->isChecked());
@@ -83,24 +81,21 @@ TEST_F(BindingsTest, UpdateDataTrueTakesTheControls) {
     Button(Dlg(), 1005)->setChecked(false);
   }
   Dlg().UpdateData(true);
-  PiLock hold(Dlg().m_lock);
-  EXPECT_EQ(Dlg().m_strCmd, u"7F");
-  EXPECT_EQ(Dlg().m_strAux[0], u"7F");
-  EXPECT_EQ(Dlg().m_bLoop, 0);
-  EXPECT_EQ(Dlg().m_nMode, 0);
+  const SharedValues values = Dlg().m_shared.Values();
+  EXPECT_EQ(values.cmd, u"7F");
+  EXPECT_EQ(values.aux[0], u"7F");
+  EXPECT_EQ(values.loop, 0);
+  EXPECT_EQ(values.mode, 0);
 }
 
 TEST_F(BindingsTest, ModeThatNamesNoRadioSelectsNone) {
-  {
-    PiLock hold(Dlg().m_lock);
-    Dlg().m_nMode = -1;
-  }
+  Dlg().m_shared.StoreBoundMode(-1);
   Dlg().UpdateData(false);
   EXPECT_FALSE(Button(Dlg(), 1001)->isChecked());
   EXPECT_FALSE(Button(Dlg(), 1002)->isChecked());
   Dlg().UpdateData(true);
-  PiLock hold(Dlg().m_lock);
-  EXPECT_EQ(Dlg().m_nMode, -1);
+  const SharedValues values = Dlg().m_shared.Values();
+  EXPECT_EQ(values.mode, -1);
 }
 
 }  // namespace

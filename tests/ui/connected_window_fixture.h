@@ -15,6 +15,7 @@
 #include <QPushButton>
 
 #include "app/text.h"
+#include "support/dlg_state.h"
 #include "support/pty_pair.h"
 #include "support/temp_folder.h"
 #include "window_fixture.h"
@@ -29,9 +30,11 @@ class ConnectedWindowTest : public WindowTest {
  protected:
   void SetUp() override {
     WindowTest::SetUp();
-    Dlg().m_strPort = FromUtf8(pty_.SlavePath());
-    Dlg().m_strLogPath = FromUtf8(logs_.path());
-    Dlg().m_uStep = 20;
+    ChangeSettings(Dlg(), [&](Settings& s) {
+      s.port = FromUtf8(pty_.SlavePath());
+      s.logPath = FromUtf8(logs_.path());
+      s.step = 20;
+    });
     ShowActive();
   }
 
@@ -40,7 +43,7 @@ class ConnectedWindowTest : public WindowTest {
 
   void Connect() {
     Dlg().MenuCommand(ID_CONNECT)->trigger();
-    ASSERT_EQ(Dlg().m_bConnected, 1) << Pane(0).toStdString();
+    ASSERT_TRUE(Dlg().IsConnected()) << Pane(0).toStdString();
   }
   void Disconnect() { Dlg().MenuCommand(ID_DISCONNECT)->trigger(); }
 
@@ -57,13 +60,6 @@ class ConnectedWindowTest : public WindowTest {
     QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(edit, text);
     ASSERT_EQ(Text(IDC_CMD), text);
-  }
-
-  // A member the tick shares, read under the lock.
-  template <typename T>
-  T Shared(const T& member) {
-    PiLock hold(Dlg().m_lock);
-    return member;
   }
 
   // Waits with the window's events handled meanwhile; returns whether pred came true.
@@ -89,10 +85,10 @@ class ConnectedWindowTest : public WindowTest {
 
   // Waits until at least n more ticks have run (each tick stores a new elapsed time).
   void WaitTicks(int n) {
-    double last = Shared(Dlg().m_dElapsedMs);
+    double last = Dlg().m_shared.Values().elapsed_ms;
     int seen = 0;
     ASSERT_TRUE(WaitUntil([&] {
-      const double now = Shared(Dlg().m_dElapsedMs);
+      const double now = Dlg().m_shared.Values().elapsed_ms;
       if (now != last) ++seen;
       last = now;
       return seen >= n;

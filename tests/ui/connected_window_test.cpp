@@ -29,7 +29,7 @@ TEST_F(ConnectedWindowTest, MenuConnectShowsTheLogFileAndPortAndDisconnectShowsT
   Disconnect();
   EXPECT_EQ(Pane(0), port + QStringLiteral(u"を切断しました"));
   EXPECT_EQ(Pane(1), QStringLiteral(u"未接続"));
-  EXPECT_EQ(Dlg().m_bConnected, 0);
+  EXPECT_FALSE(Dlg().IsConnected());
 }
 
 TEST_F(ConnectedWindowTest, SendPutsTheTypedCommandOnTheLineAndEnterSendsNothing) {
@@ -44,11 +44,11 @@ TEST_F(ConnectedWindowTest, SendPutsTheTypedCommandOnTheLineAndEnterSendsNothing
   WaitTicks(3);
   EXPECT_EQ(pty_.ReadExactly(1, milliseconds(50)), Bytes{});
   EXPECT_EQ(Pane(0), QStringLiteral(u"H Iを送信しました"));
-  EXPECT_EQ(Shared(Dlg().m_bTxPending), 0);
+  EXPECT_EQ(Dlg().m_shared.Values().tx_pending, 0);
 }
 
 TEST_F(ConnectedWindowTest, ViewShowsTheAnswerNewestFirstInLinesOfItems) {
-  Dlg().m_nLinefeed = 1;  // two items a line
+  ChangeSettings(Dlg(), [](Settings& s) { s.linefeed = 1; });  // two items a line
   Connect();
   ASSERT_TRUE(pty_.Write({'O', 'K'}));
   EXPECT_TRUE(WaitUntil([&] { return Text(IDC_RX_VIEW) == QStringLiteral("KO "); }))
@@ -95,7 +95,7 @@ TEST_F(ConnectedWindowTest, ListLoadedThroughTheDialogGoesOutInAutoModeUntilLoop
 
   // Unticked, the list ends after its last line; the interval display goes on.
   Click(IDC_LOOP);
-  ASSERT_TRUE(WaitUntil([&] { return Shared(Dlg().m_nCmdIndex) == 2u; }));
+  ASSERT_TRUE(WaitUntil([&] { return Dlg().m_shared.Values().cmd_index == 2u; }));
   DrainDevice();
   WaitTicks(3);
   EXPECT_EQ(pty_.ReadExactly(1, milliseconds(50)), Bytes{});
@@ -133,9 +133,9 @@ TEST_F(ConnectedWindowTest, OperatorsBoxesSurviveLoadAutoConnectAndDisconnectAnd
     EXPECT_TRUE(Button(IDC_ADD_CRC)->isChecked()) << when;
     EXPECT_FALSE(Button(IDC_LOOP)->isChecked()) << when;
     EXPECT_TRUE(Button(IDC_AUTO_MODE)->isChecked()) << when;
-    EXPECT_EQ(Shared(Dlg().m_bAddCrc), 1) << when;
-    EXPECT_EQ(Shared(Dlg().m_bLoop), 0) << when;
-    EXPECT_EQ(Shared(Dlg().m_bAutoMode), 1) << when;
+    EXPECT_EQ(Dlg().m_shared.Values().add_crc, 1) << when;
+    EXPECT_EQ(Dlg().m_shared.Values().loop, 0) << when;
+    EXPECT_EQ(Dlg().m_shared.Values().auto_mode, 1) << when;
   };
   expect_operators_boxes("after load and Auto");
 
@@ -167,8 +167,8 @@ TEST_F(ConnectedWindowTest, AutoWithoutAFileWarnsAndGoesBackToManual) {
   EXPECT_TRUE(inspected);
   EXPECT_TRUE(Button(IDC_MANUAL_MODE)->isChecked());
   EXPECT_FALSE(Button(IDC_AUTO_MODE)->isChecked());
-  EXPECT_EQ(Shared(Dlg().m_nMode), 0);
-  EXPECT_EQ(Shared(Dlg().m_bAutoMode), 0);
+  EXPECT_EQ(Dlg().m_shared.Values().mode, 0);
+  EXPECT_EQ(Dlg().m_shared.Values().auto_mode, 0);
 }
 
 TEST_F(ConnectedWindowTest, CancelledDialogKeepsTheListAndAutoModeGoing) {
@@ -180,8 +180,8 @@ TEST_F(ConnectedWindowTest, CancelledDialogKeepsTheListAndAutoModeGoing) {
 
   CancelDialog();
   EXPECT_EQ(Text(IDC_CMD_FILE), QString::fromStdString(path));
-  EXPECT_EQ(Shared(Dlg().m_nCmdCount), 2u);
-  EXPECT_EQ(Shared(Dlg().m_bAutoMode), 1);
+  EXPECT_EQ(Dlg().m_shared.Values().cmd_count, 2u);
+  EXPECT_EQ(Dlg().m_shared.Values().auto_mode, 1);
   EXPECT_TRUE(Button(IDC_AUTO_MODE)->isChecked());
   // The list goes on alternating from wherever it stood.
   DrainDevice();
@@ -194,9 +194,7 @@ TEST_F(ConnectedWindowTest, SecondWindowOnTheSamePortIsRefusedUntilTheFirstLetsG
   Connect();
   CZarozoradDlg second{SettingsFile{}};
   second.SetProcessExit([](int) { ADD_FAILURE() << "the second window ended the run"; });
-  second.m_strPort = Dlg().m_strPort;
-  second.m_strLogPath = Dlg().m_strLogPath;
-  second.m_uStep = 20;
+  second.LoadSettings(Dlg().CurrentSettings());
   bool inspected = false;
   WhenModalOpens([&](QWidget* modal) {
     inspected = true;
@@ -211,14 +209,14 @@ TEST_F(ConnectedWindowTest, SecondWindowOnTheSamePortIsRefusedUntilTheFirstLetsG
   });
   second.MenuCommand(ID_CONNECT)->trigger();
   EXPECT_TRUE(inspected);
-  EXPECT_EQ(second.m_bConnected, 0);
+  EXPECT_FALSE(second.IsConnected());
   EXPECT_EQ(second.m_wndStatusBar.Pane(1)->text(), QStringLiteral(u"未接続"));
   EXPECT_EQ(Pane(1), QString::fromStdString(pty_.SlavePath()));
 
   // The operator may try again once the first window has let go.
   Disconnect();
   second.MenuCommand(ID_CONNECT)->trigger();
-  EXPECT_EQ(second.m_bConnected, 1);
+  EXPECT_TRUE(second.IsConnected());
   EXPECT_EQ(second.m_wndStatusBar.Pane(1)->text(), QString::fromStdString(pty_.SlavePath()));
   second.MenuCommand(ID_DISCONNECT)->trigger();
 }
@@ -264,7 +262,7 @@ class DeviceByteCounter {
 TEST_F(ConnectedWindowTest, FastTicksDoNotFloodTheWindowsEventQueue) {
   LoadThroughDialog(WriteListFile("one_byte.cmd", "7E\n7E\n"));
   Click(IDC_AUTO_MODE);
-  Dlg().m_uStep = 1;
+  ChangeSettings(Dlg(), [](Settings& s) { s.step = 1; });
   DeviceByteCounter sent(pty_);  // one byte for each tick
   Connect();
   ASSERT_TRUE(WaitUntil([&] { return sent.count > 0; }));

@@ -23,11 +23,11 @@ struct Snapshot {
 Snapshot Take(CZarozoradDlg& dlg) {
   Snapshot s;
   {
-    PiLock hold(dlg.m_lock);
-    s.mode = dlg.m_nMode;
-    s.loop = dlg.m_bLoop;
-    s.add_crc = dlg.m_bAddCrc;
-    s.cmd = dlg.m_strCmd;
+    const SharedValues values = dlg.m_shared.Values();
+    s.mode = values.mode;
+    s.loop = values.loop;
+    s.add_crc = values.add_crc;
+    s.cmd = values.cmd;
   }
   for (int id = 1000; id <= 1019; ++id) s.texts << WidgetText(dlg.Control(id));
   for (int id : {1001, 1002, 1005, 1006})

@@ -15,7 +15,8 @@ TEST_F(ConnectedWindowTest, PaneOnesTooltipNamesASlowLatencyTimerUntilDisconnect
       fs::path(sys.path()) / "class/tty" / fs::path(pty_.SlavePath()).filename() / "device";
   fs::create_directories(device);
   std::ofstream(device / "latency_timer") << "16\n";
-  Dlg().m_latencyTimer = UsbLatencyTimerReader(sys.path());
+  Dlg().m_connection.m_windowThread.Claim();  // the test is the window's thread
+  Dlg().m_connection.m_latencyTimer = UsbLatencyTimerReader(sys.path());
   const QLabel* pane = Dlg().m_wndStatusBar.Pane(1);
   const QString settings_tip = pane->toolTip().section(u'\n', 1);
   ASSERT_FALSE(settings_tip.isEmpty()) << pane->toolTip().toStdString();

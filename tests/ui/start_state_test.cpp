@@ -16,18 +16,19 @@ using StartStateTest = WindowTest;
 
 TEST_F(StartStateTest, MembersHoldTheirStartValues) {
   CZarozoradDlg& dlg = Dlg();
-  PiLock hold(dlg.m_lock);
-  EXPECT_EQ(dlg.m_bConnected, 0);
-  EXPECT_EQ(dlg.m_bTxPending, 0);
-  EXPECT_EQ(dlg.m_bAutoMode, 0);
-  EXPECT_EQ(dlg.m_nCmdIndex, 0u);
-  EXPECT_EQ(dlg.m_nRxCount, 0u);
-  EXPECT_EQ(dlg.m_bLoop, 1);
-  EXPECT_EQ(dlg.m_bAddCrc, 0);
-  EXPECT_EQ(dlg.m_nMode, 0);
+  const SharedValues values = dlg.m_shared.Values();
+  EXPECT_FALSE(dlg.IsConnected());
+  EXPECT_EQ(values.tx_pending, 0);
+  EXPECT_EQ(values.auto_mode, 0);
+  EXPECT_EQ(values.cmd_index, 0u);
+  dlg.m_receiver.m_receiverThread.Claim();  // no receiver runs before connecting
+  EXPECT_EQ(dlg.m_receiver.m_nRxCount, 0u);
+  EXPECT_EQ(values.loop, 1);
+  EXPECT_EQ(values.add_crc, 0);
+  EXPECT_EQ(values.mode, 0);
   // No settings file lies beside the test program: the command text is the default one.
-  EXPECT_EQ(dlg.m_strCmd, u"12,34,56,78,90");
-  for (const std::u16string& aux : dlg.m_strAux) EXPECT_TRUE(aux.empty());
+  EXPECT_EQ(values.cmd, u"12,34,56,78,90");
+  for (const std::u16string& aux : values.aux) EXPECT_TRUE(aux.empty());
 }
 
 TEST_F(StartStateTest, ControlsShowTheirTextsAndTheBoundMembers) {

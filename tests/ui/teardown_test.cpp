@@ -34,16 +34,16 @@ class TeardownTest : public ConnectedWindowTest,
 TEST_P(TeardownTest, CutsAWriteTheDeviceDoesNotTakeAndTheLoopGoesOn) {
   LoadThroughDialog(WriteListFile("long.cmd", LongLine() + "\n"));
   Click(IDC_AUTO_MODE);
-  Dlg().m_uStep = 1;
+  ChangeSettings(Dlg(), [](Settings& s) { s.step = 1; });
   Connect();
 
   // The device reads nothing, so the line fills up and a tick's write waits for room: the
   // ticks stop coming.
-  double last = Shared(Dlg().m_dElapsedMs);
+  double last = Dlg().m_shared.Values().elapsed_ms;
   QElapsedTimer unchanged;
   unchanged.start();
   ASSERT_TRUE(WaitUntil([&] {
-    const double now = Shared(Dlg().m_dElapsedMs);
+    const double now = Dlg().m_shared.Values().elapsed_ms;
     if (now != last) {
       last = now;
       unchanged.restart();
@@ -67,7 +67,7 @@ TEST_P(TeardownTest, CutsAWriteTheDeviceDoesNotTakeAndTheLoopGoesOn) {
       [&] { return torn_down && probe_events > probe_events_at_teardown; }, 1500));
   EXPECT_FALSE(Dlg().m_hComm.IsOpen());
   if (std::string(GetParam()) == "disconnect") {
-    EXPECT_EQ(Dlg().m_bConnected, 0);
+    EXPECT_FALSE(Dlg().IsConnected());
     EXPECT_EQ(Pane(1), QStringLiteral(u"未接続"));
   } else {
     EXPECT_EQ(exit_statuses_, std::vector<int>{0});

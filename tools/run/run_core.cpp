@@ -20,18 +20,9 @@ void RunCore::OnTimerTick() {
     }
     return;
   }
-  bool due = false;
-  std::uint32_t line = 0;
-  {
-    PiLock hold(m_lock);
-    due = m_bTxPending == 0 && m_bAutoMode == 1 && m_nCmdCount != 0 &&
-          (m_nCmdIndex < m_nCmdCount || m_bLoop != 0);
-    line = m_nCmdIndex < m_nCmdCount ? m_nCmdIndex : 0;
-  }
+  const std::optional<std::uint32_t> line = m_shared.NextListLine();
   DlgCore::OnTimerTick();
-  if (!due) return;
-  PiLock hold(m_lock);
-  if (m_nCmdIndex == line + 1) sent_.fetch_add(1, std::memory_order_relaxed);
+  if (line && m_shared.ListPosition() == *line + 1) sent_.fetch_add(1, std::memory_order_relaxed);
 }
 
 }  // namespace vor::run

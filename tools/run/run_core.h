@@ -24,7 +24,7 @@ class RunCore : public DlgCore {
   // otherwise).
   void SetBudget(std::uint64_t budget) { budget_ = budget; }
 
-  void OnTimerTick() override;
+  void OnTimerTick() override VOR_REQUIRES(m_tick.m_tickThread);
 
   // Any thread: list lines the tick has written so far.
   std::uint64_t CommandsSent() const { return sent_.load(); }
@@ -33,7 +33,7 @@ class RunCore : public DlgCore {
   std::uint64_t budget_ = kNoBudget;
   const std::function<void()> at_end_;
   std::atomic<std::uint64_t> sent_{0};
-  bool end_posted_ = false;  // the tick's
+  bool end_posted_ VOR_GUARDED_BY(m_tick.m_tickThread) = false;
 };
 
 }  // namespace vor::run

@@ -75,13 +75,9 @@ std::optional<std::string> CheckSettings(const RunOptions& o, const SettingsFile
 // told by a box that names the line; it is given the file's name here.
 std::optional<std::string> LoadList(RunCore& core, const RunView& view, const std::string& list) {
   core.OnBrowseCmdFile();
-  std::u16string loaded;
-  std::uint32_t lines = 0;
-  {
-    PiLock hold(core.m_lock);
-    loaded = core.m_strCmdFile;
-    lines = core.m_nCmdCount;
-  }
+  const SharedValues shared = core.m_shared.Values();
+  const std::u16string& loaded = shared.cmd_file;
+  const std::uint32_t lines = shared.cmd_count;
   const std::vector<std::string> boxes = view.Boxes();
   if (!boxes.empty() || loaded.empty()) {
     const std::string why = boxes.empty() ? "読み込めませんでした" : boxes.front();
@@ -135,13 +131,10 @@ void RunList(const RunOptions& o, StatusLine& status, RunOutcome& outcome, bool&
       [&view, &interrupted] { view.Post([&interrupted] { interrupted = true; }); });
   core.InitState(settings);
   if (auto why = LoadList(core, view, o.list)) return refuse(*why);
-  {
-    PiLock hold(core.m_lock);
-    outcome.list_lines = core.m_nCmdCount;
-  }
+  outcome.list_lines = core.m_shared.Values().cmd_count;
   const bool loop = o.count || o.duration_s;
-  core.StoreBoundCheck(IDC_LOOP, loop ? 1 : 0);
-  core.StoreBoundCheck(IDC_ADD_CRC, o.crc ? 1 : 0);
+  core.m_shared.StoreBoundCheck(IDC_LOOP, loop ? 1 : 0);
+  core.m_shared.StoreBoundCheck(IDC_ADD_CRC, o.crc ? 1 : 0);
   core.OnAutoMode();
   if (o.count) outcome.commands_planned = *o.count;
   if (!loop) outcome.commands_planned = outcome.list_lines;
@@ -155,9 +148,10 @@ void RunList(const RunOptions& o, StatusLine& status, RunOutcome& outcome, bool&
     sim_options.insert(sim_options.end(), o.sim_options.begin(), o.sim_options.end());
     sim = SimulatorChild::Start(sim_options, error);
     if (!sim) return refuse(error);
-    core.m_strPort = FromUtf8(sim->Port());
+    values.port = FromUtf8(sim->Port());
+    core.LoadSettings(values);
   }
-  outcome.port = ToUtf8(core.m_strPort);
+  outcome.port = ToUtf8(core.CurrentSettings().port);
   view.RunPosted();
   if (interrupted) {
     outcome.status = kExitInterrupted;
@@ -176,7 +170,7 @@ void RunList(const RunOptions& o, StatusLine& status, RunOutcome& outcome, bool&
   }
   core.OnConnect();
   view.RunPosted();
-  outcome.step_ms = core.m_uStep;
+  outcome.step_ms = core.CurrentSettings().step;
   const auto progress = [&] {
     Progress p;
     p.sent = core.CommandsSent();
@@ -193,7 +187,7 @@ void RunList(const RunOptions& o, StatusLine& status, RunOutcome& outcome, bool&
     status.Show(ProgressText(p));
   };
 
-  if (!core.m_bConnected) {
+  if (!core.IsConnected()) {
     outcome.status = kExitPortFailed;
     const std::vector<std::string> boxes = view.Boxes();
     // A timer that did not start is told in pane 0 alone.
@@ -202,14 +196,14 @@ void RunList(const RunOptions& o, StatusLine& status, RunOutcome& outcome, bool&
   // The connection's own boxes came before; every later one ends the run.
   std::size_t boxes_seen = 0;
   Clock::time_point next_line = started;
-  while (core.m_bConnected) {
+  while (core.IsConnected()) {
     if (interrupted) {
       outcome.status = kExitInterrupted;
       outcome.interrupted = true;
       outcome.reason = "中断要求を受けました (SIGINT，SIGTERM または SIGHUP)";
       break;
     }
-    if (core.m_bDeviceGone) {
+    if (core.m_shared.DeviceGone()) {
       outcome.status = kExitPortFailed;
       outcome.reason = view.Message();
       break;
@@ -232,7 +226,7 @@ void RunList(const RunOptions& o, StatusLine& status, RunOutcome& outcome, bool&
     }
     view.RunPosted(deadline ? std::min(next_line, *deadline) : next_line);
   }
-  const bool was_connected = core.m_bConnected != 0;
+  const bool was_connected = core.IsConnected();
   core.OnDisconnect();
   const Clock::time_point ended = Clock::now();
   if (was_connected) progress();
@@ -244,8 +238,8 @@ void RunList(const RunOptions& o, StatusLine& status, RunOutcome& outcome, bool&
   outcome.skipped_deadlines = core.m_timer.SkippedDeadlines();
   outcome.elapsed_s = was_connected ? std::chrono::duration<double>(ended - started).count() : 0;
   if (was_connected) {
-    const std::string raw = ToUtf8(core.m_strRawFile);
-    const std::string bin = ToUtf8(core.m_strBinFile);
+    const std::string raw = ToUtf8(core.RawFile());
+    const std::string bin = ToUtf8(core.BinFile());
     if (Exists(raw)) outcome.raw_log = raw;
     if (Exists(bin)) outcome.bin_log = bin;
   }

@@ -13,15 +13,17 @@ void CZarozoradDlg::BindMembers() {
   // The members follow the controls as the operator changes them, so the tick reads them
   // without waiting for this thread, and showing the members never undoes a change.
   connect(m_modeRadios, &QButtonGroup::idToggled, this, [this](int index, bool checked) {
-    if (checked) StoreBoundMode(index);
+    if (checked) m_shared.StoreBoundMode(index);
   });
   for (int id : kBoundCheckBoxes) {
     connect(static_cast<QCheckBox*>(Control(id)), &QCheckBox::toggled, this,
-            [this, id](bool checked) { StoreBoundCheck(id, checked ? 1 : 0); });
+            [this, id](bool checked) { m_shared.StoreBoundCheck(id, checked ? 1 : 0); });
   }
   for (int id : kBoundTextEdits) {
     connect(static_cast<QLineEdit*>(Control(id)), &QLineEdit::textChanged, this,
-            [this, id](const QString& text) { StoreBoundText(id, text.toStdU16String()); });
+            [this, id](const QString& text) {
+              m_shared.StoreBoundText(id, text.toStdU16String());
+            });
   }
 }
 
@@ -33,13 +35,13 @@ void CZarozoradDlg::UpdateData(bool save_and_validate) {
       values.checks[i] = static_cast<QCheckBox*>(Control(kBoundCheckBoxes[i]))->isChecked() ? 1 : 0;
     for (std::size_t i = 0; i < kBoundTextEdits.size(); ++i)
       values.texts[i] = WidgetText(Control(kBoundTextEdits[i])).toStdU16String();
-    StoreBoundValues(std::move(values));
+    m_shared.StoreBoundValues(std::move(values));
     return;
   }
 
   // The controls' signals are held back meanwhile: the members already hold what the controls
   // are given.
-  const BoundValues values = TakeBoundValues();
+  const BoundValues values = m_shared.TakeBoundValues();
   {
     const QSignalBlocker block(m_modeRadios);
     SelectMode(values.mode);

@@ -29,11 +29,11 @@ void CZarozoradDlg::TakeBoundControl(int id, int notification) {
   if (m_bFillingControls) return;
   if (notification == BN_CLICKED && (id == IDC_MANUAL_MODE || id == IDC_AUTO_MODE)) {
     KeepModeRadiosOutOfTabOrder();
-    StoreBoundMode(SelectedMode());
+    m_shared.StoreBoundMode(SelectedMode());
   } else if (notification == BN_CLICKED && IsBoundCheckBox(id)) {
-    StoreBoundCheck(id, IsChecked(id) ? 1 : 0);
+    m_shared.StoreBoundCheck(id, IsChecked(id) ? 1 : 0);
   } else if (notification == EN_CHANGE && IsBoundTextEdit(id)) {
-    StoreBoundText(id, ControlText(id));
+    m_shared.StoreBoundText(id, ControlText(id));
   }
 }
 
@@ -45,10 +45,10 @@ void CZarozoradDlg::UpdateData(bool save_and_validate) {
       values.checks[i] = IsChecked(kBoundCheckBoxes[i]) ? 1 : 0;
     for (std::size_t i = 0; i < kBoundTextEdits.size(); ++i)
       values.texts[i] = ControlText(kBoundTextEdits[i]);
-    StoreBoundValues(std::move(values));
+    m_shared.StoreBoundValues(std::move(values));
     return;
   }
-  const BoundValues values = TakeBoundValues();
+  const BoundValues values = m_shared.TakeBoundValues();
   m_bFillingControls = true;
   // A value that names no radio of the group selects none of them.
   CheckDlgButton(m_hWnd, IDC_MANUAL_MODE, values.mode == 0 ? BST_CHECKED : BST_UNCHECKED);
