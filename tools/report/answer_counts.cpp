@@ -8,24 +8,30 @@ void AnswerCounts::Add(std::uint64_t hash, std::uint64_t size, const std::string
   // The size joins the hash: answers of different lengths never share a place.
   const std::uint64_t key = hash ^ (size * 0x9E3779B97F4A7C15ull);
   // Answers mostly repeat the one before.
-  if (last_ != nullptr && key == last_key_) {
-    ++last_->count;
-    const AnswerCount* usual = Usual();
-    if (usual == nullptr || last_->count > usual->count) usual_ = key;
-    return;
-  }
-  auto found = counts_.find(key);
-  if (found != counts_.end()) {
+  if (last_ == nullptr || key != last_key_) {
+    auto found = counts_.find(key);
+    if (found == counts_.end()) {
+      AddNew(key, size, preview);
+      return;
+    }
     last_key_ = key;
     last_ = &found->second;
-    ++found->second.count;
-    const AnswerCount* usual = Usual();
-    if (usual == nullptr || found->second.count > usual->count) usual_ = key;
-    return;
   }
+  ++last_->count;
+  if (usual_ == nullptr || last_->count > usual_->count) {
+    usual_key_ = key;
+    usual_ = last_;
+  }
+}
+
+void AnswerCounts::AddNew(std::uint64_t key, std::uint64_t size, const std::string& preview) {
   if (counts_.size() < places_) {
-    counts_.emplace(key, AnswerCount{preview, size, 1});
-    if (Usual() == nullptr) usual_ = key;
+    // A map's elements stay where they are as it grows: the pointers to them hold.
+    AnswerCount& added = counts_.emplace(key, AnswerCount{preview, size, 1}).first->second;
+    if (usual_ == nullptr) {
+      usual_key_ = key;
+      usual_ = &added;
+    }
     return;
   }
   exact_ = false;
@@ -33,11 +39,8 @@ void AnswerCounts::Add(std::uint64_t hash, std::uint64_t size, const std::string
   for (auto it = counts_.begin(); it != counts_.end();) {
     it = --it->second.count == 0 ? counts_.erase(it) : std::next(it);
   }
-}
-
-const AnswerCount* AnswerCounts::Usual() const {
-  const auto found = counts_.find(usual_);
-  return found == counts_.end() ? nullptr : &found->second;
+  const auto usual = counts_.find(usual_key_);
+  usual_ = usual == counts_.end() ? nullptr : &usual->second;
 }
 
 std::vector<AnswerCount> AnswerCounts::Top(std::size_t n) const {

@@ -22,16 +22,17 @@ class AnswerCounts {
   std::vector<AnswerCount> Top(std::size_t n) const;
   bool IsExact() const { return exact_; }
   // The most frequent answer so far, null before the first.
-  const AnswerCount* Usual() const;
+  const AnswerCount* Usual() const { return usual_; }
 
  private:
+  void AddNew(std::uint64_t key, std::uint64_t size, const std::string& preview);
   std::size_t places_;
   bool exact_ = true;
   std::unordered_map<std::uint64_t, AnswerCount> counts_;
-  std::uint64_t usual_ = 0;  // key of the most frequent
+  std::uint64_t usual_key_ = 0;
+  AnswerCount* usual_ = nullptr;  // the most frequent, null when it lost its place
   std::uint64_t last_key_ = 0;
   AnswerCount* last_ = nullptr;  // the one counted last
-
 };
 
 }  // namespace vor::report

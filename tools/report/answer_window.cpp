@@ -1,12 +1,8 @@
 #include "answer_window.h"
 
-namespace vor::report {
+#include <algorithm>
 
-void AnswerWindow::Take(std::uint8_t byte) {
-  hash_ = (hash_ ^ byte) * 1099511628211ull;
-  if (preview_.size() < kAnswerPreviewSize) preview_.push_back(static_cast<char>(byte));
-  ++size_;
-}
+namespace vor::report {
 
 void AnswerWindow::Add(std::string_view stored) {
   for (const char c : stored) {
@@ -21,7 +17,7 @@ void AnswerWindow::Add(std::string_view stored) {
     if (c == '\r') {
       pending_cr_ = true;
     } else {
-      Take(static_cast<std::uint8_t>(c));
+      Take(c);
     }
   }
 }
@@ -29,8 +25,15 @@ void AnswerWindow::Add(std::string_view stored) {
 void AnswerWindow::Close() {
   if (pending_cr_) Take('\r');
   pending_cr_ = false;
+  preview_.assign(head_.data(), std::min<std::uint64_t>(size_, kAnswerPreviewSize));
 }
 
-void AnswerWindow::Clear() { *this = AnswerWindow(); }
+void AnswerWindow::Clear() {
+  // The preview keeps its room: a window is cleared for every command.
+  size_ = 0;
+  hash_ = kHashStart;
+  preview_.clear();
+  pending_cr_ = false;
+}
 
 }  // namespace vor::report

@@ -1,6 +1,7 @@
 #pragma once
 // The received bytes of one answer window, taken from the BIN log's stored form piece by piece:
 // their number, a hash of all of them and the first few for showing.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -20,15 +21,23 @@ class AnswerWindow {
   void Clear();
   std::uint64_t Size() const { return size_; }
   std::uint64_t Hash() const { return hash_; }
+  // The first kAnswerPreviewSize bytes, once closed.
   const std::string& Preview() const { return preview_; }
 
  private:
-  void Take(std::uint8_t byte);
+  // Inline: it runs for every received byte.
+  void Take(char byte) {
+    hash_ = (hash_ ^ static_cast<std::uint8_t>(byte)) * kHashPrime;
+    if (size_ < kAnswerPreviewSize) head_[size_] = byte;
+    ++size_;
+  }
   std::uint64_t size_ = 0;
   std::uint64_t hash_ = kHashStart;
+  std::array<char, kAnswerPreviewSize> head_{};  // the first bytes, the preview once closed
   std::string preview_;
   bool pending_cr_ = false;
   static constexpr std::uint64_t kHashStart = 14695981039346656037ull;  // FNV-1a 64
+  static constexpr std::uint64_t kHashPrime = 1099511628211ull;
 };
 
 }  // namespace vor::report

@@ -138,6 +138,25 @@ bool WriteWhole(const std::string& path, const std::string& text, std::string& r
   return out.Commit(reason);
 }
 
+// The JSON written as it is made: its lists may be as long as the log.
+bool WriteJson(const std::string& path, const RunInfo& info, const Summary& summary, std::string& reason) {
+  OutputFile out;
+  const bool to_stdout = path == kStandardOutput;
+  if (!to_stdout && !out.Open(path, reason)) return false;
+  std::FILE* stream = to_stdout ? stdout : out.Stream();
+  WriteSummaryJson(info, summary, [&](std::string_view piece) { std::fwrite(piece.data(), 1, piece.size(), stream); });
+  if (!summary.ListError().empty()) {
+    reason = summary.ListError();
+    return false;
+  }
+  if (to_stdout) {
+    if (std::ferror(stdout) == 0 && std::fflush(stdout) == 0) return true;
+    reason = "標準出力に書けません";
+    return false;
+  }
+  return out.Commit(reason);
+}
+
 bool StartsAsRawLogFile(const std::string& path) {
   std::string reason;
   std::unique_ptr<InputFile> file = InputFile::Open(path, reason);
@@ -248,7 +267,7 @@ int main(int argc, char** argv) {
     return Fail(options->csv + ": " + reason);
   }
   if (csv_to_stdout && std::fflush(stdout) != 0) return Fail("標準出力に書けません");
-  if (!options->json.empty() && !WriteWhole(options->json, SummaryJson(info, summary), reason)) {
+  if (!options->json.empty() && !WriteJson(options->json, info, summary, reason)) {
     return Fail(options->json + ": " + reason);
   }
   if (!WriteWhole(page, ReportPage(info, summary), reason)) return Fail(page + ": " + reason);

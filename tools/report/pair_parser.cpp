@@ -55,6 +55,7 @@ class Pairer {
 
   RawReader raw_;
   StreamBuffer bin_;
+  StampTails tails_;
   RunSink& sink_;
   AnswerWindow answer_;
   AnswerWindow stray_;
@@ -72,15 +73,16 @@ void Pairer::Settle(std::size_t j, bool drop) {
 
 std::optional<bool> Pairer::Match(std::size_t j, std::string_view digits, std::string_view tail) {
   const RawRecord* record = raw_.Peek(j);
-  if (record == nullptr || tail != record->Tail()) return std::nullopt;
-  const bool whole = digits.ends_with(record->digits);
-  const bool shorter =
-      record->may_drop_first && digits.ends_with(std::string_view(record->digits).substr(1));
+  if (record == nullptr || std::memcmp(tail.data(), record->tail.data(), kStampTailSize) != 0) {
+    return std::nullopt;
+  }
+  const bool whole = digits.ends_with(record->Digits());
+  const bool shorter = record->may_drop_first && digits.ends_with(record->Digits().substr(1));
   if (!shorter) return whole ? std::optional<bool>(false) : std::nullopt;
   if (!whole) return true;
   // Both read alike: the shorter stamp unless it goes back in time within one connection.
   const std::int64_t short_us =
-      ElapsedMicros(StampOf(*record, true).substr(0, record->digits.size() + kElapsedDecimals))
+      ElapsedMicros(StampOf(*record, true).substr(0, record->digit_count + kElapsedDecimals))
           .value_or(0);
   return !(record->connection == last_connection_ && short_us < last_us_);
 }
@@ -106,7 +108,7 @@ std::optional<std::size_t> Pairer::NextStampTail(AnswerWindow& window, std::size
       continue;
     }
     from = dot + 1;
-    if (IsStampTail(v.data() + dot)) return dot;
+    if (tails_.Is(v.data() + dot)) return dot;
   }
 }
 
@@ -121,9 +123,9 @@ std::optional<Pairer::Found> Pairer::Scan(AnswerWindow& window, std::size_t firs
     for (std::size_t j = first; j < first + kLookahead; ++j) {
       const std::optional<bool> drop = Match(j, digits, tail);
       if (!drop) continue;
-      const std::size_t length = raw_.Peek(j)->digits.size() - (*drop ? 1 : 0);
+      const std::size_t length = raw_.Peek(j)->digit_count - (*drop ? 1 : 0);
       for (std::size_t lost = first; lost < j; ++lost) {
-        Settle(lost, Match(lost, raw_.Peek(lost)->digits, raw_.Peek(lost)->Tail()).value_or(false));
+        Settle(lost, Match(lost, raw_.Peek(lost)->Digits(), raw_.Peek(lost)->Tail()).value_or(false));
       }
       Settle(j, *drop);
       Consume(window, dot - length);
@@ -184,7 +186,7 @@ void Pairer::Emit(const RawRecord& record, std::optional<std::uint64_t> bin_offs
   command.bin_offset = bin_offset;
   command.elapsed_us = record.elapsed_us;
   command.clock = record.Tail().substr(1 + kElapsedDecimals + 1, kClockTextSize);
-  command.text = record.text;
+  command.text = record.Text();
   command.connection = record.connection;
   command.answer = answer;
   if (!bin_offset) sink_.OnIssue({IssueKind::kRawWithoutStamp, record.offset});
@@ -248,7 +250,7 @@ void Pairer::Drain() {
 void Pairer::EmitWithoutStamp(std::size_t n) {
   for (std::size_t i = 0; i < n; ++i) {
     const RawRecord* record = raw_.Peek(0);
-    Settle(0, Match(0, record->digits, record->Tail()).value_or(false));
+    Settle(0, Match(0, record->Digits(), record->Tail()).value_or(false));
     Emit(*record, std::nullopt, nullptr);
     raw_.Pop();
   }

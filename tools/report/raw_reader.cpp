@@ -37,19 +37,26 @@ std::size_t FindMark(std::string_view v, std::size_t from) {
 
 // A cut record leaves the start of a stamp where a text can hold only a byte or a line feed.
 std::size_t FirstForeignToken(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size()) {
-    if (text[i] == ' ') {
+  const char* const b = text.data();
+  const std::size_t n = text.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    if (b[i] == ' ') continue;
+    // A token: one character or a stored line feed, then a blank or the end.
+    if (i + 1 == n || b[i + 1] == ' ') {
       ++i;
-      continue;
+    } else if (b[i] == '\r' && b[i + 1] == '\n' && (i + 2 == n || b[i + 2] == ' ')) {
+      i += 2;
+    } else {
+      return i;
     }
-    std::size_t end = i;
-    while (end < text.size() && text[end] != ' ') ++end;
-    const std::string_view token = text.substr(i, end - i);
-    if (token.size() > 1 && token != kStoredLineFeed) return i;
-    i = end;
   }
   return std::string_view::npos;
+}
+
+// IsElapsedIntegerPart of bytes known to be digits.
+bool IsIntegerPartOfDigits(std::string_view digits) {
+  return !digits.empty() && digits.size() <= kElapsedIntegerDigitsMax &&
+         (digits[0] != '0' || digits.size() == 1);
 }
 
 bool StartsWithRecord(std::string_view bytes) {
@@ -59,12 +66,6 @@ bool StartsWithRecord(std::string_view bytes) {
 }
 
 }  // namespace
-
-std::size_t StampDigitsStart(std::string_view v, std::size_t dot) {
-  std::size_t start = dot;
-  while (start > 0 && dot - start <= kElapsedIntegerDigitsMax && IsDigit(v[start - 1])) --start;
-  return start;
-}
 
 bool StartsAsRawLog(std::string_view bytes) {
   const std::size_t end = bytes.find(kStoredLineFeed);
@@ -81,7 +82,7 @@ bool StartsAsRawLog(std::string_view bytes) {
 }
 
 std::string StampOf(const RawRecord& record, bool drop_first) {
-  return record.digits.substr(drop_first ? 1 : 0) + std::string(record.Tail());
+  return std::string(record.Digits().substr(drop_first ? 1 : 0)).append(record.Tail());
 }
 
 bool RawReader::EndsWithHeader(std::string_view region) const {
@@ -110,27 +111,28 @@ std::optional<std::string> RawReader::Start(std::string& header) {
   return std::nullopt;
 }
 
-RawRecord* RawReader::Peek(std::size_t j) {
+void RawReader::ReadAhead(std::size_t j) {
   while (records_.size() < j + 2 && ParseNext()) {
   }
-  if (j >= records_.size() || !records_[j].text_complete) return nullptr;
-  return &records_[j];
 }
 
 void RawReader::Resolve(std::size_t j, bool drop_first) {
   RawRecord& record = records_[j];
   if (drop_first) {
-    if (j > 0) records_[j - 1].text.push_back(record.digits[0]);
-    record.digits.erase(0, 1);
+    if (j > 0) records_[j - 1].text.push_back(record.digit_bytes[0]);
+    std::memmove(record.digit_bytes.data(), record.digit_bytes.data() + 1, record.digit_count - 1);
+    --record.digit_count;
     ++record.offset;
   }
   record.may_drop_first = false;
   // The digits are an elapsed integer part (at most 12) and the tail's decimals digits, as the
   // reading of the record checked.
-  std::int64_t us = 0;
-  for (const char c : record.digits) us = us * 10 + (c - '0');
-  for (std::size_t i = 1; i <= kElapsedDecimals; ++i) us = us * 10 + (record.tail[i] - '0');
-  record.elapsed_us = us;
+  std::int64_t seconds = 0;
+  for (const char c : record.Digits()) seconds = seconds * 10 + (c - '0');
+  const char* d = record.tail.data() + 1;
+  static_assert(kElapsedDecimals == 6, "six decimals after the '.'");
+  record.elapsed_us = seconds * 1000000 + (d[0] - '0') * 100000 + (d[1] - '0') * 10000 +
+                      (d[2] - '0') * 1000 + (d[3] - '0') * 100 + (d[4] - '0') * 10 + (d[5] - '0');
 }
 
 void RawReader::CloseLast(std::string_view region) {
@@ -145,7 +147,7 @@ void RawReader::CloseLast(std::string_view region) {
     // character may still be the text's last) the bytes are no record's.
     const std::size_t foreign = FirstForeignToken(region);
     const std::size_t text = foreign == std::string_view::npos ? region.size() : foreign + 1;
-    records_.back().text.assign(region.substr(0, text));
+    records_.back().SetText(region.substr(0, text));
     records_.back().text_complete = true;
     Unreadable(buffer_.Offset() + text, region.size() - text);
   } else {
@@ -174,34 +176,35 @@ bool RawReader::ParseNext() {
       continue;
     }
     from = mark + 1;
-    if (mark < kMarkInTail + 1 || !IsStampTail(v.data() + mark - kMarkInTail)) continue;
+    if (mark < kMarkInTail + 1 || !tails_.Is(v.data() + mark - kMarkInTail)) continue;
     const std::size_t dot = mark - kMarkInTail;
     const std::size_t start = StampDigitsStart(v, dot);
     std::string_view digits = v.substr(start, dot - start);
-    std::string_view region = v.substr(0, start);
-    const bool header = EndsWithHeader(region);
+    const std::string_view region = v.substr(0, start);
     const bool open = !records_.empty() && !records_.back().text_complete;
-    const bool long_ok = IsElapsedIntegerPart(digits);
-    // The first digit can be the text's own only as its last token, after a blank or alone.
-    const bool short_ok = open && !header && digits.size() >= 2 &&
-                          IsElapsedIntegerPart(digits.substr(1)) &&
-                          (region.empty() || region.back() == ' ');
+    const bool long_ok = IsIntegerPartOfDigits(digits);
+    // The first digit can be the text's own only as its last token, after a blank or alone (so
+    // not after a header line, which ends in a line feed).
+    const bool short_ok = open && digits.size() >= 2 && (region.empty() || region.back() == ' ') &&
+                          IsIntegerPartOfDigits(digits.substr(1));
     if (!long_ok && !short_ok) continue;
-    RawRecord record;
-    record.offset = buffer_.Offset() + start;
-    std::string moved;
-    if (!long_ok) {  // the first digit is the text's: no stamp starts with it
-      ++record.offset;
-      digits.remove_prefix(1);
-      moved = v.substr(start, 1);
-    }
-    record.may_drop_first = long_ok && short_ok;
-    record.digits.assign(digits);
-    v.copy(record.tail.data(), kStampTailSize, dot);
+    const std::uint64_t offset = buffer_.Offset() + start + (long_ok ? 0 : 1);
     CloseLast(region);
-    if (!moved.empty()) records_.back().text += moved;
+    if (!long_ok) {  // the first digit is the text's: no stamp starts with it
+      records_.back().text.push_back(digits[0]);
+      digits.remove_prefix(1);
+    }
+    RawRecord& record = records_.Append();
+    record.offset = offset;
+    record.may_drop_first = long_ok && short_ok;
+    // Whole arrays: the tail follows the digits in v, and copies of a known size cost little.
+    std::memcpy(record.digit_bytes.data(), digits.data(), record.digit_bytes.size());
+    record.digit_count = digits.size();
+    std::memcpy(record.tail.data(), v.data() + dot, kStampTailSize);
+    record.text.clear();
+    record.text_complete = false;
     record.connection = connection_;
-    records_.push_back(std::move(record));
+    record.elapsed_us = 0;
     buffer_.Advance(mark + kRecordMark.size());
     return true;
   }
@@ -214,7 +217,7 @@ void RawReader::SkipUnreadable(std::size_t n) {
     // The open record's text ends where no sent-bytes text can go on.
     const std::size_t foreign = FirstForeignToken(region);
     text = foreign == std::string_view::npos ? std::min(region.size(), kRegionMax) : foreign + 1;
-    records_.back().text.assign(region.substr(0, text));
+    records_.back().SetText(region.substr(0, text));
     records_.back().text_complete = true;
   }
   Unreadable(buffer_.Offset() + text, n - text);

@@ -9,30 +9,42 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "log/record_format.h"
 #include "pair_parser.h"
+#include "stamp_tails.h"
 #include "stream_buffer.h"
 
 namespace vor::report {
 
 struct RawRecord {
-  std::uint64_t offset = 0;  // of the first digit in `digits`
-  std::string digits;        // the integer digits, the first one perhaps the text's before
+  std::uint64_t offset = 0;  // of the first digit in Digits()
+  // The integer digits, the first one perhaps the text's before.
+  std::array<char, kElapsedIntegerDigitsMax + 1> digit_bytes{};
+  std::size_t digit_count = 0;
   bool may_drop_first = false;
   std::array<char, kStampTailSize> tail{};  // ".dddddd,HH:MM:SS,"
-  std::string text;  // stored form
+  std::vector<char> text;  // stored form; a vector, whose copies of a few bytes cost little
   bool text_complete = false;
   std::uint32_t connection = 0;
   std::int64_t elapsed_us = 0;  // once resolved
   std::string_view Tail() const { return {tail.data(), tail.size()}; }
+  std::string_view Digits() const { return {digit_bytes.data(), digit_count}; }
+  std::string_view Text() const { return {text.data(), text.size()}; }
+  void SetText(std::string_view bytes) { text.assign(bytes.begin(), bytes.end()); }
 };
 
 // Where the integer digits before a stamp tail at `dot` in v begin. A stamp has at most
 // kElapsedIntegerDigitsMax of them; the scan takes one more, since the byte before a stamp (the
 // last of a command text or of an answer) may be a digit too, and which of the two it is only
 // the pairing can tell. Fewer where v begins.
-std::size_t StampDigitsStart(std::string_view v, std::size_t dot);
+inline std::size_t StampDigitsStart(std::string_view v, std::size_t dot) {
+  const std::size_t lowest = dot > kElapsedIntegerDigitsMax ? dot - kElapsedIntegerDigitsMax - 1 : 0;
+  std::size_t start = dot;
+  while (start > lowest && static_cast<unsigned char>(v[start - 1] - '0') <= 9) --start;
+  return start;
+}
 
 // The stamp text of the record, with or without its first digit.
 std::string StampOf(const RawRecord& record, bool drop_first);
@@ -49,7 +61,8 @@ class RecordQueue {
   std::size_t size() const { return size_; }
   RawRecord& operator[](std::size_t j) { return ring_[(head_ + j) % kCapacity]; }
   RawRecord& back() { return (*this)[size_ - 1]; }
-  void push_back(RawRecord&& record) { ring_[(head_ + size_++) % kCapacity] = std::move(record); }
+  // A place at the end, as the record last there left it: its text keeps its room.
+  RawRecord& Append() { return ring_[(head_ + size_++) % kCapacity]; }
   void pop_front() {
     head_ = (head_ + 1) % kCapacity;
     --size_;
@@ -67,13 +80,18 @@ class RawReader {
   // Reads the header line; the reason when this is no RAW log.
   std::optional<std::string> Start(std::string& header);
   // The record j places ahead, its text complete; null past the last.
-  RawRecord* Peek(std::size_t j);
+  RawRecord* Peek(std::size_t j) {
+    if (records_.size() < j + 2) ReadAhead(j);
+    if (j >= records_.size() || !records_[j].text_complete) return nullptr;
+    return &records_[j];
+  }
   void Pop() { records_.pop_front(); }
   // Settles the first digit of record j (j >= 1 gives it to record j - 1's text when dropped).
   void Resolve(std::size_t j, bool drop_first);
   std::uint64_t Offset() const { return buffer_.Offset(); }
 
  private:
+  void ReadAhead(std::size_t j);
   bool ParseNext();
   bool EndsWithHeader(std::string_view region) const;
   void CloseLast(std::string_view region);
@@ -86,6 +104,7 @@ class RawReader {
   RunSink& sink_;
   std::string header_line_;
   RecordQueue records_;
+  StampTails tails_;
   bool ended_ = false;
   std::uint32_t connection_ = 0;
 };

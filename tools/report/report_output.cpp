@@ -1,5 +1,6 @@
 #include "report_output.h"
 
+#include <charconv>
 #include <cinttypes>
 #include <cstdio>
 #include <string_view>
@@ -24,6 +25,7 @@ constexpr const char* kIssueTexts[] = {
     "記録として読めないバイト (RAW)"};
 static_assert(std::size(kIssueNames) == kIssueKinds && std::size(kIssueTexts) == kIssueKinds,
               "a name and a text for every kind of finding");
+constexpr std::size_t kJsonPiece = std::size_t{1} << 16;
 constexpr const char* kQuantileNames[5] = {"p50", "p90", "p99", "p99_9", "max"};
 constexpr const char* kQuantileTexts[5] = {"p50", "p90", "p99", "p99.9", "最大"};
 
@@ -100,17 +102,50 @@ std::string JsonList(const Items& items, const char* separator, Element element)
   return out + "]";
 }
 
-std::string JsonMoment(const Moment& m) {
-  return "{\"record\": " + Count(m.index + 1) + ", \"csv_row\": " + Count(CsvRowOf(m.index)) +
-         ", \"clock\": " + JsonText(m.clock) + ", \"elapsed_s\": " + Number(m.time_s, "%.6f") + "}";
+// The lists' entries are appended in place: a list may hold an entry for every 100th command.
+void AppendCount(std::string& out, std::uint64_t v) {
+  char text[24];
+  out.append(text, std::to_chars(text, text + sizeof text, v).ptr);
 }
 
-std::string JsonLong(const LongInterval& l) {
-  return "{\"from\": " + JsonMoment(l.from) + ", \"to\": " + JsonMoment(l.to) +
-         ", \"interval_ms\": " + Ms(l.interval_us) + "}";
+// As Ms does.
+void AppendMs(std::string& out, std::uint64_t us) {
+  AppendCount(out, us / 1000);
+  const auto part = static_cast<unsigned>(us % 1000);
+  out += '.';
+  out += static_cast<char>('0' + part / 100);
+  out += static_cast<char>('0' + part / 10 % 10);
+  out += static_cast<char>('0' + part % 10);
 }
 
-std::string JsonOptionalMs(const std::optional<std::uint64_t>& us) { return us ? Ms(*us) : "null"; }
+void AppendOptionalMs(std::string& out, const std::optional<std::uint64_t>& us) {
+  if (us) {
+    AppendMs(out, *us);
+  } else {
+    out += "null";
+  }
+}
+
+void AppendMoment(std::string& out, const Moment& m) {
+  out += "{\"record\": ";
+  AppendCount(out, m.index + 1);
+  out += ", \"csv_row\": ";
+  AppendCount(out, CsvRowOf(m.index));
+  out += ", \"clock\": ";
+  out += JsonText(m.clock);
+  out += ", \"elapsed_s\": ";
+  // As "%.6f" prints it.
+  char text[64];
+  out.append(text, std::to_chars(text, text + sizeof text, m.time_s, std::chars_format::fixed, 6).ptr);
+  out += '}';
+}
+
+void AppendLong(std::string& out, const LongInterval& l) {
+  AppendMoment(out += "{\"from\": ", l.from);
+  AppendMoment(out += ", \"to\": ", l.to);
+  AppendMs(out += ", \"interval_ms\": ", l.interval_us);
+  out += '}';
+}
 
 // The one line of the verdict: the worst finding, or that there is none.
 std::string VerdictLine(const RunInfo& info, const Summary& s) {
@@ -136,13 +171,29 @@ std::string VerdictLine(const RunInfo& info, const Summary& s) {
 
 }  // namespace
 
-std::string SummaryJson(const RunInfo& info, const Summary& s, bool lists) {
+void WriteSummaryJson(const RunInfo& info, const Summary& s, const JsonPut& put, bool lists) {
   std::string j = "{\n";
   auto field = [&](const char* name, const std::string& value) {
     j += "  \"" + std::string(name) + "\": " + value + ",\n";
   };
-  auto list = [&](const char* name, const auto& items, const auto& element) {
-    if (lists) field(name, JsonList(items, ",\n    ", element));
+  // The lists may be as long as the log: written on in pieces.
+  auto flush = [&] {
+    if (j.size() >= kJsonPiece) {
+      put(j);
+      j.clear();
+    }
+  };
+  auto list = [&](const char* name, const auto& entries, const auto& element) {
+    if (!lists) return;
+    j += "  \"" + std::string(name) + "\": [";
+    bool first = true;
+    entries.ForEach([&](const auto& entry) {
+      if (!first) j += ",\n    ";
+      first = false;
+      element(j, entry);
+      flush();
+    });
+    j += "],\n";
   };
   field("raw_file", JsonText(info.raw_path));
   field("bin_file", JsonText(info.bin_path));
@@ -173,10 +224,10 @@ std::string SummaryJson(const RunInfo& info, const Summary& s, bool lists) {
   field("mean_interval_ms", Number(s.mean_ms, "%.6f"));
   field("late_tick_periods", Plain(kLateTickPeriods));
   field("late_ticks", Count(s.late_ticks));
-  list("late_tick_list", s.late_list, JsonLong);
+  list("late_tick_list", s.late_list, AppendLong);
   field("gap_periods", Plain(kGapPeriods));
   field("gaps", Count(s.gaps));
-  list("gap_list", s.gap_list, JsonLong);
+  list("gap_list", s.gap_list, AppendLong);
   field("skipped_deadlines", Count(s.skipped_deadlines));
   field("answer_windows", Count(s.answer_windows));
   field("empty_answers", Count(s.empty));
@@ -185,16 +236,18 @@ std::string SummaryJson(const RunInfo& info, const Summary& s, bool lists) {
   field("unanswered_in_runs", Count(s.unanswered_in_runs));
   field("unanswered_runs", Count(s.unanswered_runs));
   field("empty_longest_run", Count(s.longest_run));
-  list("unanswered_run_list", s.run_list, [](const UnansweredRun& r) {
-          return "{\"first\": " + JsonMoment(r.first) + ", \"last\": " + JsonMoment(r.last) +
-                 ", \"length\": " + Count(r.length) + ", \"commands\": " + JsonText(r.commands_hex) + "}";
+  list("unanswered_run_list", s.run_list, [](std::string& out, const UnansweredRun& r) {
+    AppendMoment(out += "{\"first\": ", r.first);
+    AppendMoment(out += ", \"last\": ", r.last);
+    AppendCount(out += ", \"length\": ", r.length);
+    out += ", \"commands\": " + JsonText(r.commands_hex) + "}";
   });
   field("late_answers", Count(s.late_answers));
-  list("late_answer_list", s.late_answer_list, [](const LateAnswer& a) {
-          return "{\"command\": " + JsonMoment(a.command) + ", \"interval_ms\": " +
-                 JsonOptionalMs(a.interval_us) + ", \"next_interval_ms\": " +
-                 JsonOptionalMs(a.next_interval_us) + ", \"late_tick\": " +
-                 (a.late_tick ? "true" : "false") + "}";
+  list("late_answer_list", s.late_answer_list, [](std::string& out, const LateAnswer& a) {
+    AppendMoment(out += "{\"command\": ", a.command);
+    AppendOptionalMs(out += ", \"interval_ms\": ", a.interval_us);
+    AppendOptionalMs(out += ", \"next_interval_ms\": ", a.next_interval_us);
+    out += std::string(", \"late_tick\": ") + (a.late_tick ? "true" : "false") + "}";
   });
   field("usual_answer", JsonString(Hex(s.usual_answer)));
   field("answers", JsonList(s.top_answers, ", ", [](const AnswerCount& a) {
@@ -205,21 +258,27 @@ std::string SummaryJson(const RunInfo& info, const Summary& s, bool lists) {
   field("other_answers", Count(s.other_answers));
   field("answer_counts_exact", s.answers_exact ? "true" : "false");
   field("command_lines_complete", s.lines_complete ? "true" : "false");
-  list("command_lines", s.lines, [](const CommandLine& l) {
+  if (lists) field("command_lines", JsonList(s.lines, ",\n    ", [](const CommandLine& l) {
           return "{\"line\": " + Count(l.line) + ", \"command\": " + JsonText(l.hex) +
                  ", \"sent\": " + Count(l.sent) + ", \"unanswered\": " + Count(l.unanswered) +
                  ", \"late_answers\": " + Count(l.late) + "}";
-  });
-  std::string issues = "{";
+  }));
+  j += "  \"integrity\": {";
   for (std::size_t k = 0; k < kIssueKinds; ++k) {
-    if (issues.size() > 1) issues += ", ";
-    issues += "\"" + std::string(kIssueNames[k]) + "\": {\"count\": " + Count(s.issues[k].count) +
-              ", \"bytes\": " + Count(s.issues[k].bytes) + ", \"at\": " +
-              JsonList(s.issues[k].at, ",", [](const auto& at) {
-                return "{\"offset\": " + Count(at.first) + ", \"bytes\": " + Count(at.second) + "}";
-              }) + "}";
+    const IssueTally& tally = s.issues[k];
+    j += std::string(k > 0 ? ", " : "") + "\"" + kIssueNames[k] + "\": {\"count\": " +
+         Count(tally.count) + ", \"bytes\": " + Count(tally.bytes) + ", \"at\": [";
+    SpillReader at(tally.all);
+    for (std::uint64_t i = 0; i < tally.count; ++i) {
+      const auto offset = at.Get<std::uint64_t>();
+      const auto bytes = at.Get<std::uint64_t>();
+      j += std::string(i > 0 ? "," : "") + "{\"offset\": " + Count(offset) + ", \"bytes\": " +
+           Count(bytes) + "}";
+      flush();
+    }
+    j += "]}";
   }
-  field("integrity", issues + "}");
+  j += "},\n";
   field("finding_bytes", Count(s.finding_bytes));
   field("finding_share_percent_max", Plain(kIntegritySharePercentMax));
   field("series_exact", s.series_exact ? "true" : "false");
@@ -240,7 +299,13 @@ std::string SummaryJson(const RunInfo& info, const Summary& s, bool lists) {
     return "[" + std::to_string(bar.first) + "," + Count(bar.second) + "]";
   });
   j += "  \"deviation_bars\": " + bars + "\n}\n";
-  return j;
+  put(j);
+}
+
+std::string SummaryJson(const RunInfo& info, const Summary& s, bool lists) {
+  std::string json;
+  WriteSummaryJson(info, s, [&](std::string_view piece) { json += piece; }, lists);
+  return json;
 }
 
 namespace {
@@ -330,26 +395,26 @@ std::string ReportPage(const RunInfo& info, const Summary& s) {
   lists.Table("unanswered", "応答のない連続",
               PageList::MomentHeads("始まりの") + PageList::MomentHeads("終わりの") +
                   "<th>件数</th><th>コマンド</th>",
-              s.run_list, s.unanswered_runs, [&](const UnansweredRun& r) {
+              s.run_list.First(), s.unanswered_runs, [&](const UnansweredRun& r) {
                 return lists.Row(r.first) + lists.Row(r.last) + "<td class=\"n\">" + Count(r.length) +
                        "</td><td><code>" + Html(r.commands_hex) + "</code></td>";
               });
   lists.Table("late-answers", "遅れて届いた応答 (次のコマンドのスタンプの後)",
               PageList::MomentHeads("") + "<th>次までの間隔 [ms]</th><th>遅れた周期</th>",
-              s.late_answer_list, s.late_answers, [&](const LateAnswer& a) {
+              s.late_answer_list.First(), s.late_answers, [&](const LateAnswer& a) {
                 return lists.Row(a.command) + "<td class=\"n\">" +
                        (a.next_interval_us ? Ms(*a.next_interval_us) : "") + "</td><td>" +
                        (a.late_tick ? "あり" : "なし") + "</td>";
               });
   lists.Table("late-ticks", ("遅れた周期 (" + late_rule + ")").c_str(),
-              PageList::MomentHeads("") + "<th>間隔 [ms]</th><th>遅れ [ms]</th>", s.late_list,
+              PageList::MomentHeads("") + "<th>間隔 [ms]</th><th>遅れ [ms]</th>", s.late_list.First(),
               s.late_ticks, [&](const LongInterval& l) {
                 return lists.Row(l.to) + "<td class=\"n\">" + Ms(l.interval_us) + "</td><td class=\"n\">" +
                        Number(static_cast<double>(l.interval_us) / 1000.0 - s.period_ms) + "</td>";
               });
   lists.Table("gaps", ("途切れ (" + gap_rule + ")").c_str(),
               PageList::MomentHeads("前の") + PageList::MomentHeads("後の") + "<th>間隔 [ms]</th>",
-              s.gap_list, s.gaps, [&](const LongInterval& l) {
+              s.gap_list.First(), s.gaps, [&](const LongInterval& l) {
                 return lists.Row(l.from) + lists.Row(l.to) + "<td class=\"n\">" + Ms(l.interval_us) + "</td>";
               });
   lists.Table("lines", "コマンドごと (最初に現れた順)",

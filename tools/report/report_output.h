@@ -1,7 +1,9 @@
 #pragma once
 // The JSON summary and the page of a run.
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "run_figures.h"
 
@@ -19,10 +21,10 @@ struct RunInfo {
   std::optional<double> day_start_s;  // clock time of the run's start, seconds into its day
 };
 
-// Lists on the page stop after this many entries, with how many more there are.
-constexpr std::size_t kListShownOnPage = 20;
-
-// lists: the lists behind the counts too (the page's charts need none of them).
+// Takes the JSON piece by piece: with its lists it may be as long as the log.
+using JsonPut = std::function<void(std::string_view)>;
+// lists: the lists behind the counts too, every entry (the page's charts need none of them).
+void WriteSummaryJson(const RunInfo& info, const Summary& summary, const JsonPut& put, bool lists = true);
 std::string SummaryJson(const RunInfo& info, const Summary& summary, bool lists = true);
 // One self-contained page: the figures as tables, the charts drawn by the embedded library.
 std::string ReportPage(const RunInfo& info, const Summary& summary);

@@ -39,13 +39,60 @@ RunFigures::RunFigures(std::optional<double> step_ms) : step_ms_(step_ms), share
   }
 }
 
-void RunFigures::KeepLong(const LongInterval& interval) {
-  if (long_.size() < kListKept) {
-    long_.push(interval);
-  } else if (interval > long_.top()) {
-    long_.pop();
-    long_.push(interval);
-  }
+namespace {
+
+void SaveMoment(SpillFile& spill, const Moment& m) {
+  spill.Put(m.index);
+  spill.PutText(m.clock);
+  spill.Put(m.time_s);
+}
+
+void LoadMoment(SpillReader& reader, Moment& m) {
+  m.index = reader.Get<std::uint64_t>();
+  m.clock = reader.GetText();
+  m.time_s = reader.Get<double>();
+}
+
+}  // namespace
+
+void Save(SpillFile& spill, const LongInterval& entry) {
+  SaveMoment(spill, entry.from);
+  SaveMoment(spill, entry.to);
+  spill.Put(entry.interval_us);
+}
+
+void Load(SpillReader& reader, LongInterval& entry) {
+  LoadMoment(reader, entry.from);
+  LoadMoment(reader, entry.to);
+  entry.interval_us = reader.Get<std::uint64_t>();
+}
+
+void Save(SpillFile& spill, const UnansweredRun& entry) {
+  SaveMoment(spill, entry.first);
+  SaveMoment(spill, entry.last);
+  spill.Put(entry.length);
+  spill.PutText(entry.commands_hex);
+}
+
+void Load(SpillReader& reader, UnansweredRun& entry) {
+  LoadMoment(reader, entry.first);
+  LoadMoment(reader, entry.last);
+  entry.length = reader.Get<std::uint64_t>();
+  entry.commands_hex = reader.GetText();
+}
+
+void Save(SpillFile& spill, const LateAnswer& entry) {
+  SaveMoment(spill, entry.command);
+  spill.Put(entry.interval_us);
+  spill.Put(entry.next_interval_us);
+  spill.Put(entry.late_tick);
+}
+
+void Load(SpillReader& reader, LateAnswer& entry) {
+  LoadMoment(reader, entry.command);
+  entry.interval_us = reader.Get<std::optional<std::uint64_t>>();
+  entry.next_interval_us = reader.Get<std::optional<std::uint64_t>>();
+  entry.late_tick = reader.Get<bool>();
 }
 
 void RunFigures::Share(double time_s, bool unanswered, bool late) {
@@ -111,7 +158,7 @@ void RunFigures::EndRun() {
   ++s_.unanswered_runs;
   s_.longest_run = std::max(s_.longest_run, run_->length);
   if (run_->length >= 2) s_.unanswered_in_runs += run_->length;
-  if (s_.run_list.size() < kListKept) s_.run_list.push_back(*run_);
+  s_.run_list.Add(*run_);
   run_.reset();
 }
 
@@ -119,7 +166,8 @@ void RunFigures::OnCommand(const Command& c) {
   ++s_.commands;
   s_.connections = std::max<std::uint64_t>(s_.connections, c.connection + 1);
   const CommandTime t = clock_.Next(c);
-  Moment at{c.index, std::string(c.clock), t.time_s};
+  Place here{c.index, {}, t.time_s};
+  c.clock.copy(here.clock.data(), here.clock.size());
   if (spans_.empty() || c.connection != connection_) {
     connection_ = c.connection;
     spans_.push_back({c.elapsed_us, c.elapsed_us, 0});
@@ -131,7 +179,10 @@ void RunFigures::OnCommand(const Command& c) {
     intervals_.Add(us);
     interval_sum_us_ += static_cast<double>(us);
     interval_series_.Add(t.time_s, static_cast<double>(us) / 1000.0);
-    if (us > long_floor_us_ && last_) KeepLong({*last_, at, us});
+    if (us > long_floor_us_ && last_) {
+      Save(long_, LongInterval{last_->ToMoment(), here.ToMoment(), us});
+      ++long_count_;
+    }
     if (!step_ms_ && ++since_estimate_ == kEstimateEveryIntervals) {
       since_estimate_ = 0;
       const auto median = ValueAtRank(intervals_.Values(), intervals_.Count(), 0.5);
@@ -146,9 +197,7 @@ void RunFigures::OnCommand(const Command& c) {
       ++s_.late_answers;
       if (pending_->line != kNoLine) ++s_.lines[pending_->line].late;
       EndRun();
-      if (s_.late_answer_list.size() < kListKept) {
-        s_.late_answer_list.push_back({pending_->at, pending_->interval_us, t.interval_us, false});
-      }
+      late_answers_.Add({pending_->at, pending_->interval_us, t.interval_us, false});
       Share(pending_->at.time_s, false, true);
     } else {
       Unanswered(*pending_);
@@ -161,7 +210,7 @@ void RunFigures::OnCommand(const Command& c) {
     answer_bytes_ += size;
     if (size == 0) {
       ++s_.empty;
-      pending_ = Pending{at, line, Hex(DecodeSentText(c.text)), t.interval_us};
+      pending_ = Pending{here.ToMoment(), line, Hex(DecodeSentText(c.text)), t.interval_us};
     } else {
       EndRun();
       answers_.Add(c.answer->Hash(), size, c.answer->Preview());
@@ -170,14 +219,27 @@ void RunFigures::OnCommand(const Command& c) {
   } else {
     EndRun();
   }
-  last_ = std::move(at);
+  last_ = here;
 }
 
 void RunFigures::OnIssue(const Issue& issue) {
   IssueTally& tally = s_.issues[static_cast<std::size_t>(issue.kind)];
   ++tally.count;
   tally.bytes += issue.bytes;
-  if (tally.at.size() < 20) tally.at.emplace_back(issue.offset, issue.bytes);
+  if (tally.at.size() < kFindingsShown) tally.at.emplace_back(issue.offset, issue.bytes);
+  tally.all.Put(issue.offset);
+  tally.all.Put(issue.bytes);
+}
+
+std::string Summary::ListError() const {
+  for (const std::string* error : {&late_list.Error(), &gap_list.Error(), &run_list.Error(),
+                                   &late_answer_list.Error()}) {
+    if (!error->empty()) return *error;
+  }
+  for (const IssueTally& tally : issues) {
+    if (!tally.all.Error().empty()) return tally.all.Error();
+  }
+  return {};
 }
 
 Summary RunFigures::Finish() {
@@ -219,25 +281,22 @@ Summary RunFigures::Finish() {
       s.interval_ms[q] = static_cast<double>(ValueAtRank(values, n, kQuantiles[q])) / 1000.0;
       s.deviation_ms[q] = static_cast<double>(ValueAtRank(deviations, n, kQuantiles[q])) / 1000.0;
     }
-    // The long intervals kept, by time: those over the thresholds are the lists.
-    std::vector<LongInterval> longest;
-    while (!long_.empty()) {
-      longest.push_back(long_.top());
-      long_.pop();
-    }
-    std::sort(longest.begin(), longest.end(),
-              [](const LongInterval& a, const LongInterval& b) { return a.to.index < b.to.index; });
+    // The long intervals, by time: those over the thresholds are the lists.
     const auto over = [&](std::uint64_t us, double periods) {
       return static_cast<double>(us) > periods * static_cast<double>(period_us);
     };
-    for (const LongInterval& l : longest) {
-      if (over(l.interval_us, kLateTickPeriods)) s.late_list.push_back(l);
-      if (over(l.interval_us, kGapPeriods)) s.gap_list.push_back(l);
+    SpillReader longs(long_);
+    for (std::uint64_t i = 0; i < long_count_; ++i) {
+      LongInterval l;
+      Load(longs, l);
+      if (over(l.interval_us, kLateTickPeriods)) s.late_list.Add(l);
+      if (over(l.interval_us, kGapPeriods)) s.gap_list.Add(l);
     }
-    for (LateAnswer& late : s.late_answer_list) {
+    late_answers_.ForEach([&](LateAnswer late) {
       late.late_tick = (late.interval_us && over(*late.interval_us, kLateTickPeriods)) ||
                        (late.next_interval_us && over(*late.next_interval_us, kLateTickPeriods));
-    }
+      s.late_answer_list.Add(late);
+    });
     // Bars of one rounded width over the middle of the deviations; the rest at both ends.
     const auto signed_at = [&](double q) {
       return static_cast<std::int64_t>(ValueAtRank(values, n, q)) - static_cast<std::int64_t>(period_us);
@@ -279,6 +338,7 @@ Summary RunFigures::Finish() {
     if (column.commands > 0) s.share_series.push_back(column);
   }
   s.share_width_s = share_width_s_;
+  if (s.intervals == 0) s.late_answer_list = late_answers_;
   return s;
 }
 

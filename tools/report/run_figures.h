@@ -1,10 +1,9 @@
 #pragma once
 // The figures of a run, gathered command by command in bounded memory: timing, answers and
-// what did not fit the format. The lists behind the counts keep their first kListKept entries.
+// what did not fit the format. The lists behind the counts are kept whole in temporary files.
 #include <array>
 #include <cstdint>
 #include <optional>
-#include <queue>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -12,8 +11,10 @@
 #include "answer_counts.h"
 #include "envelope.h"
 #include "interval_distribution.h"
+#include "log/record_format.h"
 #include "pair_parser.h"
 #include "run_clock.h"
+#include "spill_file.h"
 
 namespace vor::report {
 
@@ -22,7 +23,10 @@ constexpr double kLateTickPeriods = 1.5;
 constexpr double kGapPeriods = 10.0;
 // Integrity findings over this share of the logs' bytes make the verdict.
 constexpr double kIntegritySharePercentMax = 1.0;
-constexpr std::size_t kListKept = 10000;
+// Lists on the page stop after this many entries, with how many more there are.
+constexpr std::size_t kListShownOnPage = 20;
+// Integrity findings told by offset on the page, per kind.
+constexpr std::size_t kFindingsShown = 20;
 constexpr std::size_t kTopAnswers = 20;
 // Distinct commands counted one by one: a command list holds at most 2000 lines.
 constexpr std::size_t kCommandLinesMax = 2000;
@@ -41,7 +45,6 @@ struct LongInterval {
   Moment from;  // the command before
   Moment to;
   std::uint64_t interval_us = 0;
-  bool operator>(const LongInterval& other) const { return interval_us > other.interval_us; }
 };
 
 struct UnansweredRun {
@@ -77,6 +80,42 @@ struct IssueTally {
   std::uint64_t count = 0;
   std::uint64_t bytes = 0;
   std::vector<std::pair<std::uint64_t, std::uint64_t>> at;  // offset, length: the first few
+  SpillFile all;  // offset, length of each as two std::uint64_t
+};
+
+void Save(SpillFile& spill, const LongInterval& entry);
+void Load(SpillReader& reader, LongInterval& entry);
+void Save(SpillFile& spill, const UnansweredRun& entry);
+void Load(SpillReader& reader, UnansweredRun& entry);
+void Save(SpillFile& spill, const LateAnswer& entry);
+void Load(SpillReader& reader, LateAnswer& entry);
+
+// A list behind a count: every entry spilled, the first kListShownOnPage kept for the page.
+template <typename Entry>
+class EntryList {
+ public:
+  void Add(const Entry& entry) {
+    if (first_.size() < kListShownOnPage) first_.push_back(entry);
+    Save(spill_, entry);
+    ++size_;
+  }
+  std::uint64_t Size() const { return size_; }
+  const std::vector<Entry>& First() const { return first_; }
+  template <typename Each>
+  void ForEach(Each each) const {
+    SpillReader reader(spill_);
+    for (std::uint64_t i = 0; i < size_; ++i) {
+      Entry entry;
+      Load(reader, entry);
+      each(entry);
+    }
+  }
+  const std::string& Error() const { return spill_.Error(); }
+
+ private:
+  std::vector<Entry> first_;
+  SpillFile spill_;
+  std::uint64_t size_ = 0;
 };
 
 struct Summary {
@@ -94,17 +133,17 @@ struct Summary {
   std::uint64_t late_ticks = 0;
   std::uint64_t gaps = 0;
   std::uint64_t skipped_deadlines = 0;
-  std::vector<LongInterval> late_list;  // by time; the gaps among them too
-  std::vector<LongInterval> gap_list;
+  EntryList<LongInterval> late_list;  // by time; the gaps among them too
+  EntryList<LongInterval> gap_list;
   std::uint64_t answer_windows = 0;
   std::uint64_t empty = 0;
   std::uint64_t unanswered = 0;
   std::uint64_t unanswered_in_runs = 0;  // in runs of two or more
   std::uint64_t unanswered_runs = 0;
   std::uint64_t longest_run = 0;
-  std::vector<UnansweredRun> run_list;
+  EntryList<UnansweredRun> run_list;
   std::uint64_t late_answers = 0;
-  std::vector<LateAnswer> late_answer_list;
+  EntryList<LateAnswer> late_answer_list;
   std::string usual_answer;  // its bytes
   std::vector<AnswerCount> top_answers;
   std::uint64_t other_answers = 0;
@@ -122,6 +161,9 @@ struct Summary {
   std::uint64_t deviation_above = 0;  // over the last
   std::array<IssueTally, kIssueKinds> issues{};
   std::uint64_t finding_bytes = 0;
+  // Why a list could not be kept or read back whole (its temporary file failed); empty when
+  // every one was.
+  std::string ListError() const;
 };
 
 class RunFigures : public RunSink {
@@ -144,7 +186,6 @@ class RunFigures : public RunSink {
   bool HoldsTwoUsualAnswers(const AnswerWindow& window) const;
   std::size_t LineOf(std::string_view text);
   void Share(double time_s, bool unanswered, bool late);
-  void KeepLong(const LongInterval& interval);
 
   // A connection's first and last command with an interval between, and the intervals.
   struct Span {
@@ -159,9 +200,12 @@ class RunFigures : public RunSink {
   RunClock clock_;
   IntervalDistribution intervals_;
   double interval_sum_us_ = 0;
-  // The longest intervals, taken when longer than kLateTickPeriods of a period estimate.
-  std::priority_queue<LongInterval, std::vector<LongInterval>, std::greater<LongInterval>> long_;
+  // The intervals that may be late ticks, longer than kLateTickPeriods of a period estimate;
+  // the lists take those over the thresholds of the run's period in the end.
+  SpillFile long_;
+  std::uint64_t long_count_ = 0;
   std::uint64_t long_floor_us_ = 0;
+  EntryList<LateAnswer> late_answers_;  // told a late tick beside them in the end
   std::uint64_t since_estimate_ = 0;
   Envelope interval_series_;
   std::vector<ShareColumn> shares_;
@@ -171,7 +215,14 @@ class RunFigures : public RunSink {
   std::uint64_t answer_bytes_ = 0;
   std::optional<Pending> pending_;
   std::optional<UnansweredRun> run_;
-  std::optional<Moment> last_;
+  // The command before, kept without building its Moment, which few commands need.
+  struct Place {
+    std::uint64_t index = 0;
+    std::array<char, kClockTextSize> clock{};
+    double time_s = 0;
+    Moment ToMoment() const { return {index, std::string(clock.data(), clock.size()), time_s}; }
+  };
+  std::optional<Place> last_;
   static constexpr std::size_t kNoLine = static_cast<std::size_t>(-1);
   std::unordered_map<std::string, std::size_t> line_of_;
   std::vector<std::string> line_texts_;
