@@ -55,6 +55,10 @@ class OutputFile {
   std::FILE* stream_ = nullptr;
 };
 
+// A file for the report's own scratch bytes, in the user's temporary folder, deleted when it is
+// closed (or the process ends); null when none can be made.
+std::FILE* OpenTemporaryFile();
+
 // Standard output takes bytes as they are (Windows would make each LF a CR LF).
 void MakeStandardOutputBinary();
 // The program's arguments in UTF-8.

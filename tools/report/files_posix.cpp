@@ -104,6 +104,8 @@ bool InputFile::StillWritten() const {
   return written;
 }
 
+std::FILE* OpenTemporaryFile() { return std::tmpfile(); }
+
 void MakeStandardOutputBinary() {}
 
 bool IsRegularFile(const std::string& path) {

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <io.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cwchar>
 
@@ -130,6 +131,34 @@ bool InputFile::StillWritten() const {
     return false;
   }
   return GetLastError() == ERROR_SHARING_VIOLATION;
+}
+
+// Not the C runtime's tmpfile: it makes its file in the drive's root, which a user seldom may write.
+std::FILE* OpenTemporaryFile() {
+  wchar_t folder[MAX_PATH + 1];
+  const DWORD length = GetTempPathW(MAX_PATH + 1, folder);
+  if (length == 0 || length > MAX_PATH) return nullptr;
+  static std::atomic<unsigned> serial{0};
+  // A name left by an earlier process of the same id is passed over.
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::wstring path = folder + (L"vororuder-report-" + std::to_wstring(GetCurrentProcessId()) +
+                                        L"-" + std::to_wstring(serial++) + L".tmp");
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+      if (GetLastError() == ERROR_FILE_EXISTS) continue;
+      return nullptr;
+    }
+    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_RDWR | _O_BINARY);
+    if (fd < 0) {
+      CloseHandle(file);
+      return nullptr;
+    }
+    std::FILE* stream = _fdopen(fd, "w+b");
+    if (stream == nullptr) _close(fd);
+    return stream;
+  }
+  return nullptr;
 }
 
 void MakeStandardOutputBinary() { _setmode(_fileno(stdout), _O_BINARY); }

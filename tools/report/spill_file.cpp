@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "files.h"
+
 namespace vor::report {
 namespace {
 
@@ -29,7 +31,7 @@ void SpillFile::Flush() const {
   State& s = *state_;
   if (s.pending.empty() || !s.error.empty()) return;
   // A short list never needs the file.
-  if (s.file == nullptr && (s.file = std::tmpfile()) == nullptr) {
+  if (s.file == nullptr && (s.file = OpenTemporaryFile()) == nullptr) {
     s.error = kSpillError;
     return;
   }
