@@ -52,10 +52,12 @@ void DlgCore::InitState(const SettingsFile& settings) {
 
 // A settings file that was not taken is told once there is a pane to tell it in.
 void DlgCore::ShowStartState(const SettingsFile& settings) {
+  m_connection.m_windowThread.Claim();
   const std::u16string notice = SettingsNotice(settings);
   m_view.SetPaneText(0, notice.empty() ? u"COMに接続してください" : notice);
   m_view.SetPaneText(1, u"未接続");
-  m_view.SetPaneNote(1, SettingsTip(settings));
+  m_connection.m_strSettingsTip = SettingsTip(settings);
+  m_view.SetPaneNote(1, m_connection.m_strSettingsTip);
   m_view.UpdateData(false);
 }
 

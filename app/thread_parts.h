@@ -13,6 +13,7 @@
 #include "log/log_writer.h"
 #include "platform/periodic_timer.h"
 #include "platform/serial_port.h"
+#include "platform/usb_latency_timer.h"
 #include "serial/rx_view.h"
 
 namespace vor {
@@ -45,6 +46,10 @@ struct ConnectionPart {
   std::uint32_t m_uResolutionBegun VOR_GUARDED_BY(m_windowThread) = 0;
   // Bytes of each log that the last connection did not write.
   LogUnwritten m_logUnwritten VOR_GUARDED_BY(m_windowThread){};
+  // Pane 1's tooltip while disconnected: which settings file was read.
+  std::u16string m_strSettingsTip VOR_GUARDED_BY(m_windowThread);
+  // Read once per connection, for pane 1's tooltip.
+  UsbLatencyTimerReader m_latencyTimer VOR_GUARDED_BY(m_windowThread);
 };
 
 // The receiver's: the limits are given by start-up, the rest is reset by connecting, each before

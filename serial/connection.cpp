@@ -4,6 +4,7 @@
 #include "app/text.h"
 #include "platform/file_system.h"
 #include "platform/monotonic_counter.h"
+#include "serial/latency_timer_tip.h"
 #include "serial/line_settings_check.h"
 #include "tx/write_report.h"
 
@@ -38,6 +39,11 @@ std::u16string ValidateTickPeriod(std::uint32_t& step, const TimeCaps& caps) {
     return FormatText("データ取得間隔が大きすぎます。\n< %u ", caps.wPeriodMax);
   }
   return {};
+}
+
+std::u16string WithLine(const std::u16string& text, const std::u16string& line) {
+  if (line.empty()) return text;
+  return text.empty() ? line : text + u"\n" + line;
 }
 
 }  // namespace
@@ -78,6 +84,9 @@ void DlgCore::OnConnect() {
   ++m_nConnections;
   m_view.SetPaneText(0, m_connection.m_strPort + u"に接続しました");
   m_view.SetPaneText(1, m_connection.m_strPort);
+  // Read once per connection: an adapter plugged again starts with its driver's default.
+  m_view.SetPaneNote(1, WithLine(m_connection.m_strSettingsTip,
+                                 LatencyTimerTip(m_connection.m_latencyTimer.Read(device_path))));
   PrepareWorkers();
   // Before the receiver and the ticks start, so that none of their records is dropped.
   const LogFilesBefore logs_before = OpenLogFiles();
@@ -98,6 +107,7 @@ void DlgCore::OnConnect() {
     m_view.SetPaneText(0, FormatText("タイマーを開始できませんでした．%s (Error code: %d)",
                                      SystemErrorText(timer_error).c_str(), timer_error));
     m_view.SetPaneText(1, u"未接続");
+    m_view.SetPaneNote(1, m_connection.m_strSettingsTip);
     m_view.UpdateData(false);
     return;
   }
@@ -142,6 +152,7 @@ void DlgCore::OnDisconnect() {
   TearDownConnection();
   m_view.SetPaneText(0, DisconnectedText());
   m_view.SetPaneText(1, u"未接続");
+  m_view.SetPaneNote(1, m_connection.m_strSettingsTip);
   m_view.UpdateData(false);
 }
 
