@@ -3,7 +3,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 
 #include "core/connected_fixture.h"
 #include "support/simulator_process.h"
@@ -69,6 +71,7 @@ class ReportEndToEndTest : public ConnectedFixture {
 
   std::string seen;
   std::string summary;
+  std::string expected_summary;  // judged against expected.cmd, its page at expected.html
 };
 
 // Line feeds, NUL, 0xFF and '%' in the commands; an answer that looks like a stamp.
@@ -112,6 +115,24 @@ void ReportEndToEndTest::RunAndReport() {
   const std::size_t got = std::fread(out, 1, sizeof out - 1, pipe);
   ASSERT_EQ(pclose(pipe), 0) << std::string(out, got);
   summary = ReadFileBytes(summary_path);
+
+  // The same logs judged against a list of the four commands that expects the device's answer
+  // of each (a default): the silent ones are missing.
+  std::string expectations = "#> 31,2E,30,30,30,30,30,30,2C,30,30,3A,30,30,3A,30,31,2C,FF,00,0D,0A\r\n";
+  for (const auto& kind : kinds) {
+    for (std::size_t i = 0; i < kind.size(); ++i) {
+      char item[4];
+      std::snprintf(item, sizeof item, "%02X", kind[i]);
+      expectations += (i > 0 ? "," : "") + std::string(item);
+    }
+    expectations += "\r\n";
+  }
+  std::ofstream(Path("expected.cmd"), std::ios::binary) << expectations;
+  const std::string judged = std::string("'") + VOR_REPORT + "' '" + raw + "' --expect '" +
+                             Path("expected.cmd") + "' --json '" + Path("expected.json") + "' -o '" +
+                             Path("expected.html") + "' > /dev/null 2>&1";
+  ASSERT_EQ(Shell(judged), 0);
+  expected_summary = ReadFileBytes(Path("expected.json"));
 }
 
 TEST_F(ReportEndToEndTest, SummaryTellsWhatTheDeviceSaw) {
@@ -144,6 +165,15 @@ TEST_F(ReportEndToEndTest, SummaryTellsWhatTheDeviceSaw) {
         << issue;
   }
   EXPECT_TRUE(std::filesystem::exists(Path("page.html")));
+  const auto silent = static_cast<double>(kCommands / kSilentEvery);
+  EXPECT_EQ(JsonNumber(expected_summary, "checked"), kCommands) << expected_summary;
+  EXPECT_EQ(JsonNumber(expected_summary, "met"), kCommands - silent);
+  EXPECT_EQ(JsonNumber(expected_summary, "missing"), silent);
+  EXPECT_EQ(JsonNumber(expected_summary, "by_list_order"), kCommands);
+  for (std::size_t record = kSilentEvery; record <= kCommands; record += kSilentEvery) {
+    EXPECT_NE(expected_summary.find("{\"record\": " + std::to_string(record) + ", "), std::string::npos)
+        << record << "\n" << expected_summary;
+  }
 }
 
 }  // namespace
@@ -186,6 +216,19 @@ TEST_F(ReportEndToEndTest, PageOfTheRunDrawsInABrowser) {
   // Every message of the page, whatever its level, is logged as CONSOLE.
   const std::string console = ReadFileBytes(Path("console.txt"));
   EXPECT_EQ(Occurrences(console, ":CONSOLE"), 0u) << console;
+
+  // With --expect: the page still draws, quietly, with its verdict row and its list of misses.
+  std::filesystem::copy_file(Path("expected.html"), kept + "/expected.report.html",
+                             std::filesystem::copy_options::overwrite_existing);
+  ASSERT_EQ(Shell(browser + "--dump-dom 'file://" + kept + "/expected.report.html' > '" +
+                  Path("expected-dom.html") + "' 2> '" + Path("expected-console.txt") + "'"), 0);
+  const std::string judged_dom = ReadFileBytes(Path("expected-dom.html"));
+  EXPECT_EQ(Occurrences(judged_dom, "data-drawn=\"yes\""), 3u) << judged_dom.substr(0, 2000);
+  const std::string met = std::to_string(kCommands - kCommands / kSilentEvery);
+  EXPECT_LT(judged_dom.find("判定 " + std::to_string(kCommands) + "，一致 " + met), judged_dom.find("</section>"));
+  EXPECT_NE(judged_dom.find("期待と違う応答 (" + unanswered + ")"), std::string::npos);
+  const std::string judged_console = ReadFileBytes(Path("expected-console.txt"));
+  EXPECT_EQ(Occurrences(judged_console, ":CONSOLE"), 0u) << judged_console;
 
   const std::string shot = kept + "/run.png";
   std::filesystem::remove(shot);

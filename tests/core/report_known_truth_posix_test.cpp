@@ -14,6 +14,7 @@
 #include "pair_parser.h"
 #include "report_output.h"
 #include "run_figures.h"
+#include "support/generated_logs.h"
 #include "support/simulator_process.h"
 
 namespace vor::report {
@@ -27,19 +28,8 @@ struct Sent {
 
 const std::string kUsual = "OK";
 
-std::string Clock(std::int64_t elapsed_us) {
-  const std::int64_t s = 10 * 3600 + elapsed_us / 1000000;
-  char text[16];
-  std::snprintf(text, sizeof text, "%02d:%02d:%02d", static_cast<int>(s / 3600),
-                static_cast<int>(s / 60 % 60), static_cast<int>(s % 60));
-  return text;
-}
-
-std::string Stamp(std::int64_t us) {
-  char text[48];
-  std::snprintf(text, sizeof text, "%" PRId64 ".%06" PRId64 ",", us / 1000000, us % 1000000);
-  return text + Clock(us) + ",";
-}
+std::string Clock(std::int64_t elapsed_us) { return test::GeneratedClock(elapsed_us); }
+std::string Stamp(std::int64_t us) { return test::GeneratedStamp(us); }
 
 struct Logs {
   std::string raw = "#\r\n";

@@ -162,6 +162,50 @@ TEST_F(RunAgainstSimulatorTest, CleanRunLogsWhatTheDeviceSaw) {
   EXPECT_NE(out.find(Log("BIN_")), std::string::npos) << out;
 }
 
+// The list carries its own device: the simulator answers each line with its expectation and
+// changes every 7th answer; the report judging the logs against the same list finds each of
+// those at its record, in the last fixed byte of its line's answer, and nothing else.
+TEST_F(RunAgainstSimulatorTest, ReportFindsEveryWrongAnswerOfTheDeviceAtItsRecord) {
+  std::ofstream(Path("list.cmd"), std::ios::binary)
+      << "01,02,03\n#> 4F,4B,0D,0A\n10,20,30\n#> 06,??\n40,50,60\n#> 02,??,03 within 500\n";
+  ASSERT_NO_FATAL_FAILURE(StartSimulator(
+      {"--answers", Path("list.cmd"), "--wrong-every", "7", "--command-bytes", "5"}));
+  const std::string out = RunProgramIn(folder.path(), VOR_RUN_PROGRAM,
+                                       RunArgs({"--port", Path("device"), "--count", "45", "--crc"}));
+  ASSERT_EQ(out.find("exit status"), std::string::npos) << out;
+  ASSERT_EQ(sim->Stop(), 0);
+  const std::string seen = ReadFileBytes(Path("sim.json"));
+  ASSERT_EQ(JsonNumber(seen, "commands"), 45) << seen;
+  ASSERT_EQ(JsonNumber(seen, "answers_changed"), 6) << seen;
+  const std::string report_out = RunProgramIn(
+      folder.path(), VOR_REPORT,
+      {Log("RAW_"), "--expect", Path("list.cmd"), "--json", Path("report.json"), "-o", Path("report.html")});
+  EXPECT_EQ(report_out.find("exit status"), std::string::npos) << report_out;
+  const std::string report = ReadFileBytes(Path("report.json"));
+  ExpectCompleteLogs(report);
+  EXPECT_EQ(JsonNumber(report, "checked"), 45) << report;
+  EXPECT_EQ(JsonNumber(report, "met"), 39);
+  EXPECT_EQ(JsonNumber(report, "wrong_bytes"), 6);
+  EXPECT_EQ(JsonNumber(report, "missing"), 0);
+  EXPECT_EQ(JsonNumber(report, "too_late"), 0);
+  EXPECT_EQ(JsonNumber(report, "with_crc"), 45);
+  EXPECT_EQ(JsonNumber(report, "within_not_timed"), 13);  // line 5's answers met on their bytes
+  const std::size_t last_fixed[3] = {3, 0, 2};
+  std::size_t from = 0;
+  for (const int record : {7, 14, 21, 28, 35, 42}) {
+    SCOPED_TRACE(record);
+    const std::string entry = "{\"record\": " + std::to_string(record) + ", ";
+    from = report.find(entry, from);
+    ASSERT_NE(from, std::string::npos) << report;
+    const std::string miss = report.substr(from, report.find('}', from) - from);
+    const std::size_t line = static_cast<std::size_t>(record - 1) % 3;
+    EXPECT_NE(miss.find("\"list_line\": " + std::to_string(2 * line + 1) + ", "), std::string::npos) << miss;
+    EXPECT_NE(miss.find("\"verdict\": \"wrong_bytes\""), std::string::npos) << miss;
+    EXPECT_NE(miss.find("\"first_difference\": " + std::to_string(last_fixed[line])), std::string::npos) << miss;
+  }
+  EXPECT_NE(seen.find("\"changed_commands\": [7, 14, 21, 28, 35, 42]"), std::string::npos) << seen;
+}
+
 TEST_F(RunAgainstSimulatorTest, DeviceThatGoesAwayEndsWithStatus3AndCompleteLogs) {
   ASSERT_NO_FATAL_FAILURE(StartSimulator({"--reply", "fixed:OK\\r\\n", "--gap-us", "2000"}));
   RunnerProcess runner(folder.path(), RunArgs({"--port", Path("device"), "--duration", "120"}));

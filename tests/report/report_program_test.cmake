@@ -78,6 +78,33 @@ endforeach()
 run(RAW_20240301140509.csv RAW_20240301140509.csv)
 expect("two RAW logs are refused (${status}: ${err})" status EQUAL 2)
 
+# A command list with expectation lines: the first answer met, the second (to FF 0A) wrong in its fourth
+# byte, the third missing. A list that cannot be read is refused naming the file and the line.
+file(WRITE ${WORK}/answers.txt "31,32,33\r\n#> 31,*\r\nFF,0A\r\n#> 00,FF,0D,0B\r\n41\r\n#> 4F\r\n")
+run(RAW_20240301140509.csv --expect answers.txt --json expected.json -o expected.html)
+expect("--expect judges the answers (status ${status}: ${err})" status EQUAL 0)
+file(READ ${WORK}/expected.json expected_summary)
+foreach(field "\"checked\": 3, \"met\": 1, \"not_met\": 2, \"wrong_bytes\": 1, \"missing\": 1,"
+              "{\"record\": 2, \"csv_row\": 3, \"clock\": \"14:05:11\""
+              "\"received_hex\": \"00 FF 0D 0A\", \"received_bytes\": 4, \"first_difference\": 3}")
+  string(FIND "${expected_summary}" "${field}" at)
+  expect("expected answers hold ${field}" NOT at EQUAL -1)
+endforeach()
+file(WRITE ${WORK}/bad_answers.txt "31\r\n#> 4F,zz\r\n")
+foreach(bad bad_answers.txt no_answers.txt)
+  run(RAW_20240301140509.csv --expect ${bad} -o refused.html)
+  string(REGEX MATCHALL "\n" lines "${err}")
+  list(LENGTH lines line_count)
+  string(FIND "${err}" "${bad}" named)
+  expect("--expect ${bad}: status 2, one line naming it (${status}: ${err})"
+         status EQUAL 2 AND line_count EQUAL 1 AND NOT named EQUAL -1)
+endforeach()
+run(RAW_20240301140509.csv --expect bad_answers.txt -o refused.html)
+string(FIND "${err}" "bad_answers.txt: 2行目: " line_named)
+expect("... and the line of the list (${err})" NOT line_named EQUAL -1)
+expect("... and no page" NOT EXISTS ${WORK}/refused.html)
+file(REMOVE ${WORK}/expected.json ${WORK}/expected.html)
+
 file(MAKE_DIRECTORY ${WORK}/RAW_20240301150000.csv)
 file(WRITE ${WORK}/RAW_20240301160000.csv "#\r\n1.000000,16:00:01,CMD,1")
 file(WRITE ${WORK}/RAW_20240301170000.csv "no log at all")

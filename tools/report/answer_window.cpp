@@ -33,6 +33,7 @@ void AnswerWindow::Clear() {
   size_ = 0;
   hash_ = kHashStart;
   preview_.clear();
+  kept_.clear();
   pending_cr_ = false;
 }
 

@@ -19,6 +19,10 @@ class AnswerWindow {
   // Ends the window: a CR waiting for its LF was a received 0D.
   void Close();
   void Clear();
+  // Keeps the first n bytes, at least the preview's, for judging them whole.
+  void KeepUpTo(std::size_t n) { keep_ = n > kAnswerPreviewSize ? n : kAnswerPreviewSize; }
+  // The bytes after the preview's that KeepUpTo asked for.
+  const std::string& KeptAfterPreview() const { return kept_; }
   std::uint64_t Size() const { return size_; }
   std::uint64_t Hash() const { return hash_; }
   // The first kAnswerPreviewSize bytes, once closed.
@@ -28,13 +32,22 @@ class AnswerWindow {
   // Inline: it runs for every received byte.
   void Take(char byte) {
     hash_ = (hash_ ^ static_cast<std::uint8_t>(byte)) * kHashPrime;
-    if (size_ < kAnswerPreviewSize) head_[size_] = byte;
+    // One test per byte as before bytes were kept: keep_ is the preview's size unless asked.
+    if (size_ < keep_) {
+      if (size_ < kAnswerPreviewSize) {
+        head_[size_] = byte;
+      } else {
+        kept_.push_back(byte);
+      }
+    }
     ++size_;
   }
   std::uint64_t size_ = 0;
   std::uint64_t hash_ = kHashStart;
   std::array<char, kAnswerPreviewSize> head_{};  // the first bytes, the preview once closed
   std::string preview_;
+  std::string kept_;
+  std::size_t keep_ = kAnswerPreviewSize;
   bool pending_cr_ = false;
   static constexpr std::uint64_t kHashStart = 14695981039346656037ull;  // FNV-1a 64
   static constexpr std::uint64_t kHashPrime = 1099511628211ull;

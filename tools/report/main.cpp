@@ -1,8 +1,9 @@
-// vororuder-report LOG [LOG] [--step MS] [-o OUT.html] [--csv OUT.csv] [--json OUT.json]
+// vororuder-report LOG [LOG] [--step MS] [--expect LIST] [-o OUT.html] [--csv OUT.csv] [--json OUT.json]
 // vororuder-report --raw FILE --bin FILE [...]
 // vororuder-report --help | --version
 // One connection's RAW and BIN logs as a page, and on request a CSV of the commands and a JSON
-// summary; "-" for one of the outputs writes it to standard output. Exit status 0, or 2 with a
+// summary; with --expect, every command's answer judged against the command list's expectation
+// lines; "-" for one of the outputs writes it to standard output. Exit status 0, or 2 with a
 // one-line reason on standard error.
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,8 @@
 #include <vector>
 
 #include "csv_rows.h"
+#include "expected_judgement.h"
+#include "expected_output.h"
 #include "files.h"
 #include "log_pair.h"
 #include "pair_parser.h"
@@ -25,8 +28,9 @@ namespace {
 using namespace vor::report;
 
 constexpr char kUsage[] =
-    "usage: vororuder-report LOG [LOG] [--step MS] [-o OUT.html] [--csv OUT.csv] [--json OUT.json]\n"
-    "       vororuder-report --raw RAWLOG --bin BINLOG [--step MS] [-o OUT.html] [--csv OUT.csv] [--json OUT.json]\n"
+    "usage: vororuder-report LOG [LOG] [--step MS] [--expect LIST] [-o OUT.html] [--csv OUT.csv] [--json OUT.json]\n"
+    "       vororuder-report --raw RAWLOG --bin BINLOG [--step MS] [--expect LIST] [-o OUT.html] [--csv OUT.csv]\n"
+    "                        [--json OUT.json]\n"
     "       vororuder-report --help | --version\n"
     "OUT \"-\": standard output (one of the three at a time)\n";
 constexpr std::string_view kStandardOutput = "-";
@@ -41,6 +45,7 @@ struct Options {
   std::string csv;
   std::string json;
   std::string step;
+  std::string expect;
 };
 
 int Fail(const std::string& line) {
@@ -54,7 +59,7 @@ std::optional<Options> Parse(const std::vector<std::string>& args, std::string& 
     const std::string& a = args[i];
     std::string* value = a == "-o" ? &o.html : a == "--csv" ? &o.csv : a == "--json" ? &o.json
                        : a == "--raw" ? &o.raw : a == "--bin" ? &o.bin : a == "--step" ? &o.step
-                       : nullptr;
+                       : a == "--expect" ? &o.expect : nullptr;
     if (value != nullptr) {
       if (i + 1 == args.size()) {
         error = a + " の後に値がありません";
@@ -171,6 +176,26 @@ bool StartsAsRawLogFile(const std::string& path) {
   return StartsAsRawLog(std::string_view(bytes).substr(0, got));
 }
 
+// The command list with its expectations, or the reason it cannot be read in `error`.
+std::optional<vor::ExpectedList> ReadList(const std::string& path, std::string& error) {
+  std::string reason;
+  std::unique_ptr<InputFile> file = InputFile::Open(path, reason);
+  if (!file) {
+    error = path + ": " + reason;
+    return std::nullopt;
+  }
+  std::string bytes;
+  char chunk[1 << 16];
+  while (const std::size_t n = file->Read(chunk, sizeof chunk)) bytes.append(chunk, n);
+  if (!file->Error().empty()) {
+    error = path + ": " + file->Error();
+    return std::nullopt;
+  }
+  vor::ExpectedListRead read = vor::ReadExpectedList(bytes);
+  if (!read.list) error = path + ": " + vor::RefusalText(read);
+  return std::move(read.list);
+}
+
 // The pair from the arguments: one log and its partner by name, or two told apart by content.
 std::optional<LogNames> NamesOf(const Options& o, std::string& error) {
   if (o.logs.empty()) return LogNames{o.raw, o.bin};
@@ -219,6 +244,8 @@ int main(int argc, char** argv) {
   MakeStandardOutputBinary();
   const std::optional<double> step_ms = StepOf(options->step, error);
   if (!error.empty()) return Fail(error);
+  std::optional<vor::ExpectedList> list;
+  if (!options->expect.empty() && !(list = ReadList(options->expect, error))) return Fail(error);
   const std::optional<LogNames> names = NamesOf(*options, error);
   if (!names) return Fail(error);
   std::string reason;
@@ -237,12 +264,17 @@ int main(int argc, char** argv) {
   RunFigures figures(step_ms);
   PairFigures pair;
   std::optional<std::string> not_a_log;
-  if (!options->csv.empty()) {
-    CsvRows rows(csv_to_stdout ? stdout : csv_file.Stream());
-    BothSinks sinks(figures, rows);
-    not_a_log = ParseLogPair(*raw, *bin, sinks, pair);
-  } else {
-    not_a_log = ParseLogPair(*raw, *bin, figures, pair);
+  std::optional<ExpectedJudgement> judgement;
+  if (list) judgement.emplace(*list);
+  {
+    // The figures, then the CSV and the judgement when asked for.
+    std::optional<CsvRows> rows;
+    if (!options->csv.empty()) rows.emplace(csv_to_stdout ? stdout : csv_file.Stream());
+    std::optional<BothSinks> with_rows, with_judgement;
+    RunSink* sink = &figures;
+    if (rows) sink = &with_rows.emplace(*sink, *rows);
+    if (judgement) sink = &with_judgement.emplace(*sink, *judgement);
+    not_a_log = ParseLogPair(*raw, *bin, *sink, pair, judgement ? kJudgedAnswerBytes : kAnswerPreviewSize);
   }
   if (not_a_log) return Fail(names->raw + ": " + *not_a_log);
   for (const auto& [file, name] : {std::pair{raw.get(), &names->raw}, std::pair{bin.get(), &names->bin}}) {
@@ -262,6 +294,15 @@ int main(int argc, char** argv) {
   info.raw_bytes = pair.raw_bytes;
   info.bin_bytes = pair.bin_bytes;
   info.csv_link = CsvLink(options->csv, page);
+  std::optional<ExpectedSummary> judged;
+  if (judgement) {
+    judged = judgement->Finish();
+    ExpectedTexts texts = ExpectedAnswerTexts(*judged, options->expect, info.csv_link);
+    info.expected_verdict = std::move(texts.verdict);
+    info.expected_row = std::move(texts.row);
+    info.expected_section = std::move(texts.section);
+    info.expected_json = [&](const JsonPut& put) { WriteExpectedJson(*judged, options->expect, put); };
+  }
   const Summary summary = figures.Finish();
   if (!options->csv.empty() && !csv_to_stdout && !csv_file.Commit(reason)) {
     return Fail(options->csv + ": " + reason);
@@ -269,6 +310,9 @@ int main(int argc, char** argv) {
   if (csv_to_stdout && std::fflush(stdout) != 0) return Fail("標準出力に書けません");
   if (!options->json.empty() && !WriteJson(options->json, info, summary, reason)) {
     return Fail(options->json + ": " + reason);
+  }
+  if (judged && !options->json.empty() && !judged->misses.Error().empty()) {
+    return Fail(options->json + ": " + judged->misses.Error());
   }
   if (!WriteWhole(page, ReportPage(info, summary), reason)) return Fail(page + ": " + reason);
   const bool any_to_stdout = page == kStandardOutput || csv_to_stdout || options->json == kStandardOutput;

@@ -19,6 +19,7 @@ class Pairer {
  public:
   Pairer(ByteSource& raw, ByteSource& bin, RunSink& sink) : raw_(raw, sink), bin_(bin), sink_(sink) {}
   std::optional<std::string> Run(PairFigures& figures);
+  void KeepAnswers(std::size_t n) { answer_.KeepUpTo(n); }
 
  private:
   // kBeforeFirstStamp: received bytes are stray until the first record's stamp.
@@ -278,8 +279,10 @@ std::optional<std::string> Pairer::Run(PairFigures& figures) {
 }  // namespace
 
 std::optional<std::string> ParseLogPair(ByteSource& raw, ByteSource& bin, RunSink& sink,
-                                        PairFigures& figures) {
-  return Pairer(raw, bin, sink).Run(figures);
+                                        PairFigures& figures, std::size_t answer_kept) {
+  Pairer pairer(raw, bin, sink);
+  pairer.KeepAnswers(answer_kept);
+  return pairer.Run(figures);
 }
 
 }  // namespace vor::report

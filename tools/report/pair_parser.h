@@ -59,7 +59,9 @@ struct PairFigures {
 };
 
 // Returns the reason, with its offset, when the RAW source is no RAW log of the program.
+// answer_kept: how many of each answer's first bytes the sink gets whole (at least a preview).
 std::optional<std::string> ParseLogPair(ByteSource& raw, ByteSource& bin, RunSink& sink,
-                                        PairFigures& figures);
+                                        PairFigures& figures,
+                                        std::size_t answer_kept = kAnswerPreviewSize);
 
 }  // namespace vor::report

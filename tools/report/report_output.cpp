@@ -8,6 +8,7 @@
 #include "byte_text.h"
 #include "chart_library.h"
 #include "csv_rows.h"
+#include "page_text.h"
 
 namespace vor::report {
 namespace {
@@ -50,44 +51,6 @@ std::string Percent(std::uint64_t part, std::uint64_t whole) {
 
 // A threshold as the page's texts say it: "1.5", "10".
 std::string Plain(double value) { return Number(value, "%g"); }
-
-// A JSON string. Bytes (answers): everything beyond printable ASCII as the character of its
-// value, which keeps the JSON valid. UTF-8 texts (paths, the header) pass as they are. '<' is
-// always escaped, so the JSON cannot end the page's script element.
-std::string JsonEscaped(std::string_view text, bool bytes) {
-  std::string out = "\"";
-  for (const char ch : text) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += ch;
-    } else if (c < 0x20 || c == '<' || (bytes && (c == 0x7F || c >= 0x80 || c == '>' || c == '&'))) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-      out += escaped;
-    } else {
-      out += ch;
-    }
-  }
-  return out + "\"";
-}
-
-std::string JsonString(std::string_view bytes) { return JsonEscaped(bytes, true); }
-std::string JsonText(std::string_view text) { return JsonEscaped(text, false); }
-
-std::string Html(std::string_view text) {
-  std::string out;
-  for (const char c : text) {
-    switch (c) {
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '&': out += "&amp;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
 
 // A JSON array of the element text of each item.
 template <typename Items, typename Element>
@@ -157,6 +120,7 @@ std::string VerdictLine(const RunInfo& info, const Summary& s) {
     return "ログの " + Percent(s.finding_bytes, log_bytes) + " % が記録として読めません (" +
            Plain(kIntegritySharePercentMax) + " % 超)．数字は残りの部分だけのものです．";
   }
+  if (!info.expected_verdict.empty()) return info.expected_verdict;
   if (s.unanswered > 0) {
     return "応答のないコマンドが " + Count(s.unanswered) + " 件 (" + Percent(s.unanswered, s.commands) +
            " %) あります．" + (s.longest_run > 1 ? "最長 " + Count(s.longest_run) + " 件続きます．" : "");
@@ -203,6 +167,13 @@ void WriteSummaryJson(const RunInfo& info, const Summary& s, const JsonPut& put,
   field("start", JsonText(info.start));
   field("still_open", info.still_open ? "true" : "false");
   field("verdict", JsonText(VerdictLine(info, s)));
+  if (lists && info.expected_json) {
+    j += "  \"expected_answers\": ";
+    put(j);
+    j.clear();
+    info.expected_json(put);
+    j += ",\n";
+  }
   field("connections", Count(s.connections));
   field("length_s", Number(s.length_s, "%.6f"));
   field("commands", Count(s.commands));
@@ -381,6 +352,7 @@ std::string ReportPage(const RunInfo& info, const Summary& s) {
       Count(s.unanswered) + " (" + Percent(s.unanswered, s.commands) + " %)，うち連続 " +
           Count(s.unanswered_in_runs) + " (最長 " + Count(s.longest_run) + ")");
   row(linked("late-answers", "遅れて届いた応答", s.late_answers), Count(s.late_answers));
+  p += info.expected_row;
   row(linked("late-ticks", "遅れた周期 (" + late_rule + ")", s.late_ticks), Count(s.late_ticks));
   row(linked("gaps", "途切れ (" + gap_rule + ")", s.gaps), Count(s.gaps));
   row("スキップした周期 (n 周期の間隔で n − 1)", Count(s.skipped_deadlines));
@@ -425,6 +397,7 @@ std::string ReportPage(const RunInfo& info, const Summary& s) {
                        Count(l.unanswered) + "</td><td class=\"n\">" + Count(l.late) + "</td>";
               });
 
+  p += info.expected_section;
   p += "<h2>概要</h2>\n<table>\n";
   row("RAWログ", Html(info.raw_path) + " (" + Count(info.raw_bytes) + " Byte)");
   row("BINログ", Html(info.bin_path) + " (" + Count(info.bin_bytes) + " Byte)");

@@ -9,6 +9,9 @@
 
 namespace vor::report {
 
+// Takes the JSON piece by piece: with its lists it may be as long as the log.
+using JsonPut = std::function<void(std::string_view)>;
+
 struct RunInfo {
   std::string raw_path;  // UTF-8
   std::string bin_path;
@@ -19,10 +22,11 @@ struct RunInfo {
   std::uint64_t bin_bytes = 0;
   std::string csv_link;  // the CSV as the page links it, or empty without one
   std::optional<double> day_start_s;  // clock time of the run's start, seconds into its day
+  // With --expect: the answers judged (expected_output.h); empty without a list.
+  std::string expected_verdict, expected_row, expected_section;
+  std::function<void(const JsonPut&)> expected_json;  // writes its object
 };
 
-// Takes the JSON piece by piece: with its lists it may be as long as the log.
-using JsonPut = std::function<void(std::string_view)>;
 // lists: the lists behind the counts too, every entry (the page's charts need none of them).
 void WriteSummaryJson(const RunInfo& info, const Summary& summary, const JsonPut& put, bool lists = true);
 std::string SummaryJson(const RunInfo& info, const Summary& summary, bool lists = true);
