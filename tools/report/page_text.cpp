@@ -2,13 +2,17 @@
 
 #include <cstdio>
 
+#include "files.h"
+
 namespace vor::report {
 namespace {
 
 // A JSON string. Bytes (answers): everything beyond printable ASCII as the character of its
-// value, which keeps the JSON valid. UTF-8 texts (paths, the header) pass as they are. '<' is
+// value, which keeps the JSON valid. UTF-8 texts (paths, the header) pass as they are; a text
+// that is not UTF-8 (a path may hold any bytes) has U+FFFD for each byte beyond ASCII. '<' is
 // always escaped, so the JSON cannot end the page's script element.
 std::string JsonEscaped(std::string_view text, bool bytes) {
+  const bool unreadable_text = !bytes && !IsValidUtf8(text);
   std::string out = "\"";
   for (const char ch : text) {
     const auto c = static_cast<unsigned char>(ch);
@@ -19,6 +23,8 @@ std::string JsonEscaped(std::string_view text, bool bytes) {
       char escaped[8];
       std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
       out += escaped;
+    } else if (unreadable_text && c >= 0x80) {
+      out += "\\ufffd";
     } else {
       out += ch;
     }

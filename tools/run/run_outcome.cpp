@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "files.h"
+#include "page_text.h"
 #include "res/version.h"
 
 namespace vor::run {
@@ -47,25 +48,7 @@ std::string ResultWord(const RunOutcome& outcome) {
   }
 }
 
-// A JSON string; bytes that are not UTF-8 (a path may hold any) become U+FFFD.
-std::string Quoted(const std::string& text) {
-  const bool utf8 = report::IsValidUtf8(text);
-  std::string out = "\"";
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (byte < 0x20) {
-      out += Printed("\\u%04x", byte);
-    } else if (byte >= 0x80 && !utf8) {
-      out += "\\ufffd";
-    } else {
-      out += c;
-    }
-  }
-  return out + "\"";
-}
+std::string Quoted(const std::string& text) { return report::JsonText(text); }
 
 std::string OptionalText(const std::optional<std::string>& text) {
   return text ? Quoted(*text) : "null";
