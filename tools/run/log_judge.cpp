@@ -70,7 +70,7 @@ class LogJudge::CountingSink : public report::RunSink {
     judgement_.OnCommand(command);
     const report::ExpectedSummary& counts = judgement_.Counts();
     judge_.met_.store(counts.met);
-    judge_.not_met_.store(counts.NotMet());
+    if (judge_.not_met_.exchange(counts.NotMet()) == 0 && counts.NotMet() != 0) judge_.first_not_met_();
   }
   void OnIssue(const report::Issue&) override {}
   void OnStrayBytes(std::uint64_t) override {}
@@ -80,12 +80,14 @@ class LogJudge::CountingSink : public report::RunSink {
   report::ExpectedJudgement& judgement_;
 };
 
-LogJudge::LogJudge(report::LogNames names, ExpectedList list, std::string list_path, double step_ms)
+LogJudge::LogJudge(report::LogNames names, ExpectedList list, std::string list_path, double step_ms,
+                   std::function<void()> first_not_met)
     : names_(std::move(names)),
       list_(std::move(list)),
       list_path_(std::move(list_path)),
       judges_(HoldsExpectations(list_)),
       step_ms_(step_ms),
+      first_not_met_(std::move(first_not_met)),
       thread_([this] { Read(); }) {}
 
 LogJudge::~LogJudge() {

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -30,8 +31,10 @@ struct JudgedLogs {
 class LogJudge {
  public:
   // Starts reading the logs of `names`; `list` judges the answers when it holds expectations;
-  // step_ms is the period the intervals are measured against.
-  LogJudge(report::LogNames names, ExpectedList list, std::string list_path, double step_ms);
+  // step_ms is the period the intervals are measured against. first_not_met runs on the
+  // judge's thread when the first answer is found not met.
+  LogJudge(report::LogNames names, ExpectedList list, std::string list_path, double step_ms,
+           std::function<void()> first_not_met);
   ~LogJudge();
   LogJudge(const LogJudge&) = delete;
   LogJudge& operator=(const LogJudge&) = delete;
@@ -54,6 +57,7 @@ class LogJudge {
   const std::string list_path_;
   const bool judges_;
   const double step_ms_;
+  const std::function<void()> first_not_met_;
   std::atomic<std::uint64_t> met_{0};
   std::atomic<std::uint64_t> not_met_{0};
   std::mutex mutex_;

@@ -179,7 +179,8 @@ void RunList(const RunOptions& o, StatusLine& status, RunOutcome& outcome, bool&
   std::unique_ptr<LogJudge> judge;
   if (core.IsConnected() && Exists(ToUtf8(core.RawFile())) && Exists(ToUtf8(core.BinFile()))) {
     judge = std::make_unique<LogJudge>(report::LogNames{ToUtf8(core.RawFile()), ToUtf8(core.BinFile())},
-                                       *outcome.list, o.list, outcome.step_ms);
+                                       *outcome.list, o.list, outcome.step_ms,
+                                       [&view] { view.Post([] {}); });  // wakes the loop below
   }
   const bool judges = judge && judge->Judges();
   const auto progress = [&] {
