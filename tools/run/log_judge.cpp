@@ -50,7 +50,13 @@ class LogJudge::FollowedFile : public report::ByteSource {
         return 0;
       }
       if (last) return 0;
-      std::clearerr(file_);
+      // A seek, not clearerr: the Windows C runtime also keeps an end mark on the descriptor,
+      // which only a seek takes away.
+#ifdef _WIN32
+      _fseeki64(file_, 0, SEEK_CUR);
+#else
+      fseeko(file_, 0, SEEK_CUR);
+#endif
       std::unique_lock<std::mutex> hold(judge_.mutex_);
       judge_.closed_came_.wait_for(hold, kFollowInterval, [this] { return judge_.closed_.load(); });
     }
