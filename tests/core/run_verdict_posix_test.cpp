@@ -1,6 +1,8 @@
 // The runner's verdict against vororuder-sim --answers, both real processes: the exit status,
 // the JSON's counts against what the simulator did, and the JUnit file read back by pugixml
 // element by element.
+#include <signal.h>
+
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
@@ -214,34 +216,61 @@ TEST_F(RunVerdictTest, StopOnFailEndsAtTheFirstAnswerNotMet) {
   ExpectCompleteLogs(run);
 }
 
-// The device going away is an error of the line that was due, not a failure of the answers.
-TEST_F(RunVerdictTest, DeviceThatGoesAwayIsAnErrorInTheJunitFile) {
-  ASSERT_NO_FATAL_FAILURE(StartSimulator({}));
-  RunnerProcess runner(folder.path(), VOR_RUN_PROGRAM, RunArgs({"--port", Path("device"), "--duration", "120"}));
-  ASSERT_TRUE(runner.Running());
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  std::string raw;
-  while (std::chrono::steady_clock::now() < until) {
-    for (const auto& entry : fs::directory_iterator(Path("logs"))) raw = ReadFileBytes(entry.path().string());
-    if (std::count(raw.begin(), raw.end(), ',') >= 3 * 8) break;  // a few command records
-    std::this_thread::sleep_for(milliseconds(20));
-  }
-  sim->Stop();
-  EXPECT_EQ(runner.Wait(), 3) << runner.Err();
-  const pugi::xml_node suite = Suite();
-  EXPECT_STREQ(suite.attribute("tests").as_string(), "3");
-  std::size_t errors = 0;
-  for (const pugi::xml_node test : suite.children("testcase")) {
-    if (const pugi::xml_node error = test.child("error")) {
-      ++errors;
-      EXPECT_STREQ(error.attribute("type").as_string(), "device gone");
-      EXPECT_NE(std::string(error.attribute("message").as_string()).find("が応答しなくなりました"),
-                std::string::npos);
+// A run that cannot finish, the device gone or the run interrupted, is an error of the line
+// that was due, not a failure of the answers.
+TEST_F(RunVerdictTest, RunThatCannotFinishIsAnErrorInTheJunitFile) {
+  struct Case {
+    bool interrupt;  // else the device goes away
+    int status;
+    const char* type;
+    const char* told;
+  };
+  for (const Case& c : {Case{false, 3, "device gone", "が応答しなくなりました"},
+                        Case{true, 4, "interrupted", "中断要求を受けました"}}) {
+    SCOPED_TRACE(c.type);
+    fs::remove_all(Path("logs"));
+    fs::create_directories(Path("logs"));
+    ASSERT_NO_FATAL_FAILURE(StartSimulator({}));
+    RunnerProcess runner(folder.path(), VOR_RUN_PROGRAM,
+                         RunArgs({"--port", Path("device"), "--duration", "120"}));
+    ASSERT_TRUE(runner.Running());
+    // A few command records in the RAW log.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    std::size_t records = 0;
+    while (records < 8 && std::chrono::steady_clock::now() < until) {
+      for (const auto& entry : fs::directory_iterator(Path("logs"))) {
+        if (!entry.path().filename().string().starts_with("RAW_")) continue;
+        const std::string raw = ReadFileBytes(entry.path().string());
+        records = 0;
+        for (std::size_t at = raw.find(",CMD,"); at != std::string::npos; at = raw.find(",CMD,", at + 1)) ++records;
+      }
+      std::this_thread::sleep_for(milliseconds(20));
     }
+    if (c.interrupt) {
+      runner.Signal(SIGINT);
+    } else {
+      sim->Stop();
+    }
+    EXPECT_EQ(runner.Wait(), c.status) << runner.Err();
+    sim.reset();
+    const pugi::xml_node suite = Suite();
+    EXPECT_STREQ(suite.attribute("tests").as_string(), "3");
+    EXPECT_EQ(Property(suite, "exit_status"), std::to_string(c.status));
+    EXPECT_EQ(Property(suite, "interrupted"), c.interrupt ? "true" : "false");
+    std::size_t errors = 0;
+    for (const pugi::xml_node test : suite.children("testcase")) {
+      if (const pugi::xml_node error = test.child("error")) {
+        ++errors;
+        EXPECT_STREQ(error.attribute("type").as_string(), c.type);
+        EXPECT_NE(std::string(error.attribute("message").as_string()).find(c.told), std::string::npos);
+      }
+    }
+    EXPECT_GE(errors, 1u);
+    EXPECT_EQ(suite.attribute("errors").as_uint(), errors);
+    const std::string run = ReadFileBytes(Path("run.json"));
+    EXPECT_NE(run.find(std::string("\"error_type\": \"") + c.type + "\""), std::string::npos) << run;
+    ExpectCompleteLogs(run);
   }
-  EXPECT_GE(errors, 1u);
-  EXPECT_EQ(suite.attribute("errors").as_uint(), errors);
-  EXPECT_EQ(Property(suite, "exit_status"), "3");
 }
 
 }  // namespace
