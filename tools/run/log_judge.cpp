@@ -101,6 +101,12 @@ LogJudge::~LogJudge() {
 }
 
 void LogJudge::Read() {
+  if (!judges_) {
+    // Nothing to count while the run goes: the logs are read once they are closed, and the
+    // processor the tick shares is left to it meanwhile.
+    std::unique_lock<std::mutex> hold(mutex_);
+    closed_came_.wait(hold, [this] { return closed_.load(); });
+  }
   auto judged = std::make_unique<JudgedLogs>();
   FollowedFile raw(*this, names_.raw);
   FollowedFile bin(*this, names_.bin);

@@ -2,6 +2,7 @@
 // The report's judge of the run's own logs, read on a thread of its own as the log writer writes
 // them: a command is judged once the next command's stamp has closed its answer window, as the
 // report does, so that the counts grow while the run goes; the last window closes with the logs.
+// A list without expectations has nothing to count: its logs are read once closed.
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
