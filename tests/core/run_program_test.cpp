@@ -110,7 +110,7 @@ TEST_F(RunProgramTest, BadInputEndsWithStatus2AndOneLineAndNoLog) {
     args.insert(args.begin(), run.begin(), run.end());
     return args;
   };
-  const std::vector<Case> cases = {
+  std::vector<Case> cases = {
       {{}, "--list"},
       {with({"--list", "list.cmd", "--bogus"}), "--bogus"},
       {with({"--list", "list.cmd", "stray"}), "stray"},
@@ -141,6 +141,7 @@ TEST_F(RunProgramTest, BadInputEndsWithStatus2AndOneLineAndNoLog) {
       {{"--settings", "step_zero.ini", "--list", "list.cmd", "--port", port}, "Step 0"},
       {{"--settings", "no_folder.ini", "--list", "list.cmd", "--port", port}, "no-such-folder"},
   };
+  if (!kRunnerWritesJunit) cases.push_back({with({"--list", "list.cmd", "--junit", "run.xml"}), "--junit"});
   for (const Case& c : cases) {
     std::string what = "vororuder-run";
     for (const std::string& arg : c.args) what += " " + arg;

@@ -102,6 +102,8 @@ std::string Timestamp() {
 
 }  // namespace
 
+bool JunitAvailable() { return true; }
+
 std::optional<std::string> JunitText(const RunOptions& o, const RunOutcome& r, std::string&) {
   pugi::xml_document doc;
   pugi::xml_node decl = doc.append_child(pugi::node_declaration);

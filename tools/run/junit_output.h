@@ -10,6 +10,9 @@
 
 namespace vor::run {
 
+// Whether this build writes JUnit files, and what it says when it does not.
+bool JunitAvailable();
+constexpr const char* kJunitUnavailableText = "--junit はこのビルドでは使えません (pugixml なしでビルドされました)";
 // The file's text, or nothing and why not in `reason`.
 std::optional<std::string> JunitText(const RunOptions& options, const RunOutcome& outcome,
                                      std::string& reason);

@@ -3,8 +3,10 @@
 namespace vor::run {
 
 // Built without an XML library: the file is not written by hand.
+bool JunitAvailable() { return false; }
+
 std::optional<std::string> JunitText(const RunOptions&, const RunOutcome&, std::string& reason) {
-  reason = "--junit はこのビルドでは使えません (pugixml なしでビルドされました)";
+  reason = kJunitUnavailableText;
   return std::nullopt;
 }
 

@@ -35,6 +35,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "vororuder-run: %s (使い方: vororuder-run --help)\n", error->c_str());
     return kExitBadInput;
   }
+  if (options.action == RunOptions::Action::Run && options.junit && !JunitAvailable()) {
+    std::fprintf(stderr, "vororuder-run: %s\n", kJunitUnavailableText);
+    return kExitBadInput;
+  }
   if (options.action == RunOptions::Action::Help) {
     std::fputs(RunUsage().c_str(), stdout);
     return 0;
