@@ -273,5 +273,39 @@ TEST_F(RunVerdictTest, RunThatCannotFinishIsAnErrorInTheJunitFile) {
   }
 }
 
+// A run that never connects still tells the CI server why: every line an error when the port
+// does not open, one error of the run when the list cannot be read.
+TEST_F(RunVerdictTest, RunThatNeverConnectsIsAnErrorOfEveryLine) {
+  std::ofstream(Path("bad.cmd"), std::ios::binary) << "01\n#> 4F,zz\n";
+  struct Case {
+    std::string list;
+    int status;
+    const char* type;
+    std::vector<std::string> names;  // of the testcases
+  };
+  const std::vector<Case> cases = {
+      {Path("list.cmd"), 3, "port", {kCaseNames[0], kCaseNames[1], kCaseNames[2]}},
+      {Path("bad.cmd"), 2, "bad input", {"vororuder-run"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    const std::string out = RunProgramIn(folder.path(), VOR_RUN_PROGRAM,
+                                         {"--list", c.list, "--settings", Path("settings.ini"), "--port",
+                                          Path("no-such-port"), "--junit", Path("run.xml")});
+    EXPECT_NE(out.find("exit status " + std::to_string(c.status)), std::string::npos) << out;
+    const pugi::xml_node suite = Suite();
+    EXPECT_EQ(suite.attribute("tests").as_uint(), c.names.size());
+    EXPECT_EQ(suite.attribute("errors").as_uint(), c.names.size());
+    EXPECT_STREQ(suite.attribute("failures").as_string(), "0");
+    std::vector<std::string> names;
+    for (const pugi::xml_node test : suite.children("testcase")) {
+      names.push_back(test.attribute("name").as_string());
+      EXPECT_STREQ(test.child("error").attribute("type").as_string(), c.type);
+      EXPECT_FALSE(std::string(test.child("error").attribute("message").as_string()).empty());
+    }
+    EXPECT_EQ(names, c.names);
+  }
+}
+
 }  // namespace
 }  // namespace vor::test
