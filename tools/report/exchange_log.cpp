@@ -1,0 +1,187 @@
+#include "exchange_log.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <charconv>
+#include <string_view>
+
+namespace vor::report {
+namespace {
+
+// A row is far shorter; a longer line is no row, and only its start is kept.
+constexpr std::size_t kLineMax = 256;
+constexpr std::size_t kChunk = std::size_t{1} << 16;
+
+std::optional<std::uint64_t> Number(std::string_view text) {
+  if (text.empty() || text.size() > 20) return std::nullopt;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+  }
+  std::uint64_t v = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return v;
+}
+
+constexpr std::size_t kRowFields = 6;
+
+// The fields of a line, when it has kRowFields.
+std::optional<std::array<std::string_view, kRowFields>> Fields(std::string_view line) {
+  std::array<std::string_view, kRowFields> fields;
+  for (std::size_t i = 0;; ++i) {
+    const std::size_t comma = line.find(',');
+    if (i == kRowFields) return std::nullopt;
+    fields[i] = line.substr(0, comma);
+    if (comma == std::string_view::npos) return i + 1 == kRowFields ? std::optional(fields) : std::nullopt;
+    line.remove_prefix(comma + 1);
+  }
+}
+
+// The row of a line, without its connection and offset; none when it is no row.
+std::optional<ExchangeRow> ParseRow(std::string_view line) {
+  const auto fields = Fields(line);
+  if (!fields) return std::nullopt;
+  const auto& f = *fields;
+  const auto record = Number(f[0]);
+  const auto list_index = f[1].empty() ? std::optional<std::uint64_t>(0) : Number(f[1]);
+  const auto sent = Number(f[2]);
+  const auto answer = Number(f[5]);
+  if (!record || *record == 0 || !list_index || (!f[1].empty() && *list_index == 0) ||
+      *list_index > kListIndexMax || !sent || !answer) {
+    return std::nullopt;
+  }
+  ExchangeRow row;
+  row.record = *record;
+  row.list_index = static_cast<std::uint32_t>(*list_index);
+  row.sent_ns = *sent;
+  row.answer_bytes = *answer;
+  if (*answer == 0) {
+    if (!f[3].empty() || !f[4].empty()) return std::nullopt;
+    return row;
+  }
+  const auto first = Number(f[3]);
+  const auto last = Number(f[4]);
+  // The answer's bytes were read after the command's last byte left, in their order.
+  if (!first || !last || *first < *sent || *last < *first) return std::nullopt;
+  row.first_byte_ns = *first;
+  row.last_byte_ns = *last;
+  return row;
+}
+
+}  // namespace
+
+std::uint64_t ResolutionNs(const ExchangeHeader& header) {
+  const double tick_ns = 1e9 / static_cast<double>(std::max<std::uint64_t>(header.counter_hz, 1));
+  return static_cast<std::uint64_t>(std::ceil(tick_ns));
+}
+
+std::optional<ExchangeHeader> ParseExchangeHeader(std::string_view line) {
+  const std::string_view columns = kExchangeColumns;
+  if (!line.starts_with(columns)) return std::nullopt;
+  line.remove_prefix(columns.size());
+  constexpr std::string_view kHz = ",counter_hz=";
+  constexpr std::string_view kLatency = ",latency_timer_ms=";
+  if (!line.starts_with(kHz)) return std::nullopt;
+  line.remove_prefix(kHz.size());
+  const std::size_t latency = line.find(kLatency);
+  if (latency == std::string_view::npos) return std::nullopt;
+  ExchangeHeader header;
+  const auto hz = Number(line.substr(0, latency));
+  if (!hz || *hz == 0) return std::nullopt;
+  header.counter_hz = *hz;
+  const std::string_view timer = line.substr(latency + kLatency.size());
+  if (timer != "unknown") {
+    header.latency_timer_ms = Number(timer);
+    if (!header.latency_timer_ms) return std::nullopt;
+  }
+  return header;
+}
+
+ExchangeReader::ExchangeReader(ByteSource& source, std::function<void(const ExchangeIssue&)> on_issue)
+    : source_(source), on_issue_(std::move(on_issue)) {}
+
+bool ExchangeReader::Fill() {
+  if (ended_) return false;
+  if (at_ > 0) {
+    buffer_.erase(0, at_);
+    at_ = 0;
+  }
+  const std::size_t had = buffer_.size();
+  buffer_.resize(had + kChunk);
+  const std::size_t n = source_.Read(buffer_.data() + had, kChunk);
+  buffer_.resize(had + n);
+  if (n == 0) ended_ = true;
+  return n > 0;
+}
+
+bool ExchangeReader::NextLine(Line& line) {
+  line = Line{{}, offset_, 0, false, false};
+  for (;;) {
+    const std::string_view rest = std::string_view(buffer_).substr(at_);
+    const std::size_t lf = rest.find('\n');
+    const std::size_t take = lf == std::string_view::npos ? rest.size() : lf + 1;
+    if (line.text.size() <= kLineMax) line.text.append(rest.substr(0, std::min(take, kLineMax + 1)));
+    line.length += take;
+    at_ += take;
+    offset_ += take;
+    if (lf != std::string_view::npos) {
+      line.lf = true;
+      break;
+    }
+    if (!Fill()) {
+      if (line.length == 0) return false;
+      break;
+    }
+  }
+  if (line.text.size() > kLineMax) {
+    line.text.resize(kLineMax + 1);  // no row: ended stays false
+  } else if (line.lf) {
+    line.text.pop_back();
+    line.ended = line.text.ends_with('\r');
+    if (line.ended) line.text.pop_back();
+  }
+  return true;
+}
+
+std::optional<std::string> ExchangeReader::Start() {
+  Line line;
+  if (!NextLine(line)) return std::nullopt;
+  const auto header = line.ended ? ParseExchangeHeader(line.text) : std::nullopt;
+  if (!header) return "交換ログの見出し行 (" + std::string(kExchangeColumns) + ",counter_hz=…) で始まっていません";
+  header_ = *header;
+  return std::nullopt;
+}
+
+std::optional<ExchangeRow> ExchangeReader::Next() {
+  Line line;
+  while (NextLine(line)) {
+    if (!line.lf) {
+      // The last line without its line end: cut while it was written.
+      on_issue_({ExchangeIssueKind::kCutLastRow, line.offset, line.length});
+      continue;
+    }
+    if (line.ended && ParseExchangeHeader(line.text)) {
+      // A reconnection within the same second continued the file.
+      ++connection_;
+      last_record_ = 0;
+      continue;
+    }
+    std::optional<ExchangeRow> row = line.ended ? ParseRow(line.text) : std::nullopt;
+    if (!row) {
+      on_issue_({ExchangeIssueKind::kBadRow, line.offset, line.length});
+      continue;
+    }
+    if (row->record <= last_record_) {
+      on_issue_({ExchangeIssueKind::kRecordBack, line.offset, line.length});
+      continue;
+    }
+    last_record_ = row->record;
+    row->connection = connection_;
+    row->offset = line.offset;
+    return row;
+  }
+  return std::nullopt;
+}
+
+}  // namespace vor::report
