@@ -117,7 +117,7 @@
   // labelled by its own range in ms.
   function responses() {
     var r = data.response_times, h = r.histogram, w = h.bar_ns;
-    var digits = Math.max(0, 6 - Math.ceil(Math.log10(r.step_ns)));
+    var digits = Math.max(0, 6 - Math.ceil(Math.log10(w)));
     var ms = function (ns) { return (ns / 1e6).toFixed(digits); };
     var labels = [], first = [], last = [];
     if (h.first_byte_below + h.last_byte_below > 0) {

@@ -5,7 +5,13 @@
 namespace vor::report {
 namespace {
 
-// Distinct values counted exactly per line of the list (up to 2000 of them); beyond, in steps.
+// Response times spread over milliseconds by the nanosecond: counted in place over a window
+// that takes such a spread in steps of a few ns, and by hash only the few beyond it, so that the
+// steps widen until the window holds nearly all. Per line of the list (up to 2000 of them) a
+// smaller window.
+constexpr std::size_t kRunDense = std::size_t{1} << 18;
+constexpr std::size_t kRunDistinctMax = std::size_t{1} << 14;
+constexpr std::size_t kLineDense = 1024;
 constexpr std::size_t kLineDistinctMax = 1024;
 constexpr double kQuantiles[4] = {0.5, 0.9, 0.99, 1.0};
 // A stamp prints whole microseconds, rounded: the moment it stands for may be half of one before.
@@ -26,10 +32,13 @@ std::uint64_t ResponseSummary::Findings() const {
   return n;
 }
 
-ExchangeJoin::LineTimes::LineTimes() : first(0, kLineDistinctMax), last(0, kLineDistinctMax) {}
+ExchangeJoin::LineTimes::LineTimes() : first(kLineDense, kLineDistinctMax), last(kLineDense, kLineDistinctMax) {}
 
 ExchangeJoin::ExchangeJoin(ExchangeReader& reader)
-    : reader_(reader), resolution_ns_(vor::report::ResolutionNs(reader.Header())) {
+    : reader_(reader),
+      resolution_ns_(vor::report::ResolutionNs(reader.Header())),
+      first_(kRunDense, kRunDistinctMax),
+      last_(kRunDense, kRunDistinctMax) {
   s_.header = reader.Header();
   lines_.resize(kListIndexMax + 1);
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <charconv>
 #include <string_view>
 
 namespace vor::report {
@@ -13,59 +12,58 @@ namespace {
 constexpr std::size_t kLineMax = 256;
 constexpr std::size_t kChunk = std::size_t{1} << 16;
 
+// Digits only, of at most 19 so that they fit.
 std::optional<std::uint64_t> Number(std::string_view text) {
-  if (text.empty() || text.size() > 20) return std::nullopt;
-  for (const char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-  }
+  if (text.empty() || text.size() > 19) return std::nullopt;
   std::uint64_t v = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), v);
-  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  for (const char c : text) {
+    const auto digit = static_cast<unsigned>(c - '0');
+    if (digit > 9) return std::nullopt;
+    v = v * 10 + digit;
+  }
   return v;
 }
 
 constexpr std::size_t kRowFields = 6;
 
-// The fields of a line, when it has kRowFields.
-std::optional<std::array<std::string_view, kRowFields>> Fields(std::string_view line) {
-  std::array<std::string_view, kRowFields> fields;
-  for (std::size_t i = 0;; ++i) {
-    const std::size_t comma = line.find(',');
-    if (i == kRowFields) return std::nullopt;
-    fields[i] = line.substr(0, comma);
-    if (comma == std::string_view::npos) return i + 1 == kRowFields ? std::optional(fields) : std::nullopt;
-    line.remove_prefix(comma + 1);
-  }
-}
-
-// The row of a line, without its connection and offset; none when it is no row.
+// The row of a line, without its connection and offset; none when it is no row. One pass over
+// the bytes: a row for every command, as many as the logs' records.
 std::optional<ExchangeRow> ParseRow(std::string_view line) {
-  const auto fields = Fields(line);
-  if (!fields) return std::nullopt;
-  const auto& f = *fields;
-  const auto record = Number(f[0]);
-  const auto list_index = f[1].empty() ? std::optional<std::uint64_t>(0) : Number(f[1]);
-  const auto sent = Number(f[2]);
-  const auto answer = Number(f[5]);
-  if (!record || *record == 0 || !list_index || (!f[1].empty() && *list_index == 0) ||
-      *list_index > kListIndexMax || !sent || !answer) {
+  std::array<std::uint64_t, kRowFields> v{};
+  std::array<bool, kRowFields> given{};
+  std::size_t field = 0;
+  std::size_t digits = 0;
+  for (const char c : line) {
+    if (c == ',') {
+      if (field + 1 == kRowFields) return std::nullopt;
+      given[field++] = digits > 0;
+      digits = 0;
+      continue;
+    }
+    const auto digit = static_cast<unsigned>(c - '0');
+    if (digit > 9 || ++digits > 19) return std::nullopt;
+    v[field] = v[field] * 10 + digit;
+  }
+  if (field + 1 != kRowFields) return std::nullopt;
+  given[field] = digits > 0;
+  enum { kRecord, kListIndex, kSent, kFirst, kLast, kAnswer };
+  if (!given[kRecord] || v[kRecord] == 0 || !given[kSent] || !given[kAnswer] ||
+      (given[kListIndex] && (v[kListIndex] == 0 || v[kListIndex] > kListIndexMax))) {
     return std::nullopt;
   }
   ExchangeRow row;
-  row.record = *record;
-  row.list_index = static_cast<std::uint32_t>(*list_index);
-  row.sent_ns = *sent;
-  row.answer_bytes = *answer;
-  if (*answer == 0) {
-    if (!f[3].empty() || !f[4].empty()) return std::nullopt;
+  row.record = v[kRecord];
+  row.list_index = static_cast<std::uint32_t>(v[kListIndex]);
+  row.sent_ns = v[kSent];
+  row.answer_bytes = v[kAnswer];
+  if (row.answer_bytes == 0) {
+    if (given[kFirst] || given[kLast]) return std::nullopt;
     return row;
   }
-  const auto first = Number(f[3]);
-  const auto last = Number(f[4]);
   // The answer's bytes were read after the command's last byte left, in their order.
-  if (!first || !last || *first < *sent || *last < *first) return std::nullopt;
-  row.first_byte_ns = *first;
-  row.last_byte_ns = *last;
+  if (!given[kFirst] || !given[kLast] || v[kFirst] < v[kSent] || v[kLast] < v[kFirst]) return std::nullopt;
+  row.first_byte_ns = v[kFirst];
+  row.last_byte_ns = v[kLast];
   return row;
 }
 
@@ -117,11 +115,19 @@ bool ExchangeReader::Fill() {
 
 bool ExchangeReader::NextLine(Line& line) {
   line = Line{{}, offset_, 0, false, false};
+  // A line wholly in the buffer is looked at in place; one across a read is put together.
+  bool carried = false;
+  carry_.clear();
   for (;;) {
     const std::string_view rest = std::string_view(buffer_).substr(at_);
     const std::size_t lf = rest.find('\n');
     const std::size_t take = lf == std::string_view::npos ? rest.size() : lf + 1;
-    if (line.text.size() <= kLineMax) line.text.append(rest.substr(0, std::min(take, kLineMax + 1)));
+    if (lf != std::string_view::npos && !carried) {
+      line.text = rest.substr(0, take);
+    } else if (carry_.size() <= kLineMax) {
+      carry_.append(rest.substr(0, std::min(take, kLineMax + 1)));
+      carried = true;
+    }
     line.length += take;
     at_ += take;
     offset_ += take;
@@ -134,12 +140,13 @@ bool ExchangeReader::NextLine(Line& line) {
       break;
     }
   }
+  if (carried) line.text = carry_;
   if (line.text.size() > kLineMax) {
-    line.text.resize(kLineMax + 1);  // no row: ended stays false
+    line.text = line.text.substr(0, kLineMax + 1);  // no row: ended stays false
   } else if (line.lf) {
-    line.text.pop_back();
+    line.text.remove_suffix(1);
     line.ended = line.text.ends_with('\r');
-    if (line.ended) line.text.pop_back();
+    if (line.ended) line.text.remove_suffix(1);
   }
   return true;
 }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "byte_source.h"
 
@@ -67,7 +68,7 @@ class ExchangeReader {
 
  private:
   struct Line {
-    std::string text;  // without its CR LF; only the first bytes of an overlong one
+    std::string_view text;  // without its CR LF; only the first bytes of an overlong one
     std::uint64_t offset = 0;
     std::uint64_t length = 0;  // with its line end
     bool lf = false;           // it has its LF
@@ -80,6 +81,7 @@ class ExchangeReader {
   std::function<void(const ExchangeIssue&)> on_issue_;
   ExchangeHeader header_;
   std::string buffer_;
+  std::string carry_;  // a line across two reads
   std::size_t at_ = 0;
   std::uint64_t offset_ = 0;  // of buffer_[at_] in the file
   bool ended_ = false;

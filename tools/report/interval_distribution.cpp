@@ -18,25 +18,23 @@ void IntervalDistribution::AddSparse(std::uint64_t v) {
 }
 
 void IntervalDistribution::Coarsen() {
+  // Every value in steps twice as wide, the place counted in centred on their median: the
+  // first value, where it was, may lie at one end of them.
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> values = Values();
   ++shift_;
+  for (auto& value : values) value.first >>= shift_;
+  const std::uint64_t median = ValueAtRank(values, count_, 0.5);
   const std::size_t size = dense_.size();
-  std::vector<std::uint64_t> dense(size);
-  const std::uint64_t base = base_ >> 1;
-  std::unordered_map<std::uint64_t, std::uint64_t> sparse;
-  const auto put = [&](std::uint64_t v, std::uint64_t n) {
-    if (v - base < size) {
-      dense[v - base] += n;
+  base_ = median > size / 2 ? median - size / 2 : 0;
+  std::fill(dense_.begin(), dense_.end(), 0);
+  sparse_.clear();
+  for (const auto& [v, n] : values) {
+    if (v - base_ < size) {
+      dense_[v - base_] += n;
     } else {
-      sparse[v] += n;
+      sparse_[v] += n;
     }
-  };
-  for (std::size_t i = 0; i < size; ++i) {
-    if (dense_[i] != 0) put((base_ + i) >> 1, dense_[i]);
   }
-  for (const auto& [v, n] : sparse_) put(v >> 1, n);
-  dense_.swap(dense);
-  sparse_.swap(sparse);
-  base_ = base;
   if (sparse_.size() > distinct_max_) Coarsen();
 }
 
