@@ -44,12 +44,7 @@ ExchangeJoin::ExchangeJoin(ExchangeReader& reader)
 }
 
 void ExchangeJoin::OnExchangeIssue(const ExchangeIssue& issue) {
-  IssueTally& tally = s_.issues[static_cast<std::size_t>(issue.kind)];
-  ++tally.count;
-  tally.bytes += issue.bytes;
-  if (tally.at.size() < kFindingsShown) tally.at.emplace_back(issue.offset, issue.bytes);
-  tally.all.Put(issue.offset);
-  tally.all.Put(issue.bytes);
+  s_.issues[static_cast<std::size_t>(issue.kind)].Add(issue.offset, issue.bytes);
 }
 
 void ExchangeJoin::Take(const ExchangeRow& row) {

@@ -210,13 +210,16 @@ void RunFigures::OnCommand(const Command& c) {
   last_ = here;
 }
 
+void IssueTally::Add(std::uint64_t offset, std::uint64_t length) {
+  ++count;
+  bytes += length;
+  if (at.size() < kFindingsShown) at.emplace_back(offset, length);
+  all.Put(offset);
+  all.Put(length);
+}
+
 void RunFigures::OnIssue(const Issue& issue) {
-  IssueTally& tally = s_.issues[static_cast<std::size_t>(issue.kind)];
-  ++tally.count;
-  tally.bytes += issue.bytes;
-  if (tally.at.size() < kFindingsShown) tally.at.emplace_back(issue.offset, issue.bytes);
-  tally.all.Put(issue.offset);
-  tally.all.Put(issue.bytes);
+  s_.issues[static_cast<std::size_t>(issue.kind)].Add(issue.offset, issue.bytes);
 }
 
 std::string Summary::ListError() const {
