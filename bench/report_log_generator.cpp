@@ -5,6 +5,7 @@
 // goes unanswered and every 1000th is answered "ERR\r\n"; every 10000th tick is 0.8 Step late
 // and every hour has a gap of 50 Step. With "exchange", the connection's exchange log too, each
 // command line 1 to 10 of a list, its answer's first byte 2 to 4 ms after it left.
+#include <cinttypes>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -111,14 +112,11 @@ int main(int argc, char** argv) {
       const std::uint64_t answer = i % 1000 == 999 ? 4 : i % 100 != 99 ? 3 : 0;
       char row[128];
       if (answer == 0) {
-        std::snprintf(row, sizeof row, "%llu,%llu,%llu,,,0\r\n", static_cast<unsigned long long>(i + 1),
-                      static_cast<unsigned long long>(i % 10 + 1), static_cast<unsigned long long>(sent_ns));
+        std::snprintf(row, sizeof row, "%" PRIu64 ",%" PRIu64 ",%" PRIu64 ",,,0\r\n", i + 1, i % 10 + 1, sent_ns);
       } else {
         const std::uint64_t first = sent_ns + 2'000'000 + (i * 7919) % 2'000'003;
-        std::snprintf(row, sizeof row, "%llu,%llu,%llu,%llu,%llu,%llu\r\n", static_cast<unsigned long long>(i + 1),
-                      static_cast<unsigned long long>(i % 10 + 1), static_cast<unsigned long long>(sent_ns),
-                      static_cast<unsigned long long>(first), static_cast<unsigned long long>(first + 30000 + i % 13),
-                      static_cast<unsigned long long>(answer));
+        std::snprintf(row, sizeof row, "%" PRIu64 ",%" PRIu64 ",%" PRIu64 ",%" PRIu64 ",%" PRIu64 ",%" PRIu64 "\r\n",
+                      i + 1, i % 10 + 1, sent_ns, first, first + 30000 + i % 13, answer);
       }
       exc->Text() += row;
       exc->MaybeFlush();

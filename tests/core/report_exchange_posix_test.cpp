@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "byte_source.h"
+#include "exchange_log.h"
 #include "support/generated_exchange.h"
 #include "support/run_program.h"
 #include "support/simulator_process.h"
@@ -314,6 +316,37 @@ TEST(ReportExchange, AReconnectionWithinTheSameSecondJoinsEachConnectionsRows) {
   EXPECT_EQ(JsonNumber(r.json, "records"), 7);
   EXPECT_EQ(JsonNumber(r.json, "joined"), 7);
   EXPECT_NE(r.json.find("\"row_without_record\": {\"count\": 0"), std::string::npos);
+}
+
+// The rows and findings of an exchange log, read from pieces of `piece` bytes.
+std::string ReadRows(const std::string& exc, std::size_t piece) {
+  report::MemorySource source(exc, piece);
+  std::string seen;
+  report::ExchangeReader reader(source, [&](const report::ExchangeIssue& issue) {
+    seen += "issue " + std::to_string(static_cast<int>(issue.kind)) + " at " + std::to_string(issue.offset) + " (" +
+            std::to_string(issue.bytes) + ")\n";
+  });
+  const auto refused = reader.Start();
+  if (refused) return *refused;
+  while (const auto row = reader.Next()) {
+    seen += std::to_string(row->connection) + ":" + std::to_string(row->record) + "," +
+            std::to_string(row->list_index) + "," + std::to_string(row->sent_ns) + "," +
+            std::to_string(row->first_byte_ns) + "," + std::to_string(row->last_byte_ns) + "," +
+            std::to_string(row->answer_bytes) + " at " + std::to_string(row->offset) + "\n";
+  }
+  return seen + "read " + std::to_string(reader.BytesRead());
+}
+
+TEST(ReportExchangeReader, ReadsTheSameFromAFewBytesAtATime) {
+  // Rows, a second connection, garbage longer than any row, a short row and a cut last row.
+  const std::string exc = kHeader + Rows(0, 3) + kHeader + Rows(0, 2) + std::string(700, 'z') + "\r\n" +
+                          "1,,5\r\n" + RowOf(2) + RowOf(3).substr(0, 12);
+  const std::string whole = ReadRows(exc, std::string::npos);
+  EXPECT_NE(whole.find("1:2,"), std::string::npos) << whole;
+  EXPECT_NE(whole.find("issue 0 at"), std::string::npos) << whole;
+  EXPECT_NE(whole.find("issue 2 at"), std::string::npos) << whole;
+  EXPECT_TRUE(whole.ends_with("read " + std::to_string(exc.size()))) << whole;
+  for (std::size_t piece = 1; piece <= 7; ++piece) EXPECT_EQ(ReadRows(exc, piece), whole) << piece;
 }
 
 }  // namespace

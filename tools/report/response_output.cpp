@@ -1,5 +1,6 @@
 #include "response_output.h"
 
+#include <cinttypes>
 #include <cstdio>
 
 #include "page_text.h"
@@ -39,10 +40,9 @@ std::string ResponseMsText(std::uint64_t ns, std::uint64_t step_ns) {
   char text[48];
   const std::uint64_t part = rounded % 1'000'000 / unit;
   if (decimals == 0) {
-    std::snprintf(text, sizeof text, "%llu", static_cast<unsigned long long>(rounded / 1'000'000));
+    std::snprintf(text, sizeof text, "%" PRIu64, rounded / 1'000'000);
   } else {
-    std::snprintf(text, sizeof text, "%llu.%0*llu", static_cast<unsigned long long>(rounded / 1'000'000),
-                  decimals, static_cast<unsigned long long>(part));
+    std::snprintf(text, sizeof text, "%" PRIu64 ".%0*" PRIu64, rounded / 1'000'000, decimals, part);
   }
   return text;
 }
