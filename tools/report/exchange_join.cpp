@@ -32,6 +32,13 @@ std::uint64_t ResponseSummary::Findings() const {
   return n;
 }
 
+std::string ResponseSummary::ListError() const {
+  for (const IssueTally& t : issues) {
+    if (!t.all.Error().empty()) return t.all.Error();
+  }
+  return {};
+}
+
 ExchangeJoin::LineTimes::LineTimes() : first(kLineDense, kLineDistinctMax), last(kLineDense, kLineDistinctMax) {}
 
 ExchangeJoin::ExchangeJoin(ExchangeReader& reader)

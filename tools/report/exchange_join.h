@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "bars.h"
@@ -50,6 +51,8 @@ struct ResponseSummary {
   bool latency_cluster = false;
   std::array<IssueTally, kExchangeIssueKinds> issues{};
   std::uint64_t Findings() const;
+  // Why the findings' offsets could not be kept whole (their temporary file failed), or empty.
+  std::string ListError() const;
 };
 
 class ExchangeJoin : public RunSink {

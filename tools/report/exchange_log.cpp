@@ -70,7 +70,8 @@ std::optional<ExchangeRow> ParseRow(std::string_view line) {
 }  // namespace
 
 std::uint64_t ResolutionNs(const ExchangeHeader& header) {
-  const double tick_ns = 1e9 / static_cast<double>(std::max<std::uint64_t>(header.counter_hz, 1));
+  if (header.counter_hz == 0) return 1;  // an empty exchange log: no header, no times
+  const double tick_ns = 1e9 / static_cast<double>(header.counter_hz);
   return static_cast<std::uint64_t>(std::ceil(tick_ns));
 }
 

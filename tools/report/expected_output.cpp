@@ -92,10 +92,10 @@ std::string MissJson(const ExpectedMiss& m) {
          ", \"raw_offset\": " + N(m.raw_offset) + ", \"bin_offset\": " + N(m.bin_offset) +
          ", \"list_line\": " + N(m.list_line) + ", \"expectation_line\": " + N(m.expectation_line) +
          ", \"verdict\": \"" + VerdictName(m.verdict) + "\", \"expected\": " + JsonText(m.expected) +
+         ", \"first_byte_ms\": " + (m.first_byte_ms ? FirstByteText(*m.first_byte_ms) : "null") +
          ", \"received_hex\": " + JsonText(Hex(m.received)) + ", \"received_bytes\": " +
          N(m.received_size) + ", \"first_difference\": " +
-         (m.verdict == AnswerVerdict::kWrongBytes ? N(m.position) : "null") + ", \"first_byte_ms\": " +
-         (m.first_byte_ms ? FirstByteText(*m.first_byte_ms) : "null") + "}";
+         (m.verdict == AnswerVerdict::kWrongBytes ? N(m.position) : "null") + "}";
 }
 
 std::string LineJson(const ExpectedLineCount& l) {

@@ -357,6 +357,9 @@ int main(int argc, char** argv) {
   if (judged && !options->json.empty() && !judged->misses.Error().empty()) {
     return Fail(options->json + ": " + judged->misses.Error());
   }
+  if (responses && !options->json.empty() && !responses->ListError().empty()) {
+    return Fail(options->json + ": " + responses->ListError());
+  }
   if (!WriteWhole(page, ReportPage(info, summary), reason)) return Fail(page + ": " + reason);
   const bool any_to_stdout = page == kStandardOutput || csv_to_stdout || options->json == kStandardOutput;
   if (!any_to_stdout) std::printf("%s\n", page.c_str());
