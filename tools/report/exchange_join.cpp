@@ -9,9 +9,9 @@ namespace {
 // that takes such a spread in steps of a few ns, and by hash only the few beyond it, so that the
 // steps widen until the window holds nearly all. Per line of the list (up to 2000 of them) a
 // smaller window.
-constexpr std::size_t kRunDense = std::size_t{1} << 18;
+constexpr std::size_t kRunDense = std::size_t{1} << 16;
 constexpr std::size_t kRunDistinctMax = std::size_t{1} << 14;
-constexpr std::size_t kLineDense = 1024;
+constexpr std::size_t kLineDense = 2048;
 constexpr std::size_t kLineDistinctMax = 1024;
 constexpr double kQuantiles[4] = {0.5, 0.9, 0.99, 1.0};
 // A stamp prints whole microseconds, rounded: the moment it stands for may be half of one before.

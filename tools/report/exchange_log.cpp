@@ -31,21 +31,21 @@ constexpr std::size_t kRowFields = 6;
 std::optional<ExchangeRow> ParseRow(std::string_view line) {
   std::array<std::uint64_t, kRowFields> v{};
   std::array<bool, kRowFields> given{};
-  std::size_t field = 0;
-  std::size_t digits = 0;
-  for (const char c : line) {
-    if (c == ',') {
-      if (field + 1 == kRowFields) return std::nullopt;
-      given[field++] = digits > 0;
-      digits = 0;
-      continue;
+  const char* p = line.data();
+  const char* const end = p + line.size();
+  for (std::size_t field = 0; field < kRowFields; ++field) {
+    const char* const start = p;
+    std::uint64_t value = 0;
+    while (p != end && static_cast<unsigned>(*p - '0') <= 9) value = value * 10 + static_cast<unsigned>(*p++ - '0');
+    if (p - start > 19) return std::nullopt;  // more than fits
+    v[field] = value;
+    given[field] = p != start;
+    if (field + 1 < kRowFields) {
+      if (p == end || *p != ',') return std::nullopt;
+      ++p;
     }
-    const auto digit = static_cast<unsigned>(c - '0');
-    if (digit > 9 || ++digits > 19) return std::nullopt;
-    v[field] = v[field] * 10 + digit;
   }
-  if (field + 1 != kRowFields) return std::nullopt;
-  given[field] = digits > 0;
+  if (p != end) return std::nullopt;
   enum { kRecord, kListIndex, kSent, kFirst, kLast, kAnswer };
   if (!given[kRecord] || v[kRecord] == 0 || !given[kSent] || !given[kAnswer] ||
       (given[kListIndex] && (v[kListIndex] == 0 || v[kListIndex] > kListIndexMax))) {
