@@ -51,7 +51,7 @@ awk -v c="$commands" -v seen="$commands_seen" -v raw="$(stat -c %s "$raw")" -v l
     -v page="$page_bytes" -v wc_start="$wc_start" -v wc_end="$wc_end" \
     -v json="$build/report_bench.json" -v load="$(cut -d' ' -f1-3 /proc/loadavg)" 'BEGIN {
   wc_s = wc_end - wc_start; mbs = logs / 1e6 / s; wc_mbs = logs / 1e6 / wc_s
-  printf "run report: %d commands (report counted %d), RAW %.2f GB, both logs %.2f GB (generated in %.1f s)\n", c, seen, raw / 1e9, logs / 1e9, gen_end - gen_start
+  printf "run report: %d commands (report counted %d), RAW %.2f GB, logs %.2f GB (generated in %.1f s)\n", c, seen, raw / 1e9, logs / 1e9, gen_end - gen_start
   printf "  page in %.1f s: %.0f MB/s of log, peak RSS %.1f MB, page %.0f KB; wc -l %.0f MB/s, report / wc -l %.3f (load %s)\n", s, mbs, rss / 1024, page / 1024, wc_mbs, mbs / wc_mbs, load
   printf "{\"commands\": %d, \"log_bytes\": %.0f, \"seconds\": %.3f, \"mb_per_s\": %.1f, \"peak_rss_mb\": %.1f, \"wc_mb_per_s\": %.1f, \"ratio_to_wc\": %.4f, \"load\": \"%s\"}\n", c, logs, s, mbs, rss / 1024, wc_mbs, mbs / wc_mbs, load > json
 }'
