@@ -4,6 +4,7 @@
 
 #include "expected_output.h"
 #include "files.h"
+#include "response_output.h"
 
 namespace vor::report {
 
@@ -30,6 +31,22 @@ void AddExpectedAnswers(RunInfo& info, const ExpectedSummary& judged, const std:
   info.expected_row = std::move(texts.row);
   info.expected_section = std::move(texts.section);
   info.expected_json = [&judged, list_path](const JsonPut& put) { WriteExpectedJson(judged, list_path, put); };
+}
+
+void AddResponseTimes(RunInfo& info, const ResponseSummary* responses, const std::string& exchange_path,
+                      const ExpectedList* list) {
+  if (responses == nullptr) {
+    info.response_row = NoResponseTimesRow();
+    return;
+  }
+  ResponseTexts texts = ResponseTimeTexts(*responses, exchange_path, list);
+  info.response_row = std::move(texts.row);
+  info.response_warning = std::move(texts.warning);
+  info.response_section = std::move(texts.section);
+  info.exchange_findings = responses->Findings();
+  info.response_json = [responses, exchange_path](const JsonPut& put, bool lists) {
+    WriteResponseJson(*responses, exchange_path, lists, put);
+  };
 }
 
 }  // namespace vor::report

@@ -86,9 +86,10 @@ class LogJudge::CountingSink : public report::RunSink {
   report::ExpectedJudgement& judgement_;
 };
 
-LogJudge::LogJudge(report::LogNames names, ExpectedList list, std::string list_path, double step_ms,
-                   std::function<void()> first_not_met)
+LogJudge::LogJudge(report::LogNames names, std::string exchange, ExpectedList list,
+                   std::string list_path, double step_ms, std::function<void()> first_not_met)
     : names_(std::move(names)),
+      exchange_(std::move(exchange)),
       list_(std::move(list)),
       list_path_(std::move(list_path)),
       judges_(HoldsExpectations(list_)),
@@ -110,30 +111,50 @@ void LogJudge::Read() {
   auto judged = std::make_unique<JudgedLogs>();
   FollowedFile raw(*this, names_.raw);
   FollowedFile bin(*this, names_.bin);
+  // The exchange log's row of each command goes first, as in the report: the judgement takes
+  // its "within" from it.
+  std::optional<FollowedFile> exc;
+  std::optional<report::ExchangeReader> exchange;
+  std::optional<report::ExchangeJoin> join;
+  if (!exchange_.empty()) {
+    exc.emplace(*this, exchange_);
+    exchange.emplace(*exc, [&join](const report::ExchangeIssue& issue) { join->OnExchangeIssue(issue); });
+    if (const auto refused = exchange->Start()) {
+      judged->error = exchange_ + ": " + *refused;
+    } else {
+      join.emplace(*exchange);
+    }
+  }
   report::RunFigures figures(step_ms_);
   report::PairFigures pair;
   std::optional<report::ExpectedJudgement> judgement;
   std::optional<CountingSink> counting;
-  std::optional<report::BothSinks> both;
+  std::optional<report::BothSinks> both, with_times;
   report::RunSink* sink = &figures;
   if (judges_) {
-    counting.emplace(*this, judgement.emplace(list_));
+    counting.emplace(*this, judgement.emplace(list_, join ? &*join : nullptr));
     sink = &both.emplace(figures, *counting);
   }
+  if (join) sink = &with_times.emplace(*join, *sink);
   const std::optional<std::string> not_a_log = report::ParseLogPair(
       raw, bin, *sink, pair, judges_ ? report::kJudgedAnswerBytes : report::kAnswerPreviewSize);
-  for (const report::ByteSource* log : {&raw, &bin}) {
-    if (judged->error.empty()) judged->error = log->Error();
+  if (join) judged->responses = join->Finish();
+  for (const report::ByteSource* log : {static_cast<const report::ByteSource*>(&raw),
+                                        static_cast<const report::ByteSource*>(&bin),
+                                        exc ? static_cast<const report::ByteSource*>(&*exc) : nullptr}) {
+    if (log != nullptr && judged->error.empty()) judged->error = log->Error();
   }
   if (not_a_log && judged->error.empty()) judged->error = names_.raw + ": " + *not_a_log;
   judged->summary = figures.Finish();
   if (judgement) judged->expected = judgement->Finish();
   judged->info = report::RunInfoOf(names_, pair);
-  if (judged->expected) report::AddExpectedAnswers(judged->info, *judged->expected, list_path_);
   if (judged->expected) {
+    report::AddExpectedAnswers(judged->info, *judged->expected, list_path_);
     met_.store(judged->expected->met);
     not_met_.store(judged->expected->NotMet());
   }
+  report::AddResponseTimes(judged->info, judged->responses ? &*judged->responses : nullptr, exchange_,
+                           &list_);
   result_ = std::move(judged);
 }
 

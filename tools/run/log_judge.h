@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "exchange_join.h"
 #include "expected_judgement.h"
 #include "log_pair.h"
 #include "report_output.h"
@@ -25,17 +26,19 @@ namespace vor::run {
 struct JudgedLogs {
   report::Summary summary;
   std::optional<report::ExpectedSummary> expected;  // with a list that holds expectations
-  report::RunInfo info;                             // its texts refer to `expected`
+  std::optional<report::ResponseSummary> responses;  // with an exchange log
+  report::RunInfo info;  // its texts refer to `expected` and `responses`
   std::string error;  // why the logs could not be read whole; empty when they were
 };
 
 class LogJudge {
  public:
-  // Starts reading the logs of `names`; `list` judges the answers when it holds expectations;
+  // Starts reading the logs of `names`, and the exchange log `exchange` when there is one
+  // (empty: none); `list` judges the answers when it holds expectations;
   // step_ms is the period the intervals are measured against. first_not_met runs on the
   // judge's thread when the first answer is found not met.
-  LogJudge(report::LogNames names, ExpectedList list, std::string list_path, double step_ms,
-           std::function<void()> first_not_met);
+  LogJudge(report::LogNames names, std::string exchange, ExpectedList list, std::string list_path,
+           double step_ms, std::function<void()> first_not_met);
   ~LogJudge();
   LogJudge(const LogJudge&) = delete;
   LogJudge& operator=(const LogJudge&) = delete;
@@ -54,6 +57,7 @@ class LogJudge {
   void Read();
 
   const report::LogNames names_;
+  const std::string exchange_;
   const ExpectedList list_;
   const std::string list_path_;
   const bool judges_;

@@ -177,8 +177,11 @@ void RunList(const RunOptions& o, StatusLine& status, RunOutcome& outcome, bool&
   outcome.step_ms = core.CurrentSettings().step;
   // The report judges the logs as they grow, and in the end.
   std::unique_ptr<LogJudge> judge;
-  if (core.IsConnected() && Exists(ToUtf8(core.RawFile())) && Exists(ToUtf8(core.BinFile()))) {
-    judge = std::make_unique<LogJudge>(report::LogNames{ToUtf8(core.RawFile()), ToUtf8(core.BinFile())},
+  const std::string raw = ToUtf8(core.RawFile());
+  const std::string bin = ToUtf8(core.BinFile());
+  const std::string exchange = report::ExchangeLogOf(bin).value_or("");
+  if (core.IsConnected() && Exists(raw) && Exists(bin)) {
+    judge = std::make_unique<LogJudge>(report::LogNames{raw, bin}, Exists(exchange) ? exchange : "",
                                        *outcome.list, o.list, outcome.step_ms,
                                        [&view] { view.Post([] {}); });  // wakes the loop below
   }
@@ -254,10 +257,9 @@ void RunList(const RunOptions& o, StatusLine& status, RunOutcome& outcome, bool&
   outcome.skipped_deadlines = core.m_timer.SkippedDeadlines();
   outcome.elapsed_s = was_connected ? std::chrono::duration<double>(ended - started).count() : 0;
   if (was_connected) {
-    const std::string raw = ToUtf8(core.RawFile());
-    const std::string bin = ToUtf8(core.BinFile());
     if (Exists(raw)) outcome.raw_log = raw;
     if (Exists(bin)) outcome.bin_log = bin;
+    if (Exists(exchange)) outcome.exchange_log = exchange;
   }
   if (sim) outcome.simulator_output = sim->Stop();
   if (judge) {
