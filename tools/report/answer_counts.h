@@ -3,6 +3,7 @@
 // distinct answers than places, otherwise each count low by at most n / places.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -17,7 +18,7 @@ struct AnswerCount {
 class AnswerCounts {
  public:
   explicit AnswerCounts(std::size_t places = 1024) : places_(places) {}
-  void Add(std::uint64_t hash, std::uint64_t size, const std::string& preview);
+  void Add(std::uint64_t hash, std::uint64_t size, std::string_view preview);
   // The most frequent, most first.
   std::vector<AnswerCount> Top(std::size_t n) const;
   bool IsExact() const { return exact_; }
@@ -25,7 +26,7 @@ class AnswerCounts {
   const AnswerCount* Usual() const { return usual_; }
 
  private:
-  void AddNew(std::uint64_t key, std::uint64_t size, const std::string& preview);
+  void AddNew(std::uint64_t key, std::uint64_t size, std::string_view preview);
   std::size_t places_;
   bool exact_ = true;
   std::unordered_map<std::uint64_t, AnswerCount> counts_;

@@ -25,12 +25,16 @@ class AnswerWindow {
   const std::string& KeptAfterPreview() const { return kept_; }
   std::uint64_t Size() const { return size_; }
   std::uint64_t Hash() const { return hash_; }
-  // The first kAnswerPreviewSize bytes, once closed.
-  const std::string& Preview() const { return preview_; }
+  // The first kAnswerPreviewSize bytes, once closed; Head() without a copy, valid until the
+  // window changes.
+  std::string_view Head() const {
+    return {head_.data(), static_cast<std::size_t>(size_ < kAnswerPreviewSize ? size_ : kAnswerPreviewSize)};
+  }
+  std::string Preview() const { return std::string(Head()); }
 
  private:
   // Inline: it runs for every received byte.
-  void Take(char byte) {
+  [[gnu::always_inline]] void Take(char byte) {
     hash_ = (hash_ ^ static_cast<std::uint8_t>(byte)) * kHashPrime;
     // One test per byte as before bytes were kept: keep_ is the preview's size unless asked.
     if (size_ < keep_) {
@@ -44,8 +48,7 @@ class AnswerWindow {
   }
   std::uint64_t size_ = 0;
   std::uint64_t hash_ = kHashStart;
-  std::array<char, kAnswerPreviewSize> head_{};  // the first bytes, the preview once closed
-  std::string preview_;
+  std::array<char, kAnswerPreviewSize> head_{};  // the first bytes
   std::string kept_;
   std::size_t keep_ = kAnswerPreviewSize;
   bool pending_cr_ = false;

@@ -137,7 +137,8 @@ std::size_t RunFigures::LineOf(std::string_view text) {
 bool RunFigures::HoldsTwoUsualAnswers(const AnswerWindow& window) const {
   const AnswerCount* usual = answers_.Usual();
   return usual != nullptr && 2 * usual->size <= kAnswerPreviewSize &&
-         window.Size() == 2 * usual->size && window.Preview() == usual->preview + usual->preview;
+         window.Size() == 2 * usual->size && window.Head().starts_with(usual->preview) &&
+         window.Head().ends_with(usual->preview);
 }
 
 void RunFigures::Unanswered(const Pending& p) {
@@ -213,7 +214,7 @@ void RunFigures::OnCommand(const Command& c) {
       pending_ = Pending{here.ToMoment(), line, Hex(DecodeSentText(c.text)), t.interval_us};
     } else {
       EndRun();
-      answers_.Add(c.answer->Hash(), size, c.answer->Preview());
+      answers_.Add(c.answer->Hash(), size, c.answer->Head());
       Share(t.time_s, false, false);
     }
   } else {
