@@ -1,6 +1,7 @@
 #include "raw_reader.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "log/record_format.h"
@@ -39,6 +40,10 @@ std::size_t FindMark(std::string_view v, std::size_t from) {
 std::size_t FirstForeignToken(std::string_view text) {
   const char* const b = text.data();
   const std::size_t n = text.size();
+  // Mostly every second byte is a blank: then no token is longer than one character.
+  std::size_t odd = 1;
+  while (odd < n && b[odd] == ' ') odd += 2;
+  if (odd >= n) return std::string_view::npos;
   for (std::size_t i = 0; i < n; ++i) {
     if (b[i] == ' ') continue;
     // A token: one character or a stored line feed, then a blank or the end.
@@ -57,6 +62,18 @@ std::size_t FirstForeignToken(std::string_view text) {
 bool IsIntegerPartOfDigits(std::string_view digits) {
   return !digits.empty() && digits.size() <= kElapsedIntegerDigitsMax &&
          (digits[0] != '0' || digits.size() == 1);
+}
+
+// The six decimals of a stamp tail ".dddddd," as microseconds, all in one word: first the
+// digits' values, then pairs of them, then the three pairs.
+std::int64_t DecimalsOf(const char* tail) {
+  static_assert(kElapsedDecimals == 6 && std::endian::native == std::endian::little,
+                "six decimals after the '.', read little-endian");
+  std::uint64_t word = 0;
+  std::memcpy(&word, tail, sizeof word);
+  word = ((word >> 8) & 0x0000FFFFFFFFFFFFull) - 0x0000303030303030ull;
+  word = (word * 10 + (word >> 8)) & 0x000000FF00FF00FFull;
+  return static_cast<std::int64_t>((word & 0xFF) * 10000 + ((word >> 16) & 0xFF) * 100 + (word >> 32));
 }
 
 bool StartsWithRecord(std::string_view bytes) {
@@ -116,10 +133,10 @@ void RawReader::ReadAhead(std::size_t j) {
   }
 }
 
-void RawReader::Resolve(std::size_t j, bool drop_first) {
+RawRecord& RawReader::Resolve(std::size_t j, bool drop_first) {
   RawRecord& record = records_[j];
   if (drop_first) {
-    if (j > 0) records_[j - 1].text.push_back(record.digit_bytes[0]);
+    if (j > 0) records_[j - 1].AppendToText(record.digit_bytes[0]);
     std::memmove(record.digit_bytes.data(), record.digit_bytes.data() + 1, record.digit_count - 1);
     --record.digit_count;
     ++record.offset;
@@ -129,10 +146,8 @@ void RawReader::Resolve(std::size_t j, bool drop_first) {
   // reading of the record checked.
   std::int64_t seconds = 0;
   for (const char c : record.Digits()) seconds = seconds * 10 + (c - '0');
-  const char* d = record.tail.data() + 1;
-  static_assert(kElapsedDecimals == 6, "six decimals after the '.'");
-  record.elapsed_us = seconds * 1000000 + (d[0] - '0') * 100000 + (d[1] - '0') * 10000 +
-                      (d[2] - '0') * 1000 + (d[3] - '0') * 100 + (d[4] - '0') * 10 + (d[5] - '0');
+  record.elapsed_us = seconds * 1000000 + DecimalsOf(record.tail.data());
+  return record;
 }
 
 void RawReader::CloseLast(std::string_view region) {
@@ -191,7 +206,7 @@ bool RawReader::ParseNext() {
     const std::uint64_t offset = buffer_.Offset() + start + (long_ok ? 0 : 1);
     CloseLast(region);
     if (!long_ok) {  // the first digit is the text's: no stamp starts with it
-      records_.back().text.push_back(digits[0]);
+      records_.back().AppendToText(digits[0]);
       digits.remove_prefix(1);
     }
     RawRecord& record = records_.Append();
@@ -201,7 +216,7 @@ bool RawReader::ParseNext() {
     std::memcpy(record.digit_bytes.data(), digits.data(), record.digit_bytes.size());
     record.digit_count = digits.size();
     std::memcpy(record.tail.data(), v.data() + dot, kStampTailSize);
-    record.text.clear();
+    record.ClearText();
     record.text_complete = false;
     record.connection = connection_;
     record.elapsed_us = 0;

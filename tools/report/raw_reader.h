@@ -6,6 +6,7 @@
 // pairing with the BIN log decides (Resolve).
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,14 +26,28 @@ struct RawRecord {
   std::size_t digit_count = 0;
   bool may_drop_first = false;
   std::array<char, kStampTailSize> tail{};  // ".dddddd,HH:MM:SS,"
-  std::vector<char> text;  // stored form; a vector, whose copies of a few bytes cost little
   bool text_complete = false;
   std::uint32_t connection = 0;
   std::int64_t elapsed_us = 0;  // once resolved
   std::string_view Tail() const { return {tail.data(), tail.size()}; }
   std::string_view Digits() const { return {digit_bytes.data(), digit_count}; }
-  std::string_view Text() const { return {text.data(), text.size()}; }
-  void SetText(std::string_view bytes) { text.assign(bytes.begin(), bytes.end()); }
+  std::string_view Text() const { return {text_.data(), text_size_}; }
+  void SetText(std::string_view bytes) {
+    text_size_ = bytes.size();
+    if (bytes.empty()) return;
+    if (text_.size() < bytes.size()) text_.resize(bytes.size());
+    std::memcpy(text_.data(), bytes.data(), bytes.size());
+  }
+  void AppendToText(char c) {
+    if (text_.size() == text_size_) text_.resize(text_size_ + 1);
+    text_[text_size_++] = c;
+  }
+  void ClearText() { text_size_ = 0; }
+
+ private:
+  // Stored form; the room stays with the queue's place, so that a text of a few bytes costs a copy.
+  std::vector<char> text_;
+  std::size_t text_size_ = 0;
 };
 
 // Where the integer digits before a stamp tail at `dot` in v begin. A stamp has at most
@@ -87,7 +102,7 @@ class RawReader {
   }
   void Pop() { records_.pop_front(); }
   // Settles the first digit of record j (j >= 1 gives it to record j - 1's text when dropped).
-  void Resolve(std::size_t j, bool drop_first);
+  RawRecord& Resolve(std::size_t j, bool drop_first);
   std::uint64_t Offset() const { return buffer_.Offset(); }
 
  private:
