@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "byte_text.h"
 #include "sent_text.h"
@@ -24,6 +25,22 @@ std::uint64_t RoundWidth(std::uint64_t at_least) {
       if (m * decade >= at_least) return m * decade;
     }
   }
+}
+
+// Equality of a command text, mostly a few bytes, without a call: up to 16 bytes as two words
+// that may overlap.
+bool SameBytes(std::string_view a, std::string_view b) {
+  const std::size_t n = a.size();
+  if (n != b.size()) return false;
+  if (n < sizeof(std::uint64_t) || n > 2 * sizeof(std::uint64_t)) return a == b;
+  std::uint64_t wa[2];
+  std::uint64_t wb[2];
+  const std::size_t second = n - sizeof(std::uint64_t);
+  std::memcpy(&wa[0], a.data(), sizeof wa[0]);
+  std::memcpy(&wb[0], b.data(), sizeof wb[0]);
+  std::memcpy(&wa[1], a.data() + second, sizeof wa[1]);
+  std::memcpy(&wb[1], b.data() + second, sizeof wb[1]);
+  return wa[0] == wb[0] && wa[1] == wb[1];
 }
 
 std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
@@ -121,7 +138,7 @@ void RunFigures::Share(double time_s, bool unanswered, bool late) {
 std::size_t RunFigures::LineOf(std::string_view text) {
   // A list that loops sends its lines in order: the next line is the likely one.
   const std::size_t next = last_line_ + 1 < s_.lines.size() ? last_line_ + 1 : 0;
-  if (next < line_texts_.size() && line_texts_[next] == text) return last_line_ = next;
+  if (next < line_texts_.size() && SameBytes(line_texts_[next], text)) return last_line_ = next;
   const auto found = line_of_.find(std::string(text));
   if (found != line_of_.end()) return last_line_ = found->second;
   if (s_.lines.size() == kCommandLinesMax) {
