@@ -22,18 +22,4 @@ void AnswerWindow::Add(std::string_view stored) {
   }
 }
 
-void AnswerWindow::Close() {
-  if (pending_cr_) {
-    pending_cr_ = false;
-    Take('\r');
-  }
-}
-
-void AnswerWindow::Clear() {
-  size_ = 0;
-  hash_ = kHashStart;
-  kept_.clear();
-  pending_cr_ = false;
-}
-
 }  // namespace vor::report

@@ -17,8 +17,18 @@ class AnswerWindow {
   // Stored bytes in their order; a CR LF split between two calls is still one line feed.
   void Add(std::string_view stored);
   // Ends the window: a CR waiting for its LF was a received 0D.
-  void Close();
-  void Clear();
+  void Close() {
+    if (pending_cr_) {
+      pending_cr_ = false;
+      Take('\r');
+    }
+  }
+  void Clear() {
+    size_ = 0;
+    hash_ = kHashStart;
+    kept_.clear();
+    pending_cr_ = false;
+  }
   // Keeps the first n bytes, at least the preview's, for judging them whole.
   void KeepUpTo(std::size_t n) { keep_ = n > kAnswerPreviewSize ? n : kAnswerPreviewSize; }
   // The bytes after the preview's that KeepUpTo asked for.

@@ -61,14 +61,16 @@ class Pairer {
   };
   // How the BIN bytes before a stamp tail (the digits at their end) can be the record's stamp:
   // none, or dropping its first digit or not.
-  std::optional<bool> Match(const RawRecord& record, std::string_view digits, const char* tail) const;
+  // Inline, as NextStampTail: they run for every stamp.
+  [[gnu::always_inline]] std::optional<bool> Match(const RawRecord& record, std::string_view digits,
+                                                   const char* tail) const;
   // Match of a record that the BIN log has no stamp for: its own digits decide.
   bool DropOfOwn(const RawRecord& record) const {
     return Match(record, record.Digits(), record.tail.data()).value_or(false);
   }
   // The next ".dddddd,HH:MM:SS," in the BIN log's view at or after from, reading on as needed;
   // the bytes that can no longer be a stamp's digits go to window. None at the end of the log.
-  std::optional<std::size_t> NextStampTail(AnswerWindow& window, std::size_t& from);
+  [[gnu::always_inline]] std::optional<std::size_t> NextStampTail(AnswerWindow& window, std::size_t& from);
   // Scans the BIN log for the stamp of a record from `first` on; the bytes passed go to window.
   std::optional<Found> Scan(AnswerWindow& window, std::size_t first);
   // After the last record: a stamp later than it is one whose record the RAW log lost.
@@ -97,8 +99,8 @@ void Pairer::Settle(std::size_t j, bool drop) {
   last_connection_ = record.connection;
 }
 
-std::optional<bool> Pairer::Match(const RawRecord& record, std::string_view digits,
-                                  const char* tail) const {
+inline std::optional<bool> Pairer::Match(const RawRecord& record, std::string_view digits,
+                                         const char* tail) const {
   if (!SameTail(tail, record.tail.data())) return std::nullopt;
   const bool whole = EndsWith(digits, record.Digits());
   const bool shorter = record.may_drop_first && EndsWith(digits, record.Digits().substr(1));
@@ -116,7 +118,7 @@ void Pairer::Consume(AnswerWindow& window, std::size_t n) {
   bin_.Advance(n);
 }
 
-std::optional<std::size_t> Pairer::NextStampTail(AnswerWindow& window, std::size_t& from) {
+inline std::optional<std::size_t> Pairer::NextStampTail(AnswerWindow& window, std::size_t& from) {
   for (;;) {
     const std::string_view v = bin_.View();
     const void* hit = from < v.size() ? std::memchr(v.data() + from, '.', v.size() - from) : nullptr;

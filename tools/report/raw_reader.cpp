@@ -36,14 +36,10 @@ std::size_t FindMark(std::string_view v, std::size_t from) {
   return std::string_view::npos;
 }
 
-// A cut record leaves the start of a stamp where a text can hold only a byte or a line feed.
-std::size_t FirstForeignToken(std::string_view text) {
+// FirstForeignToken of a text whose bytes are not all single characters between blanks.
+std::size_t FirstLongerToken(std::string_view text) {
   const char* const b = text.data();
   const std::size_t n = text.size();
-  // Mostly every second byte is a blank: then no token is longer than one character.
-  std::size_t odd = 1;
-  while (odd < n && b[odd] == ' ') odd += 2;
-  if (odd >= n) return std::string_view::npos;
   for (std::size_t i = 0; i < n; ++i) {
     if (b[i] == ' ') continue;
     // A token: one character or a stored line feed, then a blank or the end.
@@ -56,6 +52,14 @@ std::size_t FirstForeignToken(std::string_view text) {
     }
   }
   return std::string_view::npos;
+}
+
+// A cut record leaves the start of a stamp where a text can hold only a byte or a line feed.
+[[gnu::always_inline]] inline std::size_t FirstForeignToken(std::string_view text) {
+  // Mostly every second byte is a blank: then no token is longer than one character.
+  std::size_t odd = 1;
+  while (odd < text.size() && text[odd] == ' ') odd += 2;
+  return odd >= text.size() ? std::string_view::npos : FirstLongerToken(text);
 }
 
 // IsElapsedIntegerPart of bytes known to be digits.
@@ -100,11 +104,6 @@ bool StartsAsRawLog(std::string_view bytes) {
 
 std::string StampOf(const RawRecord& record, bool drop_first) {
   return std::string(record.Digits().substr(drop_first ? 1 : 0)).append(record.Tail());
-}
-
-bool RawReader::EndsWithHeader(std::string_view region) const {
-  // The header line ends in a line feed, a command text almost never.
-  return !region.empty() && region.back() == '\n' && region.ends_with(header_line_);
 }
 
 std::optional<std::string> RawReader::Start(std::string& header) {

@@ -108,7 +108,10 @@ class RawReader {
  private:
   void ReadAhead(std::size_t j);
   bool ParseNext();
-  bool EndsWithHeader(std::string_view region) const;
+  bool EndsWithHeader(std::string_view region) const {
+    // The header line ends in a line feed, a command text almost never.
+    return !region.empty() && region.back() == '\n' && region.ends_with(header_line_);
+  }
   void CloseLast(std::string_view region);
   // The first n bytes in view hold no record: the open record's text ends in them, the rest
   // is a finding.
