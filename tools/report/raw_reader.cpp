@@ -1,7 +1,6 @@
 #include "raw_reader.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
 #include "log/record_format.h"
@@ -68,18 +67,6 @@ bool IsIntegerPartOfDigits(std::string_view digits) {
          (digits[0] != '0' || digits.size() == 1);
 }
 
-// The six decimals of a stamp tail ".dddddd," as microseconds, all in one word: first the
-// digits' values, then pairs of them, then the three pairs.
-std::int64_t DecimalsOf(const char* tail) {
-  static_assert(kElapsedDecimals == 6 && std::endian::native == std::endian::little,
-                "six decimals after the '.', read little-endian");
-  std::uint64_t word = 0;
-  std::memcpy(&word, tail, sizeof word);
-  word = ((word >> 8) & 0x0000FFFFFFFFFFFFull) - 0x0000303030303030ull;
-  word = (word * 10 + (word >> 8)) & 0x000000FF00FF00FFull;
-  return static_cast<std::int64_t>((word & 0xFF) * 10000 + ((word >> 16) & 0xFF) * 100 + (word >> 32));
-}
-
 bool StartsWithRecord(std::string_view bytes) {
   std::size_t digits = 0;
   while (digits < bytes.size() && IsDigit(bytes[digits])) ++digits;
@@ -130,23 +117,6 @@ std::optional<std::string> RawReader::Start(std::string& header) {
 void RawReader::ReadAhead(std::size_t j) {
   while (records_.size() < j + 2 && ParseNext()) {
   }
-}
-
-RawRecord& RawReader::Resolve(std::size_t j, bool drop_first) {
-  RawRecord& record = records_[j];
-  if (drop_first) {
-    if (j > 0) records_[j - 1].AppendToText(record.digit_bytes[0]);
-    std::memmove(record.digit_bytes.data(), record.digit_bytes.data() + 1, record.digit_count - 1);
-    --record.digit_count;
-    ++record.offset;
-  }
-  record.may_drop_first = false;
-  // The digits are an elapsed integer part (at most 12) and the tail's decimals digits, as the
-  // reading of the record checked.
-  std::int64_t seconds = 0;
-  for (const char c : record.Digits()) seconds = seconds * 10 + (c - '0');
-  record.elapsed_us = seconds * 1000000 + DecimalsOf(record.tail.data());
-  return record;
 }
 
 void RawReader::CloseLast(std::string_view region) {

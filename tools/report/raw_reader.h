@@ -102,7 +102,22 @@ class RawReader {
   }
   void Pop() { records_.pop_front(); }
   // Settles the first digit of record j (j >= 1 gives it to record j - 1's text when dropped).
-  RawRecord& Resolve(std::size_t j, bool drop_first);
+  RawRecord& Resolve(std::size_t j, bool drop_first) {
+    RawRecord& record = records_[j];
+    if (drop_first) {
+      if (j > 0) records_[j - 1].AppendToText(record.digit_bytes[0]);
+      std::memmove(record.digit_bytes.data(), record.digit_bytes.data() + 1, record.digit_count - 1);
+      --record.digit_count;
+      ++record.offset;
+    }
+    record.may_drop_first = false;
+    // The digits are an elapsed integer part (at most 12) and the tail's decimals digits, as the
+    // reading of the record checked.
+    std::int64_t seconds = 0;
+    for (const char c : record.Digits()) seconds = seconds * 10 + (c - '0');
+    record.elapsed_us = seconds * 1000000 + StampDecimalsUs(record.tail.data());
+    return record;
+  }
   std::uint64_t Offset() const { return buffer_.Offset(); }
 
  private:

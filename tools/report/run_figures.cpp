@@ -112,20 +112,24 @@ void Load(SpillReader& reader, LateAnswer& entry) {
   entry.late_tick = reader.Get<bool>();
 }
 
-void RunFigures::Share(double time_s, bool unanswered, bool late) {
+void RunFigures::WidenShares() {
+  for (std::size_t i = 0; i < kShareColumnsMax; ++i) {
+    ShareColumn merged{static_cast<double>(i) * share_width_s_ * 2, 0, 0, 0};
+    for (const std::size_t from : {2 * i, 2 * i + 1}) {
+      if (from >= kShareColumnsMax) continue;
+      merged.commands += shares_[from].commands;
+      merged.unanswered += shares_[from].unanswered;
+      merged.late += shares_[from].late;
+    }
+    shares_[i] = merged;
+  }
+  share_width_s_ *= 2;
+}
+
+inline void RunFigures::Share(double time_s, bool unanswered, bool late) {
   auto column = static_cast<std::size_t>(std::max(0.0, time_s) / share_width_s_);
   while (column >= kShareColumnsMax) {
-    for (std::size_t i = 0; i < kShareColumnsMax; ++i) {
-      ShareColumn merged{static_cast<double>(i) * share_width_s_ * 2, 0, 0, 0};
-      for (const std::size_t from : {2 * i, 2 * i + 1}) {
-        if (from >= kShareColumnsMax) continue;
-        merged.commands += shares_[from].commands;
-        merged.unanswered += shares_[from].unanswered;
-        merged.late += shares_[from].late;
-      }
-      shares_[i] = merged;
-    }
-    share_width_s_ *= 2;
+    WidenShares();
     column = static_cast<std::size_t>(std::max(0.0, time_s) / share_width_s_);
   }
   ShareColumn& cell = shares_[column];
@@ -135,10 +139,14 @@ void RunFigures::Share(double time_s, bool unanswered, bool late) {
   cell.late += late ? 1 : 0;
 }
 
-std::size_t RunFigures::LineOf(std::string_view text) {
+inline std::size_t RunFigures::LineOf(std::string_view text) {
   // A list that loops sends its lines in order: the next line is the likely one.
   const std::size_t next = last_line_ + 1 < s_.lines.size() ? last_line_ + 1 : 0;
   if (next < line_texts_.size() && SameBytes(line_texts_[next], text)) return last_line_ = next;
+  return FindLine(text);
+}
+
+std::size_t RunFigures::FindLine(std::string_view text) {
   const auto found = line_of_.find(std::string(text));
   if (found != line_of_.end()) return last_line_ = found->second;
   if (s_.lines.size() == kCommandLinesMax) {
