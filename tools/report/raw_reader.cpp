@@ -119,7 +119,7 @@ void RawReader::ReadAhead(std::size_t j) {
   }
 }
 
-void RawReader::CloseLast(std::string_view region) {
+inline void RawReader::CloseLast(std::string_view region) {
   if (EndsWithHeader(region)) {
     sink_.OnIssue({IssueKind::kSecondHeader, buffer_.Offset() + region.size() - header_line_.size()});
     region.remove_suffix(header_line_.size());
@@ -139,7 +139,7 @@ void RawReader::CloseLast(std::string_view region) {
   }
 }
 
-bool RawReader::ParseNext() {
+inline bool RawReader::ParseNext() {
   if (ended_) return false;
   std::size_t from = 0;
   for (;;) {

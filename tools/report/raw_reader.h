@@ -122,12 +122,13 @@ class RawReader {
 
  private:
   void ReadAhead(std::size_t j);
-  bool ParseNext();
+  // Inline, as CloseLast: they run for every record.
+  [[gnu::always_inline]] bool ParseNext();
   bool EndsWithHeader(std::string_view region) const {
     // The header line ends in a line feed, a command text almost never.
     return !region.empty() && region.back() == '\n' && region.ends_with(header_line_);
   }
-  void CloseLast(std::string_view region);
+  [[gnu::always_inline]] void CloseLast(std::string_view region);
   // The first n bytes in view hold no record: the open record's text ends in them, the rest
   // is a finding.
   void SkipUnreadable(std::size_t n);
