@@ -140,8 +140,9 @@ inline void RunFigures::Share(double time_s, bool unanswered, bool late) {
 }
 
 inline std::size_t RunFigures::LineOf(std::string_view text) {
-  // A list that loops sends its lines in order: the next line is the likely one.
-  const std::size_t next = last_line_ + 1 < s_.lines.size() ? last_line_ + 1 : 0;
+  // A list that loops sends its lines in order: the next line is the likely one (line_texts_
+  // holds the lines' texts, one for each of s_.lines).
+  const std::size_t next = last_line_ + 1 < line_texts_.size() ? last_line_ + 1 : 0;
   if (next < line_texts_.size() && SameBytes(line_texts_[next], text)) return last_line_ = next;
   return FindLine(text);
 }
