@@ -46,13 +46,11 @@ class AnswerWindow {
   // Inline: it runs for every received byte.
   [[gnu::always_inline]] void Take(char byte) {
     hash_ = (hash_ ^ static_cast<std::uint8_t>(byte)) * kHashPrime;
-    // One test per byte as before bytes were kept: keep_ is the preview's size unless asked.
-    if (size_ < keep_) {
-      if (size_ < kAnswerPreviewSize) {
-        head_[size_] = byte;
-      } else {
-        kept_.push_back(byte);
-      }
+    // One test for a byte of the preview, which most answers fit; keep_ is at least its size.
+    if (size_ < kAnswerPreviewSize) {
+      head_[size_] = byte;
+    } else if (size_ < keep_) {
+      kept_.push_back(byte);
     }
     ++size_;
   }
