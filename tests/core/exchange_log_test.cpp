@@ -2,13 +2,11 @@
 // each command and answers it (or not), and the rows must say what it did.
 #include <algorithm>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <regex>
 #include <sstream>
 
 #include "core/connected_fixture.h"
-#include "log/now_text.h"
 #include "platform/monotonic_counter.h"
 
 namespace vor::test {
@@ -35,25 +33,11 @@ std::vector<std::string> Split(const std::string& text, char at) {
   return parts;
 }
 
-class ExchangeLogTest : public ConnectedFixture {
+class ExchangeLogTest : public ConnectedAtFixedClock {
  protected:
   void SetUp() override {
-    ConnectedFixture::SetUp();
-    SetClockForTesting([] {
-      std::tm t{};
-      t.tm_year = 2024 - 1900;
-      t.tm_mon = 2;
-      t.tm_mday = 1;
-      t.tm_hour = 14;
-      t.tm_min = 5;
-      t.tm_sec = 9;
-      return t;
-    });
+    ConnectedAtFixedClock::SetUp();
     ChangeSettings(dlg, [](Settings& s) { s.excName = u"EXC_"; });
-  }
-  void TearDown() override {
-    ConnectedFixture::TearDown();
-    SetClockForTesting({});
   }
 
   std::string Log(const char* prefix) const {
