@@ -1,12 +1,15 @@
 // Writes the RAW and BIN logs of a long connection quickly, for measuring the run report:
-//   report_log_generator FOLDER COMMANDS STEP_MS
+//   report_log_generator FOLDER COMMANDS STEP_MS [exchange]
 // The records are composed by the logs' own format library. The run starts at 2024-03-01
 // 00:00:00, every command is 12 34 56 78 90, the device answers "OK\r\n", every 100th command
 // goes unanswered and every 1000th is answered "ERR\r\n"; every 10000th tick is 0.8 Step late
-// and every hour has a gap of 50 Step.
+// and every hour has a gap of 50 Step. With "exchange", the connection's exchange log too, each
+// command line 1 to 10 of a list, its answer's first byte 2 to 4 ms after it left.
+#include <cinttypes>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "log/file_stamp.h"
@@ -53,8 +56,8 @@ void ClockText(std::uint64_t seconds, char (&out)[9]) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fputs("usage: report_log_generator FOLDER COMMANDS STEP_MS\n", stderr);
+  if (argc != 4 && !(argc == 5 && std::string(argv[4]) == "exchange")) {
+    std::fputs("usage: report_log_generator FOLDER COMMANDS STEP_MS [exchange]\n", stderr);
     return 2;
   }
   const std::string folder = argv[1];
@@ -68,6 +71,12 @@ int main(int argc, char** argv) {
   Log raw(folder + "/RAW_" + stamp);
   Log bin(folder + "/BIN_" + stamp);
   raw.Text() = "#\r\n";
+  std::unique_ptr<Log> exc;
+  if (argc == 5) {
+    exc = std::make_unique<Log>(folder + "/EXC_" + stamp);
+    exc->Text() = "record,list_index,sent_ns,first_byte_ns,last_byte_ns,answer_bytes,counter_hz=1000000000,"
+                  "latency_timer_ms=1\r\n";
+  }
 
   const std::string command = "CMD,\x12 \x34 \x56 \x78 \x90";
   std::string ok, err;
@@ -98,6 +107,20 @@ int main(int argc, char** argv) {
     }
     raw.MaybeFlush();
     bin.MaybeFlush();
+    if (exc) {
+      const auto sent_ns = static_cast<std::uint64_t>(elapsed_ms * 1e6) + 20000 + i % 997;
+      const std::uint64_t answer = i % 1000 == 999 ? 4 : i % 100 != 99 ? 3 : 0;
+      char row[128];
+      if (answer == 0) {
+        std::snprintf(row, sizeof row, "%" PRIu64 ",%" PRIu64 ",%" PRIu64 ",,,0\r\n", i + 1, i % 10 + 1, sent_ns);
+      } else {
+        const std::uint64_t first = sent_ns + 2'000'000 + (i * 7919) % 2'000'003;
+        std::snprintf(row, sizeof row, "%" PRIu64 ",%" PRIu64 ",%" PRIu64 ",%" PRIu64 ",%" PRIu64 ",%" PRIu64 "\r\n",
+                      i + 1, i % 10 + 1, sent_ns, first, first + 30000 + i % 13, answer);
+      }
+      exc->Text() += row;
+      exc->MaybeFlush();
+    }
   }
   return 0;
 }

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "core/connected_fixture.h"
+#include "support/generated_exchange.h"
 #include "support/simulator_process.h"
 
 namespace vor::test {
@@ -182,6 +183,14 @@ TEST_F(ReportEndToEndTest, SummaryTellsWhatTheDeviceSaw) {
 namespace vor::test {
 namespace {
 
+// The headless browser's command line up to the page's arguments, with its profile in `profile`.
+std::string BrowserCommand(const std::string& chromium, const std::string& profile) {
+  return "timeout 120 '" + chromium + "' --headless --disable-gpu --no-first-run"
+         " --disable-background-networking --disable-component-update --disable-sync"
+         " --user-data-dir='" + profile + "'" + (geteuid() == 0 ? " --no-sandbox" : "") +
+         " --enable-logging=stderr --v=0 ";
+}
+
 // The page of the run in a real browser: every chart drawn, nothing on the console. The page
 // and a picture of it stay in the build folder.
 TEST_F(ReportEndToEndTest, PageOfTheRunDrawsInABrowser) {
@@ -194,11 +203,7 @@ TEST_F(ReportEndToEndTest, PageOfTheRunDrawsInABrowser) {
                              std::filesystem::copy_options::overwrite_existing);
 
   TempFolder profile;
-  const std::string browser =
-      "timeout 120 '" + chromium + "' --headless --disable-gpu --no-first-run"
-      " --disable-background-networking --disable-component-update --disable-sync"
-      " --user-data-dir='" + profile.path() + "'" + (geteuid() == 0 ? " --no-sandbox" : "") +
-      " --enable-logging=stderr --v=0 ";
+  const std::string browser = BrowserCommand(chromium, profile.path());
   const std::string page = "'file://" + kept + "/run.report.html'";
   ASSERT_EQ(Shell(browser + "--dump-dom " + page + " > '" + Path("dom.html") + "' 2> '" +
                   Path("console.txt") + "'"), 0) << ReadFileBytes(Path("console.txt"));
@@ -235,6 +240,34 @@ TEST_F(ReportEndToEndTest, PageOfTheRunDrawsInABrowser) {
   ASSERT_EQ(Shell(browser + "--hide-scrollbars --window-size=1200,2600 --screenshot='" + shot +
                   "' " + page + " > /dev/null 2>&1"), 0);
   EXPECT_EQ(ReadFileBytes(shot).substr(0, 8), "\x89PNG\r\n\x1a\n");
+}
+
+// A generated run with its exchange log: the response-time chart too is drawn, quietly. The
+// page stays in the build folder.
+TEST(ReportPageInABrowser, ResponseTimesDraw) {
+  const std::string chromium = FindChromium();
+  ASSERT_FALSE(chromium.empty()) << "chromium is not on the PATH (scripts/setup.sh installs it)";
+  TempFolder logs;
+  const GeneratedRun run = WriteExchangeRun(SpreadRun(600, 3, 16'300'000, 3'000'000));
+  std::ofstream(logs.path() + "/RAW_20240301140509.csv", std::ios::binary) << run.raw;
+  std::ofstream(logs.path() + "/BIN_20240301140509.csv", std::ios::binary) << run.bin;
+  std::ofstream(logs.path() + "/EXC_20240301140509.csv", std::ios::binary) << run.exc;
+  const std::string kept = VOR_REPORT_SHOTS;
+  std::filesystem::create_directories(kept);
+  const std::string page = kept + "/exchange.report.html";
+  ASSERT_EQ(Shell("'" + std::string(VOR_REPORT) + "' '" + logs.path() + "/RAW_20240301140509.csv' -o '" + page +
+                  "' > /dev/null 2>&1"), 0);
+  TempFolder profile;
+  const std::string dom = logs.path() + "/dom.html";
+  const std::string console = logs.path() + "/console.txt";
+  ASSERT_EQ(Shell(BrowserCommand(chromium, profile.path()) + "--dump-dom 'file://" + page + "' > '" + dom +
+                  "' 2> '" + console + "'"), 0) << ReadFileBytes(console);
+  const std::string drawn = ReadFileBytes(dom);
+  EXPECT_EQ(Occurrences(drawn, "<canvas "), 4u) << drawn.substr(0, 2000);
+  EXPECT_EQ(Occurrences(drawn, "data-drawn=\"yes\""), 4u);
+  EXPECT_NE(drawn.find("<canvas id=\"responses\""), std::string::npos);
+  EXPECT_LT(drawn.find("USB アダプターのレイテンシタイマー (16 ms)"), drawn.find("</section>"));
+  EXPECT_EQ(Occurrences(ReadFileBytes(console), ":CONSOLE"), 0u) << ReadFileBytes(console);
 }
 
 }  // namespace

@@ -113,9 +113,51 @@
     });
   }
 
+  // Response times from the exchange log: first and last byte in the same bars, each bar
+  // labelled by its own range in ms.
+  function responses() {
+    var r = data.response_times, h = r.histogram, w = h.bar_ns;
+    var digits = Math.max(0, 6 - Math.ceil(Math.log10(w)));
+    var ms = function (ns) { return (ns / 1e6).toFixed(digits); };
+    var labels = [], first = [], last = [];
+    if (h.first_byte_below + h.last_byte_below > 0) {
+      labels.push('< ' + ms(h.first_bar_ns));
+      first.push(h.first_byte_below);
+      last.push(h.last_byte_below);
+    }
+    h.bars.forEach(function (b) {
+      labels.push(ms(b[0]) + '〜' + ms(b[0] + w));
+      first.push(b[1]);
+      last.push(b[2]);
+    });
+    if (h.first_byte_above + h.last_byte_above > 0) {
+      labels.push('≥ ' + ms(h.first_bar_ns + h.bars.length * w));
+      first.push(h.first_byte_above);
+      last.push(h.last_byte_above);
+    }
+    new Chart(document.getElementById('responses'), {
+      type: 'bar',
+      data: {
+        labels: labels,
+        datasets: [
+          { label: '最初のバイト', data: first, backgroundColor: '#3465a4' },
+          { label: '最後のバイト', data: last, backgroundColor: '#f57900' }
+        ]
+      },
+      options: {
+        plugins: { title: { display: true, text: '応答時間の分布（棒の幅 ' + ms(w) + ' ms）' } },
+        scales: {
+          x: { title: { display: true, text: '応答時間 [ms]' } },
+          y: { title: { display: true, text: '回数' }, beginAtZero: true }
+        }
+      }
+    });
+  }
+
   intervals();
   deviations();
   answers();
+  if (document.getElementById('responses')) responses();
 
   // Each canvas says whether anything was drawn on it, for a check without looking.
   Array.prototype.forEach.call(document.querySelectorAll('canvas'), function (canvas) {

@@ -3,13 +3,15 @@
 #include <cinttypes>
 
 #include "byte_text.h"
+#include "response_output.h"
 #include "sent_text.h"
 
 namespace vor::report {
 
-CsvRows::CsvRows(std::FILE* out) : out_(out) {
+CsvRows::CsvRows(std::FILE* out, const ExchangeJoin* times) : out_(out), times_(times) {
   std::fputs("index,connection,time_s,clock,interval_ms,command,answer_bytes,answer,raw_offset,"
-             "bin_offset\r\n", out_);
+             "bin_offset", out_);
+  std::fputs(times_ ? ",first_byte_ms,last_byte_ms\r\n" : "\r\n", out_);
 }
 
 void CsvRows::OnCommand(const Command& c) {
@@ -28,6 +30,16 @@ void CsvRows::OnCommand(const Command& c) {
   }
   std::fprintf(out_, ",%" PRIu64 ",", c.raw_offset);
   if (c.bin_offset) std::fprintf(out_, "%" PRIu64, *c.bin_offset);
+  if (times_) {
+    const ExchangeRow* row = times_->Current();
+    if (row && row->answer_bytes > 0) {
+      const std::uint64_t step = times_->ResolutionNs();
+      std::fprintf(out_, ",%s,%s", ResponseMsText(row->first_byte_ns - row->sent_ns, step).c_str(),
+                   ResponseMsText(row->last_byte_ns - row->sent_ns, step).c_str());
+    } else {
+      std::fputs(",,", out_);
+    }
+  }
   std::fputs("\r\n", out_);
 }
 

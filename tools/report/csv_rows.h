@@ -1,8 +1,10 @@
 #pragma once
 // The CSV of a run: a row per command as it comes, under one header row, so that row n + 1 of
-// the file is command n (the page's lists link there).
+// the file is command n (the page's lists link there). With the exchange log, each row ends
+// with its command's response times.
 #include <cstdio>
 
+#include "exchange_join.h"
 #include "pair_parser.h"
 #include "run_clock.h"
 
@@ -10,13 +12,15 @@ namespace vor::report {
 
 class CsvRows : public RunSink {
  public:
-  explicit CsvRows(std::FILE* out);
+  // times: the exchange log's join, which sees each command first; null without one.
+  explicit CsvRows(std::FILE* out, const ExchangeJoin* times = nullptr);
   void OnCommand(const Command& command) override;
   void OnIssue(const Issue&) override {}
   void OnStrayBytes(std::uint64_t) override {}
 
  private:
   std::FILE* out_;
+  const ExchangeJoin* times_;
   RunClock clock_;
 };
 

@@ -46,6 +46,7 @@ void Save(SpillFile& spill, const ExpectedMiss& m) {
   spill.PutText(m.received);
   spill.Put(m.received_size);
   spill.Put(m.position);
+  spill.Put(m.first_byte_ms);
 }
 
 void Load(SpillReader& reader, ExpectedMiss& m) {
@@ -61,10 +62,13 @@ void Load(SpillReader& reader, ExpectedMiss& m) {
   m.received = reader.GetText();
   m.received_size = reader.Get<std::uint64_t>();
   m.position = reader.Get<std::size_t>();
+  m.first_byte_ms = reader.Get<std::optional<double>>();
 }
 
-ExpectedJudgement::ExpectedJudgement(const ExpectedList& list) : list_(list) {
+ExpectedJudgement::ExpectedJudgement(const ExpectedList& list, const ExchangeJoin* times)
+    : list_(list), times_(times) {
   s_.list_truncated = list.truncated;
+  s_.timed = times != nullptr;
   for (std::size_t i = 0; i < list.commands.size(); ++i) {
     std::vector<std::uint8_t> bytes = list.commands[i].bytes;
     plain_.push_back(StoredText(bytes));
@@ -101,7 +105,8 @@ std::optional<std::size_t> ExpectedJudgement::LineOf(std::string_view stored) {
 }
 
 void ExpectedJudgement::Count(const ListRecord& command, const AnswerJudgement& j,
-                              std::string_view answer, std::uint64_t size) {
+                              std::string_view answer, std::uint64_t size,
+                              std::optional<double> first_byte_ms) {
   const ListCommand& c = list_.commands[command.index];
   ExpectedLineCount& line = s_.lines[command.index];
   ++s_.checked;
@@ -118,12 +123,13 @@ void ExpectedJudgement::Count(const ListRecord& command, const AnswerJudgement& 
   }
   s_.misses.Add({command.at, command.raw_offset, command.bin_offset, c.line, c.expected->line,
                  j.verdict, ExpectationText(*c.expected), std::string(answer.substr(0, kJudgedAnswerBytes)),
-                 size, j.position});
+                 size, j.position, first_byte_ms});
 }
 
-void ExpectedJudgement::Judge(const ListRecord& command, std::string_view answer, std::uint64_t size) {
-  Count(command, JudgeAnswer(*list_.commands[command.index].expected, Span(answer), std::nullopt),
-        answer, size);
+void ExpectedJudgement::Judge(const ListRecord& command, std::string_view answer, std::uint64_t size,
+                              std::optional<double> first_byte_ms) {
+  Count(command, JudgeAnswer(*list_.commands[command.index].expected, Span(answer), first_byte_ms),
+        answer, size, first_byte_ms);
 }
 
 void ExpectedJudgement::OnCommand(const Command& c) {
@@ -163,7 +169,7 @@ void ExpectedJudgement::OnCommand(const Command& c) {
     pending_ = command;
   } else {
     const std::uint64_t size = c.answer->Size() - (answer_.size() - answer.size());
-    Judge(command, answer, size);
+    Judge(command, answer, size, times_ ? times_->FirstByteMs() : std::nullopt);
   }
 }
 

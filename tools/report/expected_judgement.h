@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "exchange_join.h"
 #include "pair_parser.h"
 #include "run_clock.h"
 #include "run_figures.h"
@@ -29,6 +30,7 @@ struct ExpectedMiss {
   std::string received;       // the first kJudgedAnswerBytes bytes of the window judged
   std::uint64_t received_size = 0;
   std::size_t position = 0;   // kWrongBytes: the first byte that differs, from 0
+  std::optional<double> first_byte_ms;  // from the exchange log, when it has the record's row
 };
 
 void Save(SpillFile& spill, const ExpectedMiss& entry);
@@ -49,7 +51,9 @@ struct ExpectedSummary {
   // log has no stamp for the record, so its answer window is unknown.
   std::uint64_t not_in_list = 0, without_expectation = 0, without_window = 0;
   std::uint64_t by_order = 0, by_bytes = 0, with_crc = 0;
-  // Met on their bytes, whose "within" the stamps cannot tell.
+  // "within" is judged by the exchange log's first-byte times; without one, or for a record
+  // without its row, the answers met on their bytes whose "within" the stamps cannot tell.
+  bool timed = false;
   std::uint64_t within_not_timed = 0;
   EntryList<ExpectedMiss> misses;  // by record
   std::vector<ExpectedLineCount> lines;  // every command line of the list
@@ -59,7 +63,8 @@ struct ExpectedSummary {
 
 class ExpectedJudgement : public RunSink {
  public:
-  explicit ExpectedJudgement(const ExpectedList& list);
+  // times: the exchange log's join, which sees each command first; null without one.
+  explicit ExpectedJudgement(const ExpectedList& list, const ExchangeJoin* times = nullptr);
   void OnCommand(const Command& command) override;
   void OnIssue(const Issue&) override {}
   void OnStrayBytes(std::uint64_t) override {}
@@ -74,11 +79,13 @@ class ExpectedJudgement : public RunSink {
     std::size_t index;  // in the list
   };
   std::optional<std::size_t> LineOf(std::string_view stored);
-  void Judge(const ListRecord& command, std::string_view answer, std::uint64_t size);
+  void Judge(const ListRecord& command, std::string_view answer, std::uint64_t size,
+             std::optional<double> first_byte_ms = std::nullopt);
   void Count(const ListRecord& command, const AnswerJudgement& j, std::string_view answer,
-             std::uint64_t size);
+             std::uint64_t size, std::optional<double> first_byte_ms = std::nullopt);
 
   const ExpectedList& list_;
+  const ExchangeJoin* times_;
   ExpectedSummary s_;
   RunClock clock_;
   // The stored texts of each line's command without and with the CRC, to its lines.

@@ -17,6 +17,12 @@ constexpr std::size_t kPiece = 1 << 16;
 
 std::string N(std::uint64_t v) { return std::to_string(v); }
 
+std::string FirstByteText(double ms) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.6f", ms);
+  return text;
+}
+
 const char* VerdictName(AnswerVerdict v) {
   switch (v) {
     case AnswerVerdict::kMet: return "met";
@@ -27,8 +33,11 @@ const char* VerdictName(AnswerVerdict v) {
   return "";
 }
 
-const char* VerdictText(AnswerVerdict v) {
-  switch (v) {
+std::string VerdictText(const ExpectedMiss& m) {
+  if (m.verdict == AnswerVerdict::kTooLate && m.first_byte_ms) {
+    return "遅れ (最初のバイト " + FirstByteText(*m.first_byte_ms) + " ms)";
+  }
+  switch (m.verdict) {
     case AnswerVerdict::kMet: return "一致";
     case AnswerVerdict::kWrongBytes: return "バイト違い";
     case AnswerVerdict::kMissing: return "応答なし";
@@ -83,6 +92,7 @@ std::string MissJson(const ExpectedMiss& m) {
          ", \"raw_offset\": " + N(m.raw_offset) + ", \"bin_offset\": " + N(m.bin_offset) +
          ", \"list_line\": " + N(m.list_line) + ", \"expectation_line\": " + N(m.expectation_line) +
          ", \"verdict\": \"" + VerdictName(m.verdict) + "\", \"expected\": " + JsonText(m.expected) +
+         ", \"first_byte_ms\": " + (m.first_byte_ms ? FirstByteText(*m.first_byte_ms) : "null") +
          ", \"received_hex\": " + JsonText(Hex(m.received)) + ", \"received_bytes\": " +
          N(m.received_size) + ", \"first_difference\": " +
          (m.verdict == AnswerVerdict::kWrongBytes ? N(m.position) : "null") + "}";
@@ -128,7 +138,7 @@ ExpectedTexts ExpectedAnswerTexts(const ExpectedSummary& s, const std::string& l
       const std::string link =
           csv_link.empty() ? row : "<a href=\"" + Html(csv_link) + "#row=" + row + "\">" + row + "</a>";
       p += "<tr><td>" + Html(m.at.clock) + "</td><td class=\"n\">" + N(m.at.index + 1) +
-           "</td><td class=\"n\">" + N(m.list_line) + "</td><td>" + VerdictText(m.verdict) +
+           "</td><td class=\"n\">" + N(m.list_line) + "</td><td>" + VerdictText(m) +
            "</td><td><code>" + ExpectedCell(m) + "</code></td><td><code>" + ReceivedCell(m) +
            "</code></td><td class=\"n\">" + link + "</td></tr>\n";
     }
@@ -149,8 +159,13 @@ ExpectedTexts ExpectedAnswerTexts(const ExpectedSummary& s, const std::string& l
        N(s.without_expectation) + "，BINログにスタンプのない記録 " + N(s.without_window) +
        "．リストの順に対応した記録 " + N(s.by_order) + "，バイトで対応した記録 " + N(s.by_bytes) +
        " (うちCRC付き " + N(s.with_crc) + ")．</p>\n";
-  p += "<p class=\"warn\">応答時間には EXCName (交換ログ) が必要です．within の時間は判定していません：" +
-       N(s.within_not_timed) + " 件はバイトだけで一致としました．遅れは次のコマンドのスタンプの後に届いた応答です．</p>\n";
+  if (s.timed) {
+    p += "<p>within は交換ログの最初のバイトの時間で判定しました．交換ログの行がないため " + N(s.within_not_timed) +
+         " 件はバイトだけで一致としました．遅れは次のコマンドのスタンプの後に届いた応答か，within より遅れた応答です．</p>\n";
+  } else {
+    p += "<p class=\"warn\">応答時間には EXCName (交換ログ) が必要です．within の時間は判定していません：" +
+         N(s.within_not_timed) + " 件はバイトだけで一致としました．遅れは次のコマンドのスタンプの後に届いた応答です．</p>\n";
+  }
 
   if (s.list_truncated) {
     p += "<p class=\"warn\">リストは2000行を超えています：ウィンドウが読み込む最初の2000行で判定しました．</p>\n";
@@ -168,8 +183,8 @@ void WriteExpectedJson(const ExpectedSummary& s, const std::string& list_path, c
            ", \"without_expectation\": " + N(s.without_expectation) + ", \"without_window\": " +
            N(s.without_window) + ", \"by_list_order\": " + N(s.by_order) + ", \"by_bytes\": " +
            N(s.by_bytes) + ", \"with_crc\": " + N(s.with_crc) + ", \"within_not_timed\": " +
-           N(s.within_not_timed) + ", \"response_times\": null"
-           ", \"response_times_need\": \"EXCName\",\n    \"not_met_list\": [";
+           N(s.within_not_timed) + ", \"within_timed_by\": " + (s.timed ? "\"exchange_log\"" : "null") +
+           ",\n    \"not_met_list\": [";
   bool first = true;
   s.misses.ForEach([&](const ExpectedMiss& m) {
     j += (first ? "" : ",\n    ") + MissJson(m);

@@ -1,8 +1,8 @@
 #pragma once
-// The intervals of a run in microseconds, counted by value in bounded memory: exact while they
-// take at most kDistinctMax distinct values (a run's jitter spreads them over far fewer, since
-// the log stamps whole microseconds), otherwise in steps that double until they fit, the step
-// stated with the figures.
+// Values counted by value in bounded memory (the intervals of a run in µs, response times in
+// ns): exact while they take at most distinct_max distinct values (a run's jitter spreads its
+// intervals over far fewer, since the log stamps whole microseconds), otherwise in steps that
+// double until they fit, the step stated with the figures.
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
@@ -14,26 +14,26 @@ namespace vor::report {
 class IntervalDistribution {
  public:
   static constexpr std::size_t kDistinctMax = std::size_t{1} << 18;
-  IntervalDistribution();
-  void Add(std::uint64_t us) {
+  // Values near the first one are counted in place; the rest by hash.
+  static constexpr std::size_t kDense = std::size_t{1} << 16;
+  explicit IntervalDistribution(std::size_t dense = kDense, std::size_t distinct_max = kDistinctMax);
+  void Add(std::uint64_t value) {
     ++count_;
-    const std::uint64_t v = us >> shift_;
+    const std::uint64_t v = value >> shift_;
     if (!based_) Base(v);
-    if (v - base_ < kDense) {
+    if (v - base_ < dense_.size()) {
       ++dense_[v - base_];
     } else {
       AddSparse(v);
     }
   }
   std::uint64_t Count() const { return count_; }
-  // 1 while exact; every value lies within [v, v + StepUs()) of the one counted.
-  std::uint64_t StepUs() const { return std::uint64_t{1} << shift_; }
+  // 1 while exact; every value lies within [v, v + Step()) of the one counted.
+  std::uint64_t Step() const { return std::uint64_t{1} << shift_; }
   // Every value counted (the lower end of its step) with its count, in ascending order.
   std::vector<std::pair<std::uint64_t, std::uint64_t>> Values() const;
 
  private:
-  // Values near the first one are counted in place; the rest by hash.
-  static constexpr std::size_t kDense = std::size_t{1} << 16;
   void Base(std::uint64_t v);
   void AddSparse(std::uint64_t v);
   void Coarsen();
@@ -41,6 +41,7 @@ class IntervalDistribution {
   std::uint64_t base_ = 0;
   bool based_ = false;
   std::unordered_map<std::uint64_t, std::uint64_t> sparse_;
+  std::size_t distinct_max_;
   int shift_ = 0;
   std::uint64_t count_ = 0;
 };

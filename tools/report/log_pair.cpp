@@ -52,6 +52,12 @@ std::optional<FileStamp> StampOfName(const std::string& path) {
   return split ? std::optional<FileStamp>(split->stamp) : std::nullopt;
 }
 
+std::optional<std::string> ExchangeLogOf(const std::string& bin_path) {
+  const std::optional<Split> split = SplitName(bin_path);
+  if (!split) return std::nullopt;
+  return split->folder + kExchangePrefix + FileStampText(split->stamp);
+}
+
 std::optional<LogNames> FindPartner(const std::string& path,
                                     const std::function<bool(const std::string&)>& exists,
                                     std::string& reason) {

@@ -1,9 +1,11 @@
-// vororuder-report LOG [LOG] [--step MS] [--expect LIST] [-o OUT.html] [--csv OUT.csv] [--json OUT.json]
+// vororuder-report LOG [LOG] [--step MS] [--expect LIST] [--exc FILE] [-o OUT.html] [--csv OUT.csv]
+//                  [--json OUT.json]
 // vororuder-report --raw FILE --bin FILE [...]
 // vororuder-report --help | --version
 // One connection's RAW and BIN logs as a page, and on request a CSV of the commands and a JSON
 // summary; with --expect, every command's answer judged against the command list's expectation
-// lines; "-" for one of the outputs writes it to standard output. Exit status 0, or 2 with a
+// lines; with the exchange log beside the BIN log (or --exc), the response times; "-" for one of
+// the outputs writes it to standard output. Exit status 0, or 2 with a
 // one-line reason on standard error.
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +16,8 @@
 #include <vector>
 
 #include "csv_rows.h"
+#include "exchange_join.h"
+#include "exchange_log.h"
 #include "expected_judgement.h"
 #include "expected_output.h"
 #include "files.h"
@@ -21,6 +25,7 @@
 #include "pair_parser.h"
 #include "raw_reader.h"
 #include "report_output.h"
+#include "response_output.h"
 #include "run_figures.h"
 
 namespace {
@@ -28,9 +33,10 @@ namespace {
 using namespace vor::report;
 
 constexpr char kUsage[] =
-    "usage: vororuder-report LOG [LOG] [--step MS] [--expect LIST] [-o OUT.html] [--csv OUT.csv] [--json OUT.json]\n"
-    "       vororuder-report --raw RAWLOG --bin BINLOG [--step MS] [--expect LIST] [-o OUT.html] [--csv OUT.csv]\n"
+    "usage: vororuder-report LOG [LOG] [--step MS] [--expect LIST] [--exc EXCLOG] [-o OUT.html] [--csv OUT.csv]\n"
     "                        [--json OUT.json]\n"
+    "       vororuder-report --raw RAWLOG --bin BINLOG [--step MS] [--expect LIST] [--exc EXCLOG] [-o OUT.html]\n"
+    "                        [--csv OUT.csv] [--json OUT.json]\n"
     "       vororuder-report --help | --version\n"
     "OUT \"-\": standard output (one of the three at a time)\n";
 constexpr std::string_view kStandardOutput = "-";
@@ -46,6 +52,7 @@ struct Options {
   std::string json;
   std::string step;
   std::string expect;
+  std::string exc;
 };
 
 int Fail(const std::string& line) {
@@ -59,7 +66,7 @@ std::optional<Options> Parse(const std::vector<std::string>& args, std::string& 
     const std::string& a = args[i];
     std::string* value = a == "-o" ? &o.html : a == "--csv" ? &o.csv : a == "--json" ? &o.json
                        : a == "--raw" ? &o.raw : a == "--bin" ? &o.bin : a == "--step" ? &o.step
-                       : a == "--expect" ? &o.expect : nullptr;
+                       : a == "--expect" ? &o.expect : a == "--exc" ? &o.exc : nullptr;
     if (value != nullptr) {
       if (i + 1 == args.size()) {
         error = a + " の後に値がありません";
@@ -254,6 +261,26 @@ int main(int argc, char** argv) {
   std::unique_ptr<InputFile> bin = InputFile::Open(names->bin, reason);
   if (!bin) return Fail(names->bin + ": " + reason);
   if (raw->SameFileAs(*bin)) return Fail(names->bin + ": RAWログと同じファイルです");
+  // The exchange log named by hand, else the one beside the BIN log with its stamp, if any.
+  std::string exc_path = options->exc;
+  if (exc_path.empty()) {
+    const std::optional<std::string> beside = ExchangeLogOf(names->bin);
+    if (beside && IsRegularFile(*beside)) exc_path = *beside;
+  }
+  std::unique_ptr<InputFile> exc;
+  if (!exc_path.empty()) {
+    exc = InputFile::Open(exc_path, reason);
+    if (!exc) return Fail(exc_path + ": " + reason);
+    if (exc->SameFileAs(*raw) || exc->SameFileAs(*bin)) return Fail(exc_path + ": RAWログかBINログと同じファイルです");
+  }
+  std::optional<ExchangeJoin> join;
+  std::optional<ExchangeReader> exchange;
+  if (exc) {
+    exchange.emplace(*exc, [&](const ExchangeIssue& issue) { join->OnExchangeIssue(issue); });
+    if (const auto refused = exchange->Start()) return Fail(exc_path + ": " + *refused);
+    join.emplace(*exchange);
+  }
+  const ExchangeJoin* times = join ? &*join : nullptr;
 
   const std::string page = options->html.empty() ? DefaultPage(names->raw) : options->html;
   OutputFile csv_file;
@@ -265,19 +292,25 @@ int main(int argc, char** argv) {
   PairFigures pair;
   std::optional<std::string> not_a_log;
   std::optional<ExpectedJudgement> judgement;
-  if (list) judgement.emplace(*list);
+  if (list) judgement.emplace(*list, times);
   {
-    // The figures, then the CSV and the judgement when asked for.
+    // The exchange log's row of each command first; then the figures, and the CSV and the
+    // judgement when asked for.
     std::optional<CsvRows> rows;
-    if (!options->csv.empty()) rows.emplace(csv_to_stdout ? stdout : csv_file.Stream());
-    std::optional<BothSinks> with_rows, with_judgement;
+    if (!options->csv.empty()) rows.emplace(csv_to_stdout ? stdout : csv_file.Stream(), times);
+    std::optional<BothSinks> with_rows, with_judgement, with_times;
     RunSink* sink = &figures;
     if (rows) sink = &with_rows.emplace(*sink, *rows);
     if (judgement) sink = &with_judgement.emplace(*sink, *judgement);
+    if (join) sink = &with_times.emplace(*join, *sink);
     not_a_log = ParseLogPair(*raw, *bin, *sink, pair, judgement ? kJudgedAnswerBytes : kAnswerPreviewSize);
   }
   if (not_a_log) return Fail(names->raw + ": " + *not_a_log);
-  for (const auto& [file, name] : {std::pair{raw.get(), &names->raw}, std::pair{bin.get(), &names->bin}}) {
+  std::optional<ResponseSummary> responses;
+  if (join) responses = join->Finish();
+  for (const auto& [file, name] : {std::pair{raw.get(), &names->raw}, std::pair{bin.get(), &names->bin},
+                                   std::pair{exc.get(), static_cast<const std::string*>(&exc_path)}}) {
+    if (file == nullptr) continue;
     if (!file->Error().empty()) return Fail(*name + ": " + file->Error());
     if (const auto changed = file->ChangedWhileRead()) return Fail(*name + ": " + *changed);
   }
@@ -290,7 +323,7 @@ int main(int argc, char** argv) {
   if (const auto stamp = StampOfName(names->raw)) {
     info.day_start_s = stamp->hour * 3600.0 + stamp->minute * 60.0 + stamp->second;
   }
-  info.still_open = raw->StillWritten() || bin->StillWritten();
+  info.still_open = raw->StillWritten() || bin->StillWritten() || (exc && exc->StillWritten());
   info.raw_bytes = pair.raw_bytes;
   info.bin_bytes = pair.bin_bytes;
   info.csv_link = CsvLink(options->csv, page);
@@ -303,6 +336,16 @@ int main(int argc, char** argv) {
     info.expected_section = std::move(texts.section);
     info.expected_json = [&](const JsonPut& put) { WriteExpectedJson(*judged, options->expect, put); };
   }
+  if (responses) {
+    ResponseTexts texts = ResponseTimeTexts(*responses, exc_path, list ? &*list : nullptr);
+    info.response_row = std::move(texts.row);
+    info.response_warning = std::move(texts.warning);
+    info.response_section = std::move(texts.section);
+    info.exchange_findings = responses->Findings();
+    info.response_json = [&](const JsonPut& put, bool lists) { WriteResponseJson(*responses, exc_path, lists, put); };
+  } else {
+    info.response_row = NoResponseTimesRow();
+  }
   const Summary summary = figures.Finish();
   if (!options->csv.empty() && !csv_to_stdout && !csv_file.Commit(reason)) {
     return Fail(options->csv + ": " + reason);
@@ -313,6 +356,9 @@ int main(int argc, char** argv) {
   }
   if (judged && !options->json.empty() && !judged->misses.Error().empty()) {
     return Fail(options->json + ": " + judged->misses.Error());
+  }
+  if (responses && !options->json.empty() && !responses->ListError().empty()) {
+    return Fail(options->json + ": " + responses->ListError());
   }
   if (!WriteWhole(page, ReportPage(info, summary), reason)) return Fail(page + ": " + reason);
   const bool any_to_stdout = page == kStandardOutput || csv_to_stdout || options->json == kStandardOutput;

@@ -130,6 +130,7 @@ std::string VerdictLine(const RunInfo& info, const Summary& s) {
   if (s.late_ticks > 0) return "遅れた周期が " + Count(s.late_ticks) + " 回あります．";
   if (s.skipped_deadlines > 0) return "スキップした周期が " + Count(s.skipped_deadlines) + " あります．";
   if (findings > 0) return "ログに整合性の問題が " + Count(findings) + " 件あります．";
+  if (info.exchange_findings > 0) return "交換ログに整合性の問題が " + Count(info.exchange_findings) + " 件あります．";
   return "問題はありません．";
 }
 
@@ -173,6 +174,15 @@ void WriteSummaryJson(const RunInfo& info, const Summary& s, const JsonPut& put,
     j.clear();
     info.expected_json(put);
     j += ",\n";
+  }
+  j += "  \"response_times\": ";
+  if (info.response_json) {
+    put(j);
+    j.clear();
+    info.response_json(put, lists);
+    j += ",\n";
+  } else {
+    j += "null,\n  \"response_times_need\": \"EXCName\",\n";
   }
   field("connections", Count(s.connections));
   field("length_s", Number(s.length_s, "%.6f"));
@@ -353,13 +363,14 @@ std::string ReportPage(const RunInfo& info, const Summary& s) {
           Count(s.unanswered_in_runs) + " (最長 " + Count(s.longest_run) + ")");
   row(linked("late-answers", "遅れて届いた応答", s.late_answers), Count(s.late_answers));
   p += info.expected_row;
+  p += info.response_row;
   row(linked("late-ticks", "遅れた周期 (" + late_rule + ")", s.late_ticks), Count(s.late_ticks));
   row(linked("gaps", "途切れ (" + gap_rule + ")", s.gaps), Count(s.gaps));
   row("スキップした周期 (n 周期の間隔で n − 1)", Count(s.skipped_deadlines));
   row(linked("integrity", "整合性の問題", findings),
       Count(findings) + " 件 (" + Count(s.finding_bytes) + " Byte，ログの " +
           Percent(s.finding_bytes, log_bytes) + " %)");
-  p += "</table>\n";
+  p += "</table>\n" + info.response_warning;
   if (info.still_open) p += "<p class=\"warn\">接続中のログです：読み始めた時点の大きさまでを集計しました．</p>\n";
   p += "</section>\n";
 
@@ -398,6 +409,7 @@ std::string ReportPage(const RunInfo& info, const Summary& s) {
               });
 
   p += info.expected_section;
+  p += info.response_section;
   p += "<h2>概要</h2>\n<table>\n";
   row("RAWログ", Html(info.raw_path) + " (" + Count(info.raw_bytes) + " Byte)");
   row("BINログ", Html(info.bin_path) + " (" + Count(info.bin_bytes) + " Byte)");

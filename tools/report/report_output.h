@@ -25,6 +25,11 @@ struct RunInfo {
   // With --expect: the answers judged (expected_output.h); empty without a list.
   std::string expected_verdict, expected_row, expected_section;
   std::function<void(const JsonPut&)> expected_json;  // writes its object
+  // With an exchange log: the response times (response_output.h); without, the row that says
+  // they need one.
+  std::string response_row, response_warning, response_section;
+  std::uint64_t exchange_findings = 0;
+  std::function<void(const JsonPut&, bool lists)> response_json;  // writes its object
 };
 
 // lists: the lists behind the counts too, every entry (the page's charts need none of them).

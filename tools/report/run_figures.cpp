@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "bars.h"
 #include "byte_text.h"
 #include "sent_text.h"
 
@@ -16,19 +17,6 @@ constexpr double kLongIntervalMarginPeriods = 1.25;
 // The deviation chart's bars span the middle 99.8 % of the deviations in about this many bars.
 constexpr double kDeviationBars = 60;
 constexpr double kQuantiles[5] = {0.5, 0.9, 0.99, 0.999, 1.0};
-
-// 1, 2 or 5 times a power of ten, at least `at_least`.
-std::uint64_t RoundWidth(std::uint64_t at_least) {
-  for (std::uint64_t decade = 1;; decade *= 10) {
-    for (const std::uint64_t m : {1, 2, 5}) {
-      if (m * decade >= at_least) return m * decade;
-    }
-  }
-}
-
-std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
-  return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0);
-}
 
 }  // namespace
 
@@ -222,13 +210,16 @@ void RunFigures::OnCommand(const Command& c) {
   last_ = here;
 }
 
+void IssueTally::Add(std::uint64_t offset, std::uint64_t length) {
+  ++count;
+  bytes += length;
+  if (at.size() < kFindingsShown) at.emplace_back(offset, length);
+  all.Put(offset);
+  all.Put(length);
+}
+
 void RunFigures::OnIssue(const Issue& issue) {
-  IssueTally& tally = s_.issues[static_cast<std::size_t>(issue.kind)];
-  ++tally.count;
-  tally.bytes += issue.bytes;
-  if (tally.at.size() < kFindingsShown) tally.at.emplace_back(issue.offset, issue.bytes);
-  tally.all.Put(issue.offset);
-  tally.all.Put(issue.bytes);
+  s_.issues[static_cast<std::size_t>(issue.kind)].Add(issue.offset, issue.bytes);
 }
 
 std::string Summary::ListError() const {
@@ -258,7 +249,7 @@ Summary RunFigures::Finish() {
     const auto period_us = step_ms_ ? static_cast<std::uint64_t>(std::llround(*step_ms_ * 1000.0))
                                     : ValueAtRank(values, n, 0.5);
     s.period_ms = static_cast<double>(period_us) / 1000.0;
-    s.interval_step_us = intervals_.StepUs();
+    s.interval_step_us = intervals_.Step();
     s.mean_ms = interval_sum_us_ / static_cast<double>(n) / 1000.0;
     std::vector<std::pair<std::uint64_t, std::uint64_t>> deviations;
     for (const auto& [v, count] : values) {
@@ -301,27 +292,13 @@ Summary RunFigures::Finish() {
     const auto signed_at = [&](double q) {
       return static_cast<std::int64_t>(ValueAtRank(values, n, q)) - static_cast<std::int64_t>(period_us);
     };
-    const std::int64_t low = signed_at(0.001);
-    const std::int64_t high = signed_at(0.999);
-    const auto width = static_cast<std::int64_t>(std::max<std::uint64_t>(
-        s.interval_step_us,
-        RoundWidth(static_cast<std::uint64_t>(std::ceil(static_cast<double>(high - low + 1) / kDeviationBars)))));
-    s.deviation_bar_us = static_cast<std::uint64_t>(width);
-    const std::int64_t first = FloorDiv(low, width) * width;
-    const std::int64_t last = FloorDiv(high, width) * width;
-    std::vector<std::uint64_t> bars(static_cast<std::size_t>((last - first) / width + 1));
-    for (const auto& [v, count] : values) {
-      const std::int64_t d = static_cast<std::int64_t>(v) - static_cast<std::int64_t>(period_us);
-      if (d < first) {
-        s.deviation_below += count;
-      } else if (d >= last + width) {
-        s.deviation_above += count;
-      } else {
-        bars[static_cast<std::size_t>((d - first) / width)] += count;
-      }
-    }
-    for (std::size_t i = 0; i < bars.size(); ++i) {
-      s.deviation_bars.emplace_back(first + static_cast<std::int64_t>(i) * width, bars[i]);
+    const BarEdges edges = EdgesOver(signed_at(0.001), signed_at(0.999), s.interval_step_us, kDeviationBars);
+    const BarCounts bars = CountInBars(edges, values, static_cast<std::int64_t>(period_us));
+    s.deviation_bar_us = static_cast<std::uint64_t>(edges.width);
+    s.deviation_below = bars.below;
+    s.deviation_above = bars.above;
+    for (std::size_t i = 0; i < bars.bars.size(); ++i) {
+      s.deviation_bars.emplace_back(edges.first + static_cast<std::int64_t>(i) * edges.width, bars.bars[i]);
     }
   }
   s.usual_answer = answers_.Usual() ? answers_.Usual()->preview : "";

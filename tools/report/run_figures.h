@@ -77,6 +77,7 @@ struct ShareColumn {
 };
 
 struct IssueTally {
+  void Add(std::uint64_t offset, std::uint64_t length);
   std::uint64_t count = 0;
   std::uint64_t bytes = 0;
   std::vector<std::pair<std::uint64_t, std::uint64_t>> at;  // offset, length: the first few

@@ -1,0 +1,195 @@
+#include "exchange_log.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string_view>
+
+namespace vor::report {
+namespace {
+
+// A row is far shorter; a longer line is no row, and only its start is kept.
+constexpr std::size_t kLineMax = 256;
+constexpr std::size_t kChunk = std::size_t{1} << 16;
+
+// Digits only, of at most 19 so that they fit.
+std::optional<std::uint64_t> Number(std::string_view text) {
+  if (text.empty() || text.size() > 19) return std::nullopt;
+  std::uint64_t v = 0;
+  for (const char c : text) {
+    const auto digit = static_cast<unsigned>(c - '0');
+    if (digit > 9) return std::nullopt;
+    v = v * 10 + digit;
+  }
+  return v;
+}
+
+constexpr std::size_t kRowFields = 6;
+
+// The row of a line, without its connection and offset; none when it is no row. One pass over
+// the bytes: a row for every command, as many as the logs' records.
+std::optional<ExchangeRow> ParseRow(std::string_view line) {
+  std::array<std::uint64_t, kRowFields> v{};
+  std::array<bool, kRowFields> given{};
+  const char* p = line.data();
+  const char* const end = p + line.size();
+  for (std::size_t field = 0; field < kRowFields; ++field) {
+    const char* const start = p;
+    std::uint64_t value = 0;
+    while (p != end && static_cast<unsigned>(*p - '0') <= 9) value = value * 10 + static_cast<unsigned>(*p++ - '0');
+    if (p - start > 19) return std::nullopt;  // more than fits
+    v[field] = value;
+    given[field] = p != start;
+    if (field + 1 < kRowFields) {
+      if (p == end || *p != ',') return std::nullopt;
+      ++p;
+    }
+  }
+  if (p != end) return std::nullopt;
+  enum { kRecord, kListIndex, kSent, kFirst, kLast, kAnswer };
+  if (!given[kRecord] || v[kRecord] == 0 || !given[kSent] || !given[kAnswer] ||
+      (given[kListIndex] && (v[kListIndex] == 0 || v[kListIndex] > kListIndexMax))) {
+    return std::nullopt;
+  }
+  ExchangeRow row;
+  row.record = v[kRecord];
+  row.list_index = static_cast<std::uint32_t>(v[kListIndex]);
+  row.sent_ns = v[kSent];
+  row.answer_bytes = v[kAnswer];
+  if (row.answer_bytes == 0) {
+    if (given[kFirst] || given[kLast]) return std::nullopt;
+    return row;
+  }
+  // The answer's bytes were read after the command's last byte left, in their order.
+  if (!given[kFirst] || !given[kLast] || v[kFirst] < v[kSent] || v[kLast] < v[kFirst]) return std::nullopt;
+  row.first_byte_ns = v[kFirst];
+  row.last_byte_ns = v[kLast];
+  return row;
+}
+
+}  // namespace
+
+std::uint64_t ResolutionNs(const ExchangeHeader& header) {
+  if (header.counter_hz == 0) return 1;  // an empty exchange log: no header, no times
+  const double tick_ns = 1e9 / static_cast<double>(header.counter_hz);
+  return static_cast<std::uint64_t>(std::ceil(tick_ns));
+}
+
+std::optional<ExchangeHeader> ParseExchangeHeader(std::string_view line) {
+  const std::string_view columns = kExchangeColumns;
+  if (!line.starts_with(columns)) return std::nullopt;
+  line.remove_prefix(columns.size());
+  constexpr std::string_view kHz = ",counter_hz=";
+  constexpr std::string_view kLatency = ",latency_timer_ms=";
+  if (!line.starts_with(kHz)) return std::nullopt;
+  line.remove_prefix(kHz.size());
+  const std::size_t latency = line.find(kLatency);
+  if (latency == std::string_view::npos) return std::nullopt;
+  ExchangeHeader header;
+  const auto hz = Number(line.substr(0, latency));
+  if (!hz || *hz == 0) return std::nullopt;
+  header.counter_hz = *hz;
+  const std::string_view timer = line.substr(latency + kLatency.size());
+  if (timer != "unknown") {
+    header.latency_timer_ms = Number(timer);
+    if (!header.latency_timer_ms) return std::nullopt;
+  }
+  return header;
+}
+
+ExchangeReader::ExchangeReader(ByteSource& source, std::function<void(const ExchangeIssue&)> on_issue)
+    : source_(source), on_issue_(std::move(on_issue)) {}
+
+bool ExchangeReader::Fill() {
+  if (ended_) return false;
+  if (at_ > 0) {
+    buffer_.erase(0, at_);
+    at_ = 0;
+  }
+  const std::size_t had = buffer_.size();
+  buffer_.resize(had + kChunk);
+  const std::size_t n = source_.Read(buffer_.data() + had, kChunk);
+  buffer_.resize(had + n);
+  if (n == 0) ended_ = true;
+  return n > 0;
+}
+
+bool ExchangeReader::NextLine(Line& line) {
+  line = Line{{}, offset_, 0, false, false};
+  // A line wholly in the buffer is looked at in place; one across a read is put together.
+  bool carried = false;
+  carry_.clear();
+  for (;;) {
+    const std::string_view rest = std::string_view(buffer_).substr(at_);
+    const std::size_t lf = rest.find('\n');
+    const std::size_t take = lf == std::string_view::npos ? rest.size() : lf + 1;
+    if (lf != std::string_view::npos && !carried) {
+      line.text = rest.substr(0, take);
+    } else if (carry_.size() <= kLineMax) {
+      carry_.append(rest.substr(0, std::min(take, kLineMax + 1)));
+      carried = true;
+    }
+    line.length += take;
+    at_ += take;
+    offset_ += take;
+    if (lf != std::string_view::npos) {
+      line.lf = true;
+      break;
+    }
+    if (!Fill()) {
+      if (line.length == 0) return false;
+      break;
+    }
+  }
+  if (carried) line.text = carry_;
+  if (line.text.size() > kLineMax) {
+    line.text = line.text.substr(0, kLineMax + 1);  // no row: ended stays false
+  } else if (line.lf) {
+    line.text.remove_suffix(1);
+    line.ended = line.text.ends_with('\r');
+    if (line.ended) line.text.remove_suffix(1);
+  }
+  return true;
+}
+
+std::optional<std::string> ExchangeReader::Start() {
+  Line line;
+  if (!NextLine(line)) return std::nullopt;
+  const auto header = line.ended ? ParseExchangeHeader(line.text) : std::nullopt;
+  if (!header) return "交換ログの見出し行 (" + std::string(kExchangeColumns) + ",counter_hz=…) で始まっていません";
+  header_ = *header;
+  return std::nullopt;
+}
+
+std::optional<ExchangeRow> ExchangeReader::Next() {
+  Line line;
+  while (NextLine(line)) {
+    if (!line.lf) {
+      // The last line without its line end: cut while it was written.
+      on_issue_({ExchangeIssueKind::kCutLastRow, line.offset, line.length});
+      continue;
+    }
+    if (line.ended && ParseExchangeHeader(line.text)) {
+      // A reconnection within the same second continued the file.
+      ++connection_;
+      last_record_ = 0;
+      continue;
+    }
+    std::optional<ExchangeRow> row = line.ended ? ParseRow(line.text) : std::nullopt;
+    if (!row) {
+      on_issue_({ExchangeIssueKind::kBadRow, line.offset, line.length});
+      continue;
+    }
+    if (row->record <= last_record_) {
+      on_issue_({ExchangeIssueKind::kRecordBack, line.offset, line.length});
+      continue;
+    }
+    last_record_ = row->record;
+    row->connection = connection_;
+    row->offset = line.offset;
+    return row;
+  }
+  return std::nullopt;
+}
+
+}  // namespace vor::report
