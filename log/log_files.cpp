@@ -27,6 +27,22 @@ int OpenLog(LogStream& stream, LogFileBefore& before) {
   return error;
 }
 
+// Opens the exchange log, unless it is the file of one of the other two (same_file is then set).
+int OpenExchangeLog(LogStream& exc, LogFileBefore& before, const LogStream& raw,
+                    const LogStream& bin, bool& same_file) {
+  const int error = OpenLog(exc, before);
+  for (const LogStream* other : {&raw, &bin}) {
+    if (exc.IsOpen() && other->IsOpen() && IsSameFile(exc.Stream(), other->Stream())) {
+      same_file = true;
+    }
+  }
+  if (same_file) {
+    exc.Close();
+    before.opened = false;
+  }
+  return error;
+}
+
 }  // namespace
 
 LogFilesBefore DlgCore::OpenLogFiles(const UsbLatencyTimer& latency) {
@@ -62,20 +78,12 @@ LogFilesBefore DlgCore::OpenLogFiles(const UsbLatencyTimer& latency) {
     bin->Close();
   }
   // The exchange log in the file of another would cut its records up: it alone is not kept.
+  // Without the two logs its rows would count records that no log holds.
   bool exchange_same_file = exchange && (m_connection.m_strExcFile == m_connection.m_strRawFile ||
                                          m_connection.m_strExcFile == m_connection.m_strBinFile);
   int exc_error = 0;
-  if (exchange && !exchange_same_file) {
-    exc_error = OpenLog(*exc, before.exc);
-    for (const LogStream* other : {raw.get(), bin.get()}) {
-      if (exc->IsOpen() && other->IsOpen() && IsSameFile(exc->Stream(), other->Stream())) {
-        exchange_same_file = true;
-      }
-    }
-    if (exchange_same_file) {
-      exc->Close();
-      before.exc.opened = false;
-    }
+  if (exchange && !exchange_same_file && !same_file) {
+    exc_error = OpenExchangeLog(*exc, before.exc, *raw, *bin, exchange_same_file);
   }
   m_writer.m_writerThread.Claim();  // the writer starts below
   m_writer.m_bExchange = exc->IsOpen();

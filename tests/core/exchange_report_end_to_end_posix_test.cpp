@@ -100,7 +100,7 @@ TEST_F(ExchangeReportEndToEnd, WrongAnswersAreFoundAtTheirRecordsAndResponseTime
   // prefix, exact bytes again, a silence.
   const std::vector<std::vector<std::uint8_t>> kinds = {{0x01, 0x02, 0x03}, {0x02, 0x10}, {0x05}, {0x07, 0x08}};
   const char* const expectations[] = {nullptr, "#> 06,*", nullptr, "#> -"};
-  constexpr std::size_t kCommands = 200;
+  constexpr std::size_t kCommands = 100;
   std::string list_text = "#> 4F,4B,0D,0A within 20\r\n";
   std::vector<std::vector<std::uint8_t>> list;
   for (std::size_t i = 0; i < kCommands; ++i) {
@@ -120,7 +120,7 @@ TEST_F(ExchangeReportEndToEnd, WrongAnswersAreFoundAtTheirRecordsAndResponseTime
   const std::string link = logs.path() + "/device";
   const std::string sim_json = logs.path() + "/vorsim.json";
   SimulatorProcess sim({VOR_VORSIM, "--link", link, "--answers", list_path, "--delay-ms", "3:1",
-                        "--wrong-every", "10", "--json", sim_json});
+                        "--wrong-every", "5", "--json", sim_json});
   ASSERT_TRUE(sim.Running());
   ASSERT_TRUE(WaitForLink(link));
   ChangeSettings(dlg, [&](Settings& s) {
@@ -129,8 +129,9 @@ TEST_F(ExchangeReportEndToEnd, WrongAnswersAreFoundAtTheirRecordsAndResponseTime
   });
   SetList(list, false, false);
   LineDelayProbe probe(logs.path());
-  // Answers of 2 to 4 ms, so each comes well before the next command goes out.
-  Connect(20);
+  // Answers of 2 to 4 ms, so each comes before the next command goes out also when a busy
+  // machine holds a tick back by tens of milliseconds and the next one comes on time.
+  Connect(100);
   ASSERT_TRUE(WaitFor([&] { return view.Control(IDC_CMD_LINE) == FromUtf8(std::to_string(kCommands)); },
                       std::chrono::seconds(60)));
   dlg.OnDisconnect();

@@ -326,6 +326,19 @@ TEST_F(LogFilesTest, AnExchangeLogInTheFileOfAnotherLogIsNotKept) {
 #endif
 }
 
+TEST_F(LogFilesTest, NoExchangeLogGoesWithRawAndBinLogsThatAreNotKept) {
+  test::ChangeSettings(dlg_, [&](Settings& s) {
+    s.rawName = u"LOG_";
+    s.binName = u"LOG_";
+    s.excName = u"EXC_";
+  });
+  dlg_.OpenLogFiles();
+  Transmit(u"x", 0.0, u"t");
+  dlg_.CloseLogFiles();
+  EXPECT_FALSE(std::filesystem::exists(Joined(folder_.path() + "/", "EXC_20240301140509.csv")));
+  EXPECT_TRUE(view_.Pane(0).starts_with(u"RAWログとBINログが同じファイルになるため"));
+}
+
 TEST_F(LogFilesTest, WithoutEXCNameNoThirdFileIsWritten) {
   dlg_.OpenLogFiles();
   Transmit(u"x", 0.0, u"t");
