@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
-# bench.sh [--quick] [--series [N]] [--build-dir DIR] [--idle-states]: measures the program's tick
-# and receiver side by side with plain reference programs on a pseudo-terminal, prints a table
-# with the verdicts, and keeps every figure as JSON in DIR/bench/results/<date-time>/runR/ (DIR:
+# bench.sh [--quick] [--series [N]] [--trace SCENARIO] [--build-dir DIR] [--idle-states]: measures
+# the program's tick
+# and receiver side by side with plain reference programs on a pseudo-terminal, prints a table with
+# the verdicts, and keeps every figure as JSON in DIR/bench/results/<date-time>/runR/ (DIR:
 # build). One run of every scenario is a quick look; --series N (3 unless told) runs every
 # scenario N times and is what the verdicts need: the tick scenarios are judged on all the
 # series' turns pooled, leaving out the rounds that the host stalled, the others on the median
 # over the runs. Exits 0 only if every scenario was judged and passed. --quick runs every
 # scenario briefly; --idle-states leaves the processors' idle states as the machine has them
-# (below).
+# (below). --trace SCENARIO (tick_1, busy_root or long_list; root only) runs that one tick
+# scenario in short turns under the kernel's tracer (bench/tick_trace.bash) and prints, program
+# and reference side by side, where each tick's time goes from its deadline to the device's read
+# (bench/tick_trace_figures.py); it judges nothing.
 #
 # The device end (tools/vorsim) is the recorder: it runs at SCHED_FIFO on the last processor,
 # away from the program and the reference senders, which run on processor 0 as the program
@@ -21,6 +25,7 @@ build=build
 quick=0
 runs=1
 idle_states=0
+trace=
 while (($#)); do
   case $1 in
     --quick) quick=1 ;;
@@ -29,13 +34,20 @@ while (($#)); do
       if [[ ${2:-} =~ ^[1-9][0-9]*$ ]]; then runs=$2; shift; fi ;;
     --build-dir) build=${2:?--build-dir needs a folder}; shift ;;
     --idle-states) idle_states=1 ;;
-    *) echo "usage: scripts/bench.sh [--quick] [--series [N]] [--build-dir DIR] [--idle-states]" >&2
+    --trace)
+      trace=${2:-}
+      [[ $trace =~ ^(tick_1|busy_root|long_list)$ ]] ||
+        { echo "--trace needs tick_1, busy_root or long_list" >&2; exit 2; }
+      shift ;;
+    *) echo "usage: scripts/bench.sh [--quick] [--series [N]] [--trace SCENARIO] [--build-dir DIR]" \
+            "[--idle-states]" >&2
        exit 2 ;;
   esac
   shift
 done
 
-scripts/setup.sh
+# A trace looks at what is built already; it needs nothing installed beyond the bench's own.
+[ -n "$trace" ] || scripts/setup.sh
 scripts/build.sh "$build"
 
 steps=(1 10 100)
@@ -49,6 +61,10 @@ else
   turns=5
   # Starts of vororuder-run timed per run (measure_startup).
   starts=20
+fi
+# Traced turns of 2 s: some 2000 ticks each at Step 1, a trace that stays within its buffer.
+if [ -n "$trace" ]; then
+  turns=4 tick_s=8 busy_s=8 list_s=8
 fi
 
 # Where everything runs: the senders on processor 0, the recorder alone on the last one.
@@ -80,9 +96,10 @@ if ((!idle_states)) && [ -w /dev/cpu_dma_latency ]; then
 fi
 
 started=$SECONDS
-results=$build/bench/results/$(date +%Y%m%d-%H%M%S)
+results=$build/bench/results/${trace:+trace-$trace-}$(date +%Y%m%d-%H%M%S)
 mkdir -p "$results"
-ln -sfn "$(basename "$results")" "$build/bench/results/latest"
+# A trace is no series: "latest" stays the last series'.
+[ -n "$trace" ] || ln -sfn "$(basename "$results")" "$build/bench/results/latest"
 load_average() { cut -d' ' -f1-3 /proc/loadavg; }
 cat > "$results/meta.json" <<JSON
 {"quick": $( ((quick)) && echo true || echo false ), "runs": $runs,
@@ -110,6 +127,8 @@ counter_pid=
 killed_pid=
 # shellcheck source=../bench/realtimekit.bash
 source bench/realtimekit.bash
+# shellcheck source=../bench/tick_trace.bash
+source bench/tick_trace.bash
 cleanup() {
   set +e
   [ -n "$killed_pid" ] && kill -KILL "$killed_pid" 2> /dev/null
@@ -117,6 +136,7 @@ cleanup() {
   [ -n "$sim_pid" ] && kill -CONT "$sim_pid" 2> /dev/null && kill -INT "$sim_pid" 2> /dev/null
   [ -n "$busy_pid" ] && kill "$busy_pid" 2> /dev/null
   realtimekit_stop
+  tick_trace_close
   wait
   rm -rf "$user_home"
   ! declare -F wine_stop > /dev/null || wine_stop
@@ -266,6 +286,8 @@ tick_pair() {
   local name=$1 step=$2 seconds=$3 who=$4 busy=$5 list=$6 bytes=$7
   local turn_s=$((seconds / turns)) kind turn turn_name steal_at_start steal_at_end
   local -a device chrt=() kinds=(program ref ref_plain "${@:8}")
+  # Traced, the senders compared alone: the reference without answers adds nothing there.
+  [ -z "$trace" ] || kinds=(program ref "${@:8}")
   note "run $run: $name: ${kinds[*]} take $turns turns of $turn_s s each, Step $step ms"
   link=$link-program write_driver_ini "$step" "$name"
   for ((turn = 1; turn <= turns; turn++)); do
@@ -277,7 +299,9 @@ tick_pair() {
         "${device[@]}"
       if ((busy)); then start_busy "$turn_s"; fi
       steal_at_start=$(steal_ticks)
+      [ -z "$trace" ] || tick_trace_turn_begin
       sender_turn "$kind" "$turn_name" "$step" "$turn_s" "$who" "$list" "$bytes"
+      [ -z "$trace" ] || tick_trace_turn_end "$turn_name"
       steal_at_end=$(steal_ticks)
       if ((busy)); then stop_busy; fi
       stop_vorsim
@@ -343,7 +367,7 @@ measure_ticks() {
 measure_busy() {
   if ((is_root)); then
     tick_pair quiet_user 1 "$busy_s" user 0 "$PWD/bench/tick_list.cmd" 6
-    tick_pair busy_root 1 "$busy_s" root 1 "$PWD/bench/tick_list.cmd" 6 runner
+    measure_busy_root
   else
     note "not run as root: the run as root is skipped"
   fi
@@ -358,6 +382,10 @@ measure_busy() {
   else
     note "no RealtimeKit here ($(cat "$run_dir/realtimekit.log")): its run is skipped"
   fi
+}
+
+measure_busy_root() {
+  tick_pair busy_root 1 "$busy_s" root 1 "$PWD/bench/tick_list.cmd" 6 runner
 }
 
 # vororuder-run --once, $starts times as this script runs: from the fork that execs it to the
@@ -575,6 +603,22 @@ winepath_of() {
   mkdir -p "$1"
   printf 'Z:%s' "$(realpath "$1" | tr / '\\')"
 }
+
+if [ -n "$trace" ]; then
+  ((is_root)) || { note "--trace needs root"; exit 1; }
+  run=1 run_dir=$results/run1
+  mkdir -p "$run_dir"
+  load_average > "$run_dir/load_at_start.txt"
+  tick_trace_open
+  case $trace in
+    tick_1) steps=(1); measure_ticks ;;
+    busy_root) measure_busy_root ;;
+    long_list) measure_long_list ;;
+  esac
+  load_average > "$run_dir/load_at_end.txt"
+  python3 bench/tick_trace_figures.py "$run_dir" "$trace" | tee "$results/trace.txt"
+  exit
+fi
 
 command -v cyclictest > /dev/null || note "cyclictest not installed: skipped"
 for ((run = 1; run <= runs; run++)); do
