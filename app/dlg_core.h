@@ -13,6 +13,8 @@
 #include "log/log_files_before.h"
 #include "log/log_record.h"
 #include "log/log_writer.h"
+#include "platform/usb_latency_timer.h"
+#include "tx/tx_job.h"
 
 namespace vor {
 
@@ -35,7 +37,7 @@ class DlgCore {
   // file in pane 1's tooltip, and the controls filled from the members.
   void ShowStartState(const SettingsFile& settings);
 
-  // app/load_settings.cpp: the fourteen settings as the members hold them now.
+  // app/load_settings.cpp: the fifteen settings as the members hold them now.
   Settings CurrentSettings() const;
   // The window's thread: what is read of the connection from outside it.
   bool IsConnected() const;
@@ -67,9 +69,9 @@ class DlgCore {
   // serial/receiver.cpp
   // The receiver's thread's entry.
   static void RecvThreadProc(DlgCore* dlg);
-  // Takes the bytes of one read into the running text and the BIN log; the view's source is
-  // handed over once per read.
-  void TakeReceivedBytes(const std::uint8_t* bytes, std::size_t n)
+  // Takes the bytes of one read, which returned at the counter value `stamp`, into the running
+  // text and the BIN log; the view's source is handed over once per read.
+  void TakeReceivedBytes(const std::uint8_t* bytes, std::size_t n, std::int64_t stamp = 0)
       VOR_REQUIRES(m_receiver.m_receiverThread);
   // At the stop signal: reads what has arrived and waits in the port.
   void ReadQueuedInput() VOR_REQUIRES(m_receiver.m_receiverThread);
@@ -81,6 +83,10 @@ class DlgCore {
   virtual void OnTimerTick() VOR_REQUIRES(m_tick.m_tickThread);
   // The records and texts of a tick, made on the log writer's thread.
   void ReportTick(std::string_view payload, LogTaskOutput& out)
+      VOR_REQUIRES(m_writer.m_writerThread);
+  // The exchange log's part of a tick's report.
+  void ExchangeTick(TxJob::Kind kind, std::uint64_t staging, std::uint32_t line,
+                    std::uint32_t written, std::int64_t sent_counter)
       VOR_REQUIRES(m_writer.m_writerThread);
 
   // tx/manual_send.cpp
@@ -95,8 +101,9 @@ class DlgCore {
   void OnAutoMode();
 
   // log/log_files.cpp. The records go to the log writer, which never keeps a caller waiting.
-  // Returns what the files held before, for a connection that is not made.
-  LogFilesBefore OpenLogFiles();
+  // Returns what the files held before, for a connection that is not made. The latency timer
+  // read at connecting goes into the exchange log's header.
+  LogFilesBefore OpenLogFiles(const UsbLatencyTimer& latency = {});
   // The records of one transmission or one read (log_record.h), kept together.
   void WriteLogRecords(const LogRecords& records);
   // The operator's text of a failure of the logs.
@@ -106,6 +113,16 @@ class DlgCore {
   void CloseLogFiles();
   // What the logs lost, for the disconnect text: empty when nothing.
   std::u16string LogLossText() const;
+
+  // log/exchange_log.cpp: the task entries of the log writer, made by any thread without
+  // allocating, and run on the writer's thread, where the exchange log's rows are made.
+  void QueueConnectionStart(std::int64_t start);
+  void QueueManualRecords(std::uint64_t staging, const LogRecords& records);
+  void QueueRead(std::int64_t stamp, const LogRecords& records);
+  void RunLogTask(std::string_view payload, LogTaskOutput& out)
+      VOR_REQUIRES(m_writer.m_writerThread);
+  // As the writer stops: the rows still open are final.
+  void EndExchangeRows(LogTaskOutput& out) VOR_REQUIRES(m_writer.m_writerThread);
 
   DlgView& m_view;
 

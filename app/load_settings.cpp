@@ -18,6 +18,7 @@ void DlgCore::LoadSettings(const Settings& settings) {
   m_connection.m_strLogPath = settings.logPath;
   m_connection.m_strRawName = settings.rawName;
   m_connection.m_strBinName = settings.binName;
+  m_connection.m_strExcName = settings.excName;
   m_receiver.m_nLogLim = settings.logLim;
   m_connection.m_strLogHeader = settings.logHeader;
   m_receiver.m_nLinefeed = settings.linefeed;
@@ -38,6 +39,7 @@ Settings DlgCore::CurrentSettings() const {
   settings.logPath = m_connection.m_strLogPath;
   settings.rawName = m_connection.m_strRawName;
   settings.binName = m_connection.m_strBinName;
+  settings.excName = m_connection.m_strExcName;
   settings.logLim = m_receiver.m_nLogLim;
   settings.logHeader = m_connection.m_strLogHeader;
   settings.linefeed = m_receiver.m_nLinefeed;

@@ -81,6 +81,7 @@ SettingsFile LoadSettingsFile(const std::string& ini_path) {
   s.logPath = ini.ReadText(u"Main", u"Path", d.logPath);
   s.rawName = ini.ReadText(u"Main", u"RAWName", d.rawName);
   s.binName = ini.ReadText(u"Main", u"BINName", d.binName);
+  s.excName = ini.ReadText(u"Main", u"EXCName", d.excName);
   s.logLim = static_cast<std::int32_t>(
       ini.ReadInt(u"Main", u"Loglim", static_cast<std::uint32_t>(d.logLim)));
   s.logHeader = ini.ReadText(u"Main", u"Logheader", d.logHeader);

@@ -1,5 +1,5 @@
 #pragma once
-// The settings file: its fourteen keys, read once at start.
+// The settings file: its fifteen keys, read once at start.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -10,7 +10,7 @@ namespace vor {
 // Far beyond any settings file; a larger one is not read.
 constexpr std::size_t kMaxSettingsFileBytes = 1 << 20;
 
-// The values of the fourteen keys, each at its default until a file gives it.
+// The values of the fifteen keys, each at its default until a file gives it.
 struct Settings {
   std::u16string port = u"COM1";
   std::uint32_t baudRate = 9600;
@@ -22,6 +22,7 @@ struct Settings {
   std::u16string logPath = u"./";
   std::u16string rawName = u"RAW_";
   std::u16string binName = u"BIN_";
+  std::u16string excName;  // empty: no exchange log
   std::int32_t logLim = 20;
   std::u16string logHeader = u"#";
   std::int32_t linefeed = 20;
@@ -50,7 +51,7 @@ std::string SettingsPathForExecutable(const std::string& exe_path);
 // The file name alone: vororuder.ini, a.b.ini.
 std::string SettingsFileName(const std::string& exe_path);
 
-// Reads the fourteen settings of one file; a missing section or key gives its default, and so
+// Reads the fifteen settings of one file; a missing section or key gives its default, and so
 // does a file that cannot be taken (error says why). The file is then the one looked for.
 SettingsFile LoadSettingsFile(const std::string& ini_path);
 

@@ -168,9 +168,9 @@ void SharedState::BeginConnection(std::u16string port) {
   m_strPortShown = std::move(port);
 }
 
-void SharedState::ShowLogFiles(std::u16string raw, std::u16string bin) {
+void SharedState::ShowLogFiles(std::u16string raw, std::u16string bin, std::u16string exc) {
   PiLock hold(m_listTextsLock);
-  m_strLogFilesShown = {std::move(raw), std::move(bin)};
+  m_strLogFilesShown = {std::move(raw), std::move(bin), std::move(exc)};
 }
 
 std::u16string SharedState::LogFileShown(LogId log) const {

@@ -66,8 +66,8 @@ class SharedState {
   // The start stamp of a connection, which the ticks measure their time from.
   void SetStart(std::int64_t counter);
 
-  // The manual send: stages the bytes and calls hand_over in the same hold, so that no tick
-  // sends them before hand_over has run.
+  // The manual send: stages the bytes and calls hand_over with the staging's number in the same
+  // hold, so that no tick sends them before hand_over has run.
   template <typename HandOver>
   void StageCommand(const std::uint8_t* bytes, std::int32_t count, HandOver&& hand_over);
 
@@ -100,7 +100,7 @@ class SharedState {
   // Connecting, before any worker runs: the device is there, the port has this name.
   void BeginConnection(std::u16string port);
   // Connecting, before the log writer starts: the logs' paths, for the writer's messages.
-  void ShowLogFiles(std::u16string raw, std::u16string bin);
+  void ShowLogFiles(std::u16string raw, std::u16string bin, std::u16string exc);
   std::u16string LogFileShown(LogId log) const;
   // Any thread, without waiting: the workers' test before each read and write.
   bool DeviceGone() const VOR_NO_THREAD_SAFETY_ANALYSIS { return m_bDeviceGone.load(); }
@@ -160,7 +160,7 @@ void SharedState::StageCommand(const std::uint8_t* bytes, std::int32_t count,
   m_nTxLen = count;
   m_bTxPending = 1;
   ++m_nTxStagings;
-  hand_over();
+  hand_over(m_nTxStagings);
 }
 
 }  // namespace vor

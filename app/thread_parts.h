@@ -9,6 +9,7 @@
 
 #include "app/bool32.h"
 #include "app/thread_role.h"
+#include "log/exchange_rows.h"
 #include "log/log_record.h"
 #include "log/log_writer.h"
 #include "platform/periodic_timer.h"
@@ -36,9 +37,12 @@ struct ConnectionPart {
   std::u16string m_strLogHeader VOR_GUARDED_BY(m_windowThread);
   std::u16string m_strRawName VOR_GUARDED_BY(m_windowThread);
   std::u16string m_strBinName VOR_GUARDED_BY(m_windowThread);
-  // (m_fpRaw, m_fpBin: the two logs belong to the log writer while it runs)
+  // Empty: no exchange log.
+  std::u16string m_strExcName VOR_GUARDED_BY(m_windowThread);
+  // (m_fpRaw, m_fpBin: the logs belong to the log writer while it runs)
   std::u16string m_strRawFile VOR_GUARDED_BY(m_windowThread);
   std::u16string m_strBinFile VOR_GUARDED_BY(m_windowThread);
+  std::u16string m_strExcFile VOR_GUARDED_BY(m_windowThread);  // empty without one
   std::uint32_t m_uTimerID VOR_GUARDED_BY(m_windowThread) = 0;  // non-zero while the timer runs
   std::uint32_t m_uStep VOR_GUARDED_BY(m_windowThread) = 0;
   // The period whose timer resolution connecting began and the teardown has not yet ended; 0
@@ -84,6 +88,9 @@ struct LogWriterPart {
   ThreadRole m_writerThread;
   // The count of skipped deadlines that the interval's tooltip shows.
   std::uint64_t m_nSkippedShown VOR_GUARDED_BY(m_writerThread) = 0;
+  // Whether this connection writes an exchange log, and its rows in the making.
+  bool m_bExchange VOR_GUARDED_BY(m_writerThread) = false;
+  ExchangeRows m_exchange VOR_GUARDED_BY(m_writerThread);
 };
 
 }  // namespace vor

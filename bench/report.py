@@ -25,11 +25,13 @@ TICK_SCENARIOS = [
     ("busy_user", "Step 1, busy CPU 0, unprivileged"),
     ("busy_user_rtkit", "Step 1, busy CPU 0, unpriv., rtkit"),
     ("long_list", "Step 1, 2000 x 255 B + CRC"),
+    ("long_list_busy", "Step 1, long list, busy, root"),
+    ("long_list_busy_exc", "Step 1, long list, busy, EXC_"),
 ]
 # Normal priority without RealtimeKit is a documented limit: its rows are reported, not judged.
 NOT_JUDGED = {"quiet_user", "busy_user"}
 # Where real-time priority is had, no deadline may go by without a command.
-NO_SKIPS = {"busy_root", "busy_user_rtkit"}
+NO_SKIPS = {"busy_root", "busy_user_rtkit", "long_list_busy", "long_list_busy_exc"}
 LOGLIMS = (20, 1000, 100000)
 # The senders of every tick scenario's round: the program and the reference, which the verdicts
 # compare, and the one-thread reference facing a device that answers nothing, an extra row.

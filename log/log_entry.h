@@ -14,7 +14,8 @@ namespace vor {
 
 // Each false when the entry was not queued (see LogQueue::Push). A log's bytes are already in
 // their stored form, or count as if they were.
-bool QueueLogBytes(LogQueue& queue, std::string_view raw, std::string_view bin);
+bool QueueLogBytes(LogQueue& queue, std::string_view raw, std::string_view bin,
+                   std::string_view exc = {});
 // `stored` are the bytes the task will write to each log, counted as lost if it is refused.
 bool QueueLogTask(LogQueue& queue, std::initializer_list<std::string_view> parts,
                   const std::array<std::uint32_t, kLogCount>& stored);

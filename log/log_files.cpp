@@ -4,11 +4,13 @@
 
 #include "app/dlg_core.h"
 #include "app/text.h"
+#include "log/exchange_rows.h"
 #include "log/log_files_before.h"
 #include "log/log_record.h"
 #include "log/now_text.h"
 #include "platform/file_system.h"
 #include "platform/log_text.h"
+#include "platform/monotonic_counter.h"
 
 namespace vor {
 namespace {
@@ -25,20 +27,43 @@ int OpenLog(LogStream& stream, LogFileBefore& before) {
   return error;
 }
 
+// Opens the exchange log, unless it is the file of one of the other two (same_file is then set).
+int OpenExchangeLog(LogStream& exc, LogFileBefore& before, const LogStream& raw,
+                    const LogStream& bin, bool& same_file) {
+  const int error = OpenLog(exc, before);
+  for (const LogStream* other : {&raw, &bin}) {
+    if (exc.IsOpen() && other->IsOpen() && IsSameFile(exc.Stream(), other->Stream())) {
+      same_file = true;
+    }
+  }
+  if (same_file) {
+    exc.Close();
+    before.opened = false;
+  }
+  return error;
+}
+
 }  // namespace
 
-LogFilesBefore DlgCore::OpenLogFiles() {
+LogFilesBefore DlgCore::OpenLogFiles(const UsbLatencyTimer& latency) {
   m_connection.m_windowThread.Claim();
   const std::u16string folder = m_connection.m_strLogPath + kPathSeparator;
   m_connection.m_strRawFile = folder + m_connection.m_strRawName + FormatNowText(1);
-  m_connection.m_strBinFile = folder + m_connection.m_strBinName + FormatNowText(2);
+  // The exchange log carries the BIN log's stamp, so that it is found beside it.
+  const std::u16string bin_stamp = FormatNowText(2);
+  m_connection.m_strBinFile = folder + m_connection.m_strBinName + bin_stamp;
+  const bool exchange = !m_connection.m_strExcName.empty();
+  m_connection.m_strExcFile = exchange ? folder + m_connection.m_strExcName + bin_stamp : u"";
   m_connection.m_logUnwritten = {};
-  m_shared.ShowLogFiles(m_connection.m_strRawFile, m_connection.m_strBinFile);
+  m_shared.ShowLogFiles(m_connection.m_strRawFile, m_connection.m_strBinFile,
+                        m_connection.m_strExcFile);
   LogFilesBefore before;
   before.raw.path_utf8 = ToUtf8(m_connection.m_strRawFile);
   before.bin.path_utf8 = ToUtf8(m_connection.m_strBinFile);
+  before.exc.path_utf8 = ToUtf8(m_connection.m_strExcFile);
   auto raw = std::make_unique<LogStream>();
   auto bin = std::make_unique<LogStream>();
+  auto exc = std::make_unique<LogStream>();
   // Two logs in one file would interleave their records: neither is kept.
   bool same_file = m_connection.m_strRawFile == m_connection.m_strBinFile;
   int raw_error = 0;
@@ -52,12 +77,30 @@ LogFilesBefore DlgCore::OpenLogFiles() {
     raw->Close();
     bin->Close();
   }
-  m_logWriter.Start(std::move(raw), std::move(bin),
-                    [this](std::string_view payload, LogTaskOutput& out) {
-                      m_writer.m_writerThread.Claim();
-                      ReportTick(payload, out);
-                    });
-  m_logWriter.Append(LogTextBytes(m_connection.m_strLogHeader) + "\n", {});
+  // The exchange log in the file of another would cut its records up: it alone is not kept.
+  // Without the two logs its rows would count records that no log holds.
+  bool exchange_same_file = exchange && (m_connection.m_strExcFile == m_connection.m_strRawFile ||
+                                         m_connection.m_strExcFile == m_connection.m_strBinFile);
+  int exc_error = 0;
+  if (exchange && !exchange_same_file && !same_file) {
+    exc_error = OpenExchangeLog(*exc, before.exc, *raw, *bin, exchange_same_file);
+  }
+  m_writer.m_writerThread.Claim();  // the writer starts below
+  m_writer.m_bExchange = exc->IsOpen();
+  m_writer.m_exchange = ExchangeRows();
+  m_logWriter.Start(
+      std::move(raw), std::move(bin),
+      [this](std::string_view payload, LogTaskOutput& out) {
+        m_writer.m_writerThread.Claim();
+        RunLogTask(payload, out);
+      },
+      std::move(exc),
+      [this](LogTaskOutput& out) {
+        m_writer.m_writerThread.Claim();
+        EndExchangeRows(out);
+      });
+  m_logWriter.Append(LogTextBytes(m_connection.m_strLogHeader) + "\n", {},
+                     ExchangeHeaderLine(MonotonicCounterFrequency(), latency));
 
   // A log that could not be created is named with the reason; the connection goes on without it.
   std::string failures;
@@ -66,17 +109,28 @@ LogFilesBefore DlgCore::OpenLogFiles() {
     if (!failures.empty()) failures += "，";
     failures += FailureText(m_connection.m_strBinFile, bin_error);
   }
-  if (!same_file && failures.empty()) {
+  if (exc_error != 0) {
+    if (!failures.empty()) failures += "，";
+    failures += FailureText(m_connection.m_strExcFile, exc_error);
+  }
+  std::u16string failure;
+  if (same_file) {
+    failure = FormatText("RAWログとBINログが同じファイルになるため，ログを記録しません．%s",
+                         ToUtf8(m_connection.m_strBinFile).c_str());
+  } else if (!failures.empty()) {
+    failure = FormatText("ログファイルを生成できませんでした．%s", failures.c_str());
+  } else if (exchange_same_file) {
+    failure = FormatText(
+        "交換ログがRAWログかBINログと同じファイルになるため，交換ログを記録しません．%s",
+        ToUtf8(m_connection.m_strExcFile).c_str());
+  }
+  if (failure.empty()) {
     m_view.SetPaneText(0, FormatText("ログファイルを生成しました．%s",
                                      ToUtf8(m_connection.m_strBinFile).c_str()));
     return before;
   }
   // The first tick's text would replace pane 0's within a period: a run without its logs is told
   // in a box as well.
-  std::u16string failure =
-      same_file ? FormatText("RAWログとBINログが同じファイルになるため，ログを記録しません．%s",
-                             ToUtf8(m_connection.m_strBinFile).c_str())
-                : FormatText("ログファイルを生成できませんでした．%s", failures.c_str());
   m_view.SetPaneText(0, failure);
   PostWarningBox(std::move(failure));
   return before;
@@ -106,7 +160,8 @@ void DlgCore::CloseLogFiles() {
 std::u16string DlgCore::LogLossText() const {
   m_connection.m_windowThread.Claim();
   std::u16string text;
-  const std::u16string paths[kLogCount] = {m_connection.m_strRawFile, m_connection.m_strBinFile};
+  const std::u16string paths[kLogCount] = {m_connection.m_strRawFile, m_connection.m_strBinFile,
+                                           m_connection.m_strExcFile};
   for (std::size_t log = 0; log < kLogCount; ++log) {
     const std::uint64_t lost = m_connection.m_logUnwritten.lost[log];
     const std::uint64_t stalled = m_connection.m_logUnwritten.in_stalled_write[log];

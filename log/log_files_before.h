@@ -1,5 +1,5 @@
 #pragma once
-// What the files of a connection's two logs held before it opened them, so that a connection
+// What the files of a connection's logs held before it opened them, so that a connection
 // that is not made leaves them as they were: a file it created is removed, one it continued (a
 // connection within the same second) is cut back.
 #include <cstdint>
@@ -16,9 +16,10 @@ struct LogFileBefore {
 struct LogFilesBefore {
   LogFileBefore raw;
   LogFileBefore bin;
+  LogFileBefore exc;
 };
 
-// Once both logs are closed.
+// Once the logs are closed.
 void RestoreLogFiles(const LogFilesBefore& before);
 
 }  // namespace vor

@@ -18,14 +18,15 @@
 
 namespace vor {
 
-enum class LogId : std::uint8_t { Raw = 0, Bin = 1 };
-constexpr std::size_t kLogCount = 2;
+// The exchange log is the third: written by the writer itself, from the stamps of the others.
+enum class LogId : std::uint8_t { Raw = 0, Bin = 1, Exc = 2 };
+constexpr std::size_t kLogCount = 3;
 
 struct LogEntryHeader {
   std::uint32_t length = 0;  // payload bytes
   std::uint8_t type = 0;     // the writer's meaning
   // Bytes, in the stored form, that the entry will add to each log: what is lost if it is not.
-  std::uint32_t stored[kLogCount] = {0, 0};
+  std::uint32_t stored[kLogCount] = {};
 };
 
 class LogQueue {

@@ -33,7 +33,7 @@ std::string LogBytes(std::u16string_view text) {
 
 }  // namespace
 
-std::array<std::uint32_t, 2> TransmissionStoredSizes(double elapsed_ms, const std::uint8_t* bytes,
+std::array<std::uint32_t, kLogCount> TransmissionStoredSizes(double elapsed_ms, const std::uint8_t* bytes,
                                                      std::size_t n) {
   // The sent-bytes text: a blank between bytes, a character for each byte but 00, and a line
   // feed stored as two bytes.
@@ -41,7 +41,7 @@ std::array<std::uint32_t, 2> TransmissionStoredSizes(double elapsed_ms, const st
   for (std::size_t i = 0; i < n; ++i) text += bytes[i] == 0 ? 0 : (bytes[i] == '\n' ? 2 : 1);
   const std::size_t stamp = ElapsedText(elapsed_ms).size + 1 + kClockTextSize + 1;
   return {static_cast<std::uint32_t>(stamp + kCommandMarker.size() + text),
-          static_cast<std::uint32_t>(stamp)};
+          static_cast<std::uint32_t>(stamp), 0};
 }
 
 void WriteLogRecord(int kind, const LogRecordValues& values, LogRecords& records) {

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "log/log_queue.h"
+
 namespace vor {
 
 struct LogRecordValues {
@@ -38,8 +40,8 @@ void WriteByteRecords(const std::uint8_t* bytes, std::size_t n, LogRecords& reco
 
 // Bytes, in the stored form, of the command record (RAW) and the stamp record (BIN) of a
 // transmission of these bytes with a clock text: without composing them, and without
-// allocating, for a thread that must not.
-std::array<std::uint32_t, 2> TransmissionStoredSizes(double elapsed_ms, const std::uint8_t* bytes,
+// allocating, for a thread that must not. The exchange log gets nothing of them.
+std::array<std::uint32_t, kLogCount> TransmissionStoredSizes(double elapsed_ms, const std::uint8_t* bytes,
                                                      std::size_t n);
 
 }  // namespace vor

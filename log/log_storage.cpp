@@ -4,21 +4,37 @@
 
 namespace vor {
 
-LogStorage::LogStorage(std::unique_ptr<LogFile> raw, std::unique_ptr<LogFile> bin,
+LogStorage::LogStorage(std::array<std::unique_ptr<LogFile>, kLogCount> files,
                        std::size_t outbox_bytes, std::function<void()> noted)
-    : outbox_bytes_(outbox_bytes),
-      noted_(std::move(noted)),
-      files_{std::move(raw), std::move(bin)} {}
+    : outbox_bytes_(outbox_bytes), noted_(std::move(noted)), files_(std::move(files)) {
+  for (auto& file : files_) {
+    if (!file) file = std::make_unique<LogStream>();
+  }
+}
 
 std::shared_ptr<LogStorage> LogStorage::Start(std::unique_ptr<LogFile> raw,
                                               std::unique_ptr<LogFile> bin,
                                               std::size_t outbox_bytes,
-                                              std::function<void()> noted) {
+                                              std::function<void()> noted,
+                                              std::unique_ptr<LogFile> exc) {
   // The thread holds the storage too: given up, it outlives its owner's hold.
-  std::shared_ptr<LogStorage> storage(
-      new LogStorage(std::move(raw), std::move(bin), outbox_bytes, std::move(noted)));
+  std::shared_ptr<LogStorage> storage(new LogStorage(
+      {std::move(raw), std::move(bin), std::move(exc)}, outbox_bytes, std::move(noted)));
   storage->thread_ = std::thread([storage] { storage->Run(); });
   return storage;
+}
+
+bool LogStorage::OutboxEmpty() const {
+  for (const std::string& bytes : outbox_) {
+    if (!bytes.empty()) return false;
+  }
+  return true;
+}
+
+std::size_t LogStorage::OutboxSize() const {
+  std::size_t size = 0;
+  for (const std::string& bytes : outbox_) size += bytes.size();
+  return size;
 }
 
 void LogStorage::Note(std::size_t log, LogFailure::Kind kind, int error) {
@@ -33,7 +49,7 @@ void LogStorage::HandOver(std::array<std::string, kLogCount>& bytes) {
     for (std::size_t log = 0; log < kLogCount; ++log) {
       std::string& more = bytes[log];
       if (more.empty()) continue;
-      if (outbox_[0].size() + outbox_[1].size() + more.size() > outbox_bytes_) {
+      if (OutboxSize() + more.size() > outbox_bytes_) {
         lost_[log] += more.size();
         Note(log, LogFailure::Kind::kFellBehind, 0);
       } else if (outbox_[log].empty()) {
@@ -88,7 +104,7 @@ void LogStorage::Run() {
   lock_.lock();
   bool going = true;
   while (going) {
-    while (!given_up_ && !closing_ && outbox_[0].empty() && outbox_[1].empty()) {
+    while (!given_up_ && !closing_ && OutboxEmpty()) {
       changed_.wait(lock_);
     }
     if (given_up_) break;
@@ -125,7 +141,7 @@ LogUnwritten LogStorage::CloseBy(std::chrono::steady_clock::time_point deadline)
     }
     done = done_;
     if (!done) {
-      // The storage stalls in a write: its thread is left to close both logs and end when it
+      // The storage stalls in a write: its thread is left to close the logs and end when it
       // returns (a close here, on the owner's thread, could stall on the same storage), and
       // what it still holds reaches the file only if the storage returns.
       given_up_ = true;

@@ -1,6 +1,6 @@
 #pragma once
 // The log writer's storage: a thread of its own, the only one that waits for the files, writes
-// what is handed over to the two logs in that order. Handing over never waits: the bytes wait in
+// what is handed over to the logs in that order. Handing over never waits: the bytes wait in
 // an outbox of bounded size, and what does not fit is lost and counted. Closing waits for the
 // storage until a deadline; storage that still stalls then is given up, and its thread left to
 // close the logs and end once the stalled write returns.
@@ -42,12 +42,13 @@ struct LogUnwritten {
 
 class LogStorage {
  public:
-  // Starts the storage's thread on the two logs (each open or not). `noted` is called when a
-  // failure is noted, with the storage's lock held and never once CloseBy has returned: it may
-  // only wake whoever takes the failures.
+  // Starts the storage's thread on the logs (each open or not; no exchange log is one not open).
+  // `noted` is called when a failure is noted, with the storage's lock held and never once
+  // CloseBy has returned: it may only wake whoever takes the failures.
   static std::shared_ptr<LogStorage> Start(std::unique_ptr<LogFile> raw,
                                            std::unique_ptr<LogFile> bin, std::size_t outbox_bytes,
-                                           std::function<void()> noted);
+                                           std::function<void()> noted,
+                                           std::unique_ptr<LogFile> exc = nullptr);
   LogStorage(const LogStorage&) = delete;
   LogStorage& operator=(const LogStorage&) = delete;
 
@@ -57,13 +58,15 @@ class LogStorage {
   void HandOver(std::array<std::string, kLogCount>& bytes);
   // The failures noted since the last call, in their order.
   std::vector<LogFailure> TakeFailures();
-  // The owner, once: writes out what it holds, closes both logs (RAW first) and ends, waiting
+  // The owner, once: writes out what it holds, closes the logs (RAW first) and ends, waiting
   // until `deadline` at most. Returns what did not reach the files.
   LogUnwritten CloseBy(std::chrono::steady_clock::time_point deadline);
 
  private:
-  LogStorage(std::unique_ptr<LogFile> raw, std::unique_ptr<LogFile> bin, std::size_t outbox_bytes,
+  LogStorage(std::array<std::unique_ptr<LogFile>, kLogCount> files, std::size_t outbox_bytes,
              std::function<void()> noted);
+  bool OutboxEmpty() const VOR_REQUIRES(lock_);
+  std::size_t OutboxSize() const VOR_REQUIRES(lock_);
   void Run();
   // Write or close one log with the lock let go; false once the storage has been given up.
   bool WriteOut(std::size_t log, std::string& bytes) VOR_REQUIRES(lock_);
@@ -72,7 +75,7 @@ class LogStorage {
 
   const std::size_t outbox_bytes_;
   const std::function<void()> noted_;
-  std::unique_ptr<LogFile> files_[kLogCount];  // the storage thread's, used without the lock
+  std::array<std::unique_ptr<LogFile>, kLogCount> files_;  // the storage thread's, without the lock
   std::thread thread_;                         // the owner's
 
   PiMutex lock_;

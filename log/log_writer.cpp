@@ -22,11 +22,12 @@ constexpr std::size_t kHandOverChunk = 256u << 10;
 class LogWriter::Loop final : public LogTaskOutput {
  public:
   Loop(LogQueue& queue, std::shared_ptr<LogStorage> storage, std::array<bool, kLogCount> open,
-       LogTask task, const LogFailureReport& report)
+       LogTask task, LogEnd end, const LogFailureReport& report)
       : queue_(queue),
         storage_(std::move(storage)),
         open_(open),
         task_(std::move(task)),
+        end_(std::move(end)),
         report_(report) {}
 
   void Run();
@@ -43,8 +44,18 @@ class LogWriter::Loop final : public LogTaskOutput {
     Add(0, raw);
     Add(1, bin);
   }
+  void WriteExchange(std::string_view rows) override { Add(2, rows); }
 
  private:
+  bool NothingPending() const {
+    return std::all_of(pending_.begin(), pending_.end(),
+                       [](const std::string& bytes) { return bytes.empty(); });
+  }
+  std::size_t PendingSize() const {
+    std::size_t size = 0;
+    for (const std::string& bytes : pending_) size += bytes.size();
+    return size;
+  }
   void Add(std::size_t log, std::string_view bytes);
   void HandOverAll();
   void ReportFailures();
@@ -54,6 +65,7 @@ class LogWriter::Loop final : public LogTaskOutput {
   const std::shared_ptr<LogStorage> storage_;
   const std::array<bool, kLogCount> open_;  // as started: records of a log not open are dropped
   const LogTask task_;
+  const LogEnd end_;
   const LogFailureReport& report_;
   std::atomic<bool> stopping_{false};
   std::chrono::steady_clock::time_point stop_deadline_;  // written before stopping_ is set
@@ -69,13 +81,13 @@ class LogWriter::Loop final : public LogTaskOutput {
 
 void LogWriter::Loop::Add(std::size_t log, std::string_view bytes) {
   if (!open_[log] || bytes.empty()) return;
-  if (pending_[0].empty() && pending_[1].empty()) pending_since_ = arrived_after_;
+  if (NothingPending()) pending_since_ = arrived_after_;
   AppendStoredForm(bytes, pending_[log]);
 }
 
 void LogWriter::Loop::HandOverAll() {
   // Ticks that logged nothing must not wake the storage thread.
-  if (pending_[0].empty() && pending_[1].empty()) return;
+  if (NothingPending()) return;
   storage_->HandOver(pending_);
 }
 
@@ -110,21 +122,23 @@ void LogWriter::Loop::Run() {
       if (const auto entry = ReadLogEntry(header, payload)) {
         if (!entry->is_task) {
           Write(entry->bytes[0], entry->bytes[1]);
+          WriteExchange(entry->bytes[2]);
         } else if (task_) {
           task_(entry->task, *this);
         }
       }
-      if (pending_[0].size() + pending_[1].size() >= kHandOverChunk) HandOverAll();
+      if (PendingSize() >= kHandOverChunk) HandOverAll();
       // What is still queued then is given up, and counted.
       if (stopping && std::chrono::steady_clock::now() >= stop_deadline_) break;
     }
     const auto drained = std::chrono::steady_clock::now();
     arrived_after_ = drained;
+    if (stopping && end_) end_(*this);
     ReportFailures();
     const auto since = drained - pending_since_;
     if (stopping || since >= kLogFlushDelay) HandOverAll();
     if (stopping) return;
-    const bool any = !pending_[0].empty() || !pending_[1].empty();
+    const bool any = !NothingPending();
     const auto flush_in = any ? std::chrono::ceil<std::chrono::milliseconds>(kLogFlushDelay - since)
                               : std::chrono::milliseconds(1000);
     if (took) {
@@ -151,21 +165,22 @@ LogWriter::LogWriter(LogFailureReport report, std::size_t queue_bytes)
 
 LogWriter::~LogWriter() { Stop(); }
 
-void LogWriter::Start(std::unique_ptr<LogFile> raw, std::unique_ptr<LogFile> bin, LogTask task) {
+void LogWriter::Start(std::unique_ptr<LogFile> raw, std::unique_ptr<LogFile> bin, LogTask task,
+                      std::unique_ptr<LogFile> exc, LogEnd end) {
   if (loop_) return;
-  if (!raw) raw = std::make_unique<LogStream>();
-  if (!bin) bin = std::make_unique<LogStream>();
-  const std::array<bool, kLogCount> open{raw->IsOpen(), bin->IsOpen()};
+  const auto is_open = [](const std::unique_ptr<LogFile>& file) { return file && file->IsOpen(); };
+  const std::array<bool, kLogCount> open{is_open(raw), is_open(bin), is_open(exc)};
   queue_.Open();
   // Bytes handed to the storage and not yet written stay within the queue's own bound.
-  auto storage =
-      LogStorage::Start(std::move(raw), std::move(bin), queue_bytes_, [this] { queue_.Wake(); });
-  loop_ = std::make_unique<Loop>(queue_, std::move(storage), open, std::move(task), report_);
+  auto storage = LogStorage::Start(std::move(raw), std::move(bin), queue_bytes_,
+                                   [this] { queue_.Wake(); }, std::move(exc));
+  loop_ = std::make_unique<Loop>(queue_, std::move(storage), open, std::move(task),
+                                 std::move(end), report_);
   thread_ = std::thread([loop = loop_.get()] { loop->Run(); });
 }
 
-void LogWriter::Append(std::string_view raw, std::string_view bin) {
-  QueueLogBytes(queue_, raw, bin);
+void LogWriter::Append(std::string_view raw, std::string_view bin, std::string_view exc) {
+  QueueLogBytes(queue_, raw, bin, exc);
 }
 
 void LogWriter::AppendTask(std::initializer_list<std::string_view> parts,

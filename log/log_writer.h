@@ -37,11 +37,14 @@ constexpr std::chrono::milliseconds kLogStopWait{1000};
 class LogTaskOutput {
  public:
   virtual void Write(std::string_view raw, std::string_view bin) = 0;
+  virtual void WriteExchange(std::string_view rows) = 0;
 
  protected:
   ~LogTaskOutput() = default;
 };
 using LogTask = std::function<void(std::string_view payload, LogTaskOutput& out)>;
+// Runs once on the writer's thread as it stops, after the last entry: the last records.
+using LogEnd = std::function<void(LogTaskOutput& out)>;
 // Tells of a failure; called on the writer's thread (and in Stop), must not wait.
 using LogFailureReport = std::function<void(const LogFailure& failure)>;
 
@@ -52,21 +55,22 @@ class LogWriter {
   LogWriter(const LogWriter&) = delete;
   LogWriter& operator=(const LogWriter&) = delete;
 
-  // The owner's thread, as Stop and IsRunning. Takes the two logs (a log that is not open drops
-  // its records) and starts the threads. `task` runs the task entries.
-  void Start(std::unique_ptr<LogFile> raw, std::unique_ptr<LogFile> bin, LogTask task);
+  // The owner's thread, as Stop and IsRunning. Takes the logs (a log that is not open, or none,
+  // drops its records) and starts the threads. `task` runs the task entries.
+  void Start(std::unique_ptr<LogFile> raw, std::unique_ptr<LogFile> bin, LogTask task,
+             std::unique_ptr<LogFile> exc = nullptr, LogEnd end = nullptr);
   bool IsRunning() const { return loop_ != nullptr; }
 
   // Any thread at any time, never waits for storage; outside Start and Stop everything is
   // dropped. Each log's bytes of one hand-over, kept together.
-  void Append(std::string_view raw, std::string_view bin);
+  void Append(std::string_view raw, std::string_view bin, std::string_view exc = {});
   // A task entry, its payload the parts one after another. `stored` are the bytes the task will
   // write to each log, counted as lost if it is dropped. Allocates nothing.
   void AppendTask(std::initializer_list<std::string_view> parts,
                   const std::array<std::uint32_t, kLogCount>& stored);
 
-  // Writes out what is queued and closes both logs, waiting at most kLogStopWait; storage that
-  // stalls then is left to close both logs once it returns. Returns what did not reach the files.
+  // Writes out what is queued and closes the logs, waiting at most kLogStopWait; storage that
+  // stalls then is left to close the logs once it returns. Returns what did not reach the files.
   LogUnwritten Stop();
 
  private:

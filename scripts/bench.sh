@@ -250,13 +250,13 @@ PY
 #            (bench/teardown_list.cmd: one 255-byte line), wait until the line is full and a
 #            write waits, then disconnect; JSON: disconnects, teardown_p50_ms, teardown_p99_ms,
 #            teardown_max_ms (from the command until the window has its thread back)
-# write_driver_ini STEP NAME [LOGLIM]
+# write_driver_ini STEP NAME [LOGLIM]; EXCName is $exc_name (empty unless set: no exchange log)
 write_driver_ini() {
   local logs=$run_dir/logs-$2
   mkdir -p "$logs"
   for_user "$logs"
   scripts/write_settings.sh "$driver.ini" "$link" 115200 "$1" "$(realpath "$logs")" \
-    "# vororuder bench" "${3:-20}"
+    "# vororuder bench" "${3:-20}" "${exc_name:-}"
 }
 # run_driver WHO NAME SCENARIO [driver options...]: figures in NAME_driver.json
 run_driver() {
@@ -397,17 +397,35 @@ measure_startup() {
     --settings "$driver.ini" --step 1 --once > "$run_dir/startup.json" 2> "$run_dir/startup.log"
 }
 
-# Step 1 with the longest list there is: 2000 lines of 255 bytes, 257 with the CRC.
-measure_long_list() {
-  local list=$results/long_list.cmd
-  [ -f "$list" ] || python3 - "$list" <<'PY'
+# The longest list there is: 2000 lines of 255 bytes, 257 with the CRC; its path.
+long_list=$results/long_list.cmd
+make_long_list() {
+  [ -f "$long_list" ] || python3 - "$long_list" <<'PY'
 import sys
 with open(sys.argv[1], "w") as f:
     f.write("# 2000 lines of 255 bytes for the benchmark\n")
     for line in range(2000):
         f.write(",".join(f"{(line + i) % 256:02X}" for i in range(255)) + "\n")
 PY
-  tick_pair long_list 1 "$list_s" root 0 "$list" 257
+}
+
+# Step 1 with the longest list.
+measure_long_list() {
+  make_long_list
+  tick_pair long_list 1 "$list_s" root 0 "$long_list" 257
+}
+
+# Step 1 with the longest list and a busy process on the program's processor, as root: without
+# an exchange log and with one (EXCName=EXC_), whose rows the log writer makes from a stamp of
+# every read and every send.
+measure_long_list_busy() {
+  if ((!is_root)); then
+    note "not run as root: the long list with a busy processor is skipped"
+    return
+  fi
+  make_long_list
+  tick_pair long_list_busy 1 "$busy_s" root 1 "$long_list" 257
+  exc_name=EXC_ tick_pair long_list_busy_exc 1 "$busy_s" root 1 "$long_list" 257
 }
 
 # The receivers under a flood: plain read loops, then the program at Loglim 20, 1000 and 100000.
@@ -611,6 +629,7 @@ for ((run = 1; run <= runs; run++)); do
   measure_busy
   measure_startup
   measure_long_list
+  measure_long_list_busy
   measure_receivers
   measure_kill
   measure_flood_tick

@@ -45,7 +45,7 @@ check() {
 
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 arch=$(dpkg --print-architecture)
-settings_keys=(Port BR PARITY STOPBIT FPAR BYTESIZE Step Path RAWName BINName Loglim Logheader
+settings_keys=(Port BR PARITY STOPBIT FPAR BYTESIZE Step Path RAWName BINName EXCName Loglim Logheader
                Linefeed CID)
 icon_sizes=(16 32 48 64 128 256)
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# write_settings.sh FILE PORT BAUD STEP LOG_FOLDER HEADER [LOGLIM]: writes a settings file for a
-# simulated device (8 data bits, no parity, one stop bit, Loglim 20 unless given, the other keys
-# at their defaults).
+# write_settings.sh FILE PORT BAUD STEP LOG_FOLDER HEADER [LOGLIM [EXCNAME]]: writes a settings
+# file for a simulated device (8 data bits, no parity, one stop bit, Loglim 20 unless given, no
+# exchange log unless EXCNAME is given, the other keys at their defaults).
 set -euo pipefail
 cat > "$1" <<INI
 [Com]
@@ -16,6 +16,7 @@ Step=$4
 Path=$5
 RAWName=RAW_
 BINName=BIN_
+EXCName=${8:-}
 Loglim=${7:-20}
 Logheader=$6
 Linefeed=20

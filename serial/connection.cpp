@@ -85,11 +85,11 @@ void DlgCore::OnConnect() {
   m_view.SetPaneText(0, m_connection.m_strPort + u"に接続しました");
   m_view.SetPaneText(1, m_connection.m_strPort);
   // Read once per connection: an adapter plugged again starts with its driver's default.
-  m_view.SetPaneNote(1, WithLine(m_connection.m_strSettingsTip,
-                                 LatencyTimerTip(m_connection.m_latencyTimer.Read(device_path))));
+  const UsbLatencyTimer latency = m_connection.m_latencyTimer.Read(device_path);
+  m_view.SetPaneNote(1, WithLine(m_connection.m_strSettingsTip, LatencyTimerTip(latency)));
   PrepareWorkers();
   // Before the receiver and the ticks start, so that none of their records is dropped.
-  const LogFilesBefore logs_before = OpenLogFiles();
+  const LogFilesBefore logs_before = OpenLogFiles(latency);
 
   m_connection.m_pRecvThread = std::make_unique<std::thread>(&DlgCore::RecvThreadProc, this);
 
@@ -98,7 +98,9 @@ void DlgCore::OnConnect() {
   BeginTimerResolution(m_connection.m_uStep);
   m_connection.m_uResolutionBegun = m_connection.m_uStep;
   // Before the timer starts: its first tick may come before the start returns.
-  m_shared.SetStart(ReadMonotonicCounter());
+  const std::int64_t start = ReadMonotonicCounter();
+  m_shared.SetStart(start);
+  QueueConnectionStart(start);
   // A connection whose ticks never come would say connected and send nothing. One that is not
   // made leaves no log: a retry would find a header that the report takes for a reconnection.
   if (const int timer_error = m_timer.Start(m_connection.m_uStep, [this] { TimerProc(this); })) {

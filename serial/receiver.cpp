@@ -4,6 +4,7 @@
 
 #include "app/dlg_core.h"
 #include "app/text.h"
+#include "platform/monotonic_counter.h"
 #include "platform/short_time_slice.h"
 
 namespace vor {
@@ -28,7 +29,10 @@ void DlgCore::RecvThreadProc(DlgCore* dlg) {
     const long got =
         dlg->m_hComm.Read(dlg->m_receiver.m_byRxRead.data(), dlg->m_receiver.m_byRxRead.size());
     if (got > 0) {
-      dlg->TakeReceivedBytes(dlg->m_receiver.m_byRxRead.data(), static_cast<std::size_t>(got));
+      // Taken as the read returns: the exchange log's time of these bytes.
+      const std::int64_t stamp = ReadMonotonicCounter();
+      dlg->TakeReceivedBytes(dlg->m_receiver.m_byRxRead.data(), static_cast<std::size_t>(got),
+                             stamp);
       continue;
     }
     // A device that went away answers no more: nothing is read for the rest of the connection.
@@ -52,12 +56,12 @@ void DlgCore::ReadQueuedInput() {
     const long got =
         m_hComm.ReadQueued(buffer.data(), std::min(static_cast<std::size_t>(left), buffer.size()));
     if (got <= 0) return;
-    TakeReceivedBytes(buffer.data(), static_cast<std::size_t>(got));
+    TakeReceivedBytes(buffer.data(), static_cast<std::size_t>(got), ReadMonotonicCounter());
     left -= got;
   }
 }
 
-void DlgCore::TakeReceivedBytes(const std::uint8_t* bytes, std::size_t n) {
+void DlgCore::TakeReceivedBytes(const std::uint8_t* bytes, std::size_t n, std::int64_t stamp) {
   if (n == 0) return;
   m_receiver.m_strRxText.Take(bytes, n, static_cast<std::uint32_t>(m_receiver.m_nLogLim),
                               m_receiver.m_nLinefeed, m_receiver.m_nRxCount);
@@ -65,7 +69,7 @@ void DlgCore::TakeReceivedBytes(const std::uint8_t* bytes, std::size_t n) {
   m_view.SetControlTextSource(IDC_RX_VIEW, m_receiver.m_strRxText);
   m_receiver.m_rxRecords.bin.clear();
   WriteByteRecords(bytes, n, m_receiver.m_rxRecords);
-  WriteLogRecords(m_receiver.m_rxRecords);
+  QueueRead(stamp, m_receiver.m_rxRecords);
 }
 
 }  // namespace vor

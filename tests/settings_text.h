@@ -1,5 +1,5 @@
 #pragma once
-// The fourteen settings members as "Key=value" lines in the settings file's order, so that the
+// The fifteen settings members as "Key=value" lines in the settings file's order, so that the
 // settings tests and the probe program describe them the same way.
 #include <string>
 
@@ -18,6 +18,7 @@ inline std::string SettingsText(const DlgCore& dlg) {
          line("FPAR", std::to_string(s.fPar)) + line("BYTESIZE", std::to_string(s.byteSize)) +
          line("Step", std::to_string(s.step)) + line("Path", ToUtf8(s.logPath)) +
          line("RAWName", ToUtf8(s.rawName)) + line("BINName", ToUtf8(s.binName)) +
+         line("EXCName", ToUtf8(s.excName)) +
          line("Loglim", std::to_string(s.logLim)) + line("Logheader", ToUtf8(s.logHeader)) +
          line("Linefeed", std::to_string(s.linefeed)) + line("CID", ToUtf8(s.cmd));
 }

@@ -28,7 +28,8 @@ void DlgCore::OnSend() {
   const LogRecords records = TransmissionRecords(sent_text, elapsed_ms, tx_time);
   // Handed over in the hold that stages it: otherwise a tick could send it and the next tick log
   // its own line first.
-  m_shared.StageCommand(bytes.data(), count, [&] { WriteLogRecords(records); });
+  m_shared.StageCommand(bytes.data(), count,
+                        [&](std::uint64_t staging) { QueueManualRecords(staging, records); });
   m_view.SetPaneText(0, sent_text + u"を送信しました");
 }
 

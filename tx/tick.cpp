@@ -4,6 +4,7 @@
 #include "app/dlg_core.h"
 #include "app/text.h"
 #include "log/log_record.h"
+#include "log/log_tasks.h"
 #include "log/now_text.h"
 #include "platform/monotonic_counter.h"
 #include "tx/sent_bytes.h"
@@ -21,6 +22,8 @@ struct TickReport {
   double interval_ms;
   double elapsed_ms;
   std::chrono::system_clock::rep sent_at;  // the clock at the transmission
+  std::int64_t sent_counter;               // the counter at the write's return
+  std::uint64_t staging;                   // manual: which staging went out
   std::uint64_t list_generation;
   std::uint64_t skipped_deadlines;  // since connecting
   ThreadScheduling scheduling;      // of the timer's thread
@@ -51,7 +54,11 @@ void DlgCore::OnTimerTick() {
   m_tick.m_dPrevElapsedMs = elapsed_ms;
 
   WriteResult result;
-  if (job.kind != TxJob::Kind::kNone) result = m_hComm.Write(job.bytes.data(), job.count);
+  std::int64_t sent_counter = 0;
+  if (job.kind != TxJob::Kind::kNone) {
+    result = m_hComm.Write(job.bytes.data(), job.count);
+    sent_counter = ReadMonotonicCounter();
+  }
   const bool device_gone = result.error != 0 && m_hComm.IsDeviceGone(result.error);
   if (device_gone) DeviceWentAway(result.error);
   // A command that did not go out at all, because the teardown aborted the write between its
@@ -68,6 +75,8 @@ void DlgCore::OnTimerTick() {
                           m_tick.m_dIntervalMs,
                           elapsed_ms,
                           sent_at.time_since_epoch().count(),
+                          sent_counter,
+                          job.staging,
                           job.list_generation,
                           m_timer.SkippedDeadlines(),
                           m_timer.Scheduling(),
@@ -80,8 +89,27 @@ void DlgCore::OnTimerTick() {
   const std::size_t sent = logged ? result.written : 0;
   const std::array<std::uint32_t, kLogCount> stored =
       logged ? TransmissionStoredSizes(elapsed_ms, job.bytes.data(), sent)
-             : std::array<std::uint32_t, kLogCount>{0, 0};
-  m_logWriter.AppendTask({BytesOf(&report, sizeof report), BytesOf(job.bytes.data(), sent)}, stored);
+             : std::array<std::uint32_t, kLogCount>{};
+  const LogTaskKind kind = LogTaskKind::kTick;
+  m_logWriter.AppendTask(
+      {PayloadBytes(kind), PayloadBytes(report), BytesOf(job.bytes.data(), sent)}, stored);
+}
+
+// Before the tick's own records: an auto line's command record is written right after.
+void DlgCore::ExchangeTick(TxJob::Kind kind, std::uint64_t staging, std::uint32_t line,
+                           std::uint32_t written, std::int64_t sent_counter) {
+  if (!m_writer.m_bExchange) return;
+  ExchangeRows& rows = m_writer.m_exchange;
+  if (kind == TxJob::Kind::kManual) {
+    if (written == 0) {
+      rows.NotSent(staging);
+    } else {
+      rows.Sent(staging, std::nullopt, sent_counter);
+    }
+  } else if (kind == TxJob::Kind::kAuto) {
+    rows.Recorded();
+    if (written != 0) rows.Sent(std::nullopt, line, sent_counter);
+  }
 }
 
 // On the log writer's thread, at the tick's place among the records.
@@ -96,6 +124,7 @@ void DlgCore::ReportTick(std::string_view payload, LogTaskOutput& out) {
                          IntervalTipText(m_writer.m_nSkippedShown, report.scheduling));
   }
   const std::u16string failure = DescribeFailedWrite({report.written, report.error}, report.count);
+  ExchangeTick(report.kind, report.staging, report.line, report.written, report.sent_counter);
   if (report.kind == TxJob::Kind::kManual) {
     if (!failure.empty()) m_shared.SetPaneUnlessDeviceGone(m_view, failure);
     return;

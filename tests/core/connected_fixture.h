@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ctime>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "app/dlg_core.h"
 #include "app/text.h"
+#include "log/now_text.h"
 #include "support/dlg_state.h"
 #include "support/temp_folder.h"
 #include "support/fake_view.h"
@@ -84,6 +86,28 @@ class ConnectedFixture : public testing::Test {
   PtyPair pty;
   FakeView view;
   DlgCore dlg{view};
+};
+
+// The same, with the clock at 2024-03-01 14:05:09: the logs are RAW_20240301140509.csv and so on.
+class ConnectedAtFixedClock : public ConnectedFixture {
+ protected:
+  void SetUp() override {
+    ConnectedFixture::SetUp();
+    SetClockForTesting([] {
+      std::tm t{};
+      t.tm_year = 2024 - 1900;
+      t.tm_mon = 2;
+      t.tm_mday = 1;
+      t.tm_hour = 14;
+      t.tm_min = 5;
+      t.tm_sec = 9;
+      return t;
+    });
+  }
+  void TearDown() override {
+    ConnectedFixture::TearDown();
+    SetClockForTesting({});
+  }
 };
 
 }  // namespace vor::test

@@ -10,6 +10,29 @@ namespace {
 
 using Sums = std::array<std::uint64_t, kLogCount>;
 
+TEST(LogEntry, TheExchangeLogsBytesComeBackBesideTheOthers) {
+  LogQueue queue(1024);
+  queue.Open();
+  ASSERT_TRUE(QueueLogBytes(queue, "#\n", {}, "record,answer_bytes\n"));
+  ASSERT_TRUE(QueueLogBytes(queue, {}, {}, "1,,5,,,0\n"));
+  LogEntryHeader header;
+  std::string payload;
+  ASSERT_TRUE(queue.Pop(header, payload));
+  EXPECT_EQ(header.stored[0], 3u);
+  EXPECT_EQ(header.stored[1], 0u);
+  EXPECT_EQ(header.stored[2], 21u);
+  auto entry = ReadLogEntry(header, payload);
+  ASSERT_TRUE(entry.has_value());
+  EXPECT_EQ(entry->bytes[0], "#\n");
+  EXPECT_EQ(entry->bytes[1], "");
+  EXPECT_EQ(entry->bytes[2], "record,answer_bytes\n");
+  ASSERT_TRUE(queue.Pop(header, payload));
+  entry = ReadLogEntry(header, payload);
+  ASSERT_TRUE(entry.has_value());
+  EXPECT_EQ(entry->bytes[0], "");
+  EXPECT_EQ(entry->bytes[2], "1,,5,,,0\n");
+}
+
 TEST(LogEntry, EachKindComesBackAsItWasQueuedWithItsStoredSizes) {
   LogQueue queue(1024);
   queue.Open();
@@ -61,12 +84,12 @@ TEST(LogEntry, BytesNotFramedHereAreNoEntry) {
 }
 
 TEST(LogEntry, TheOpenQueueCountsWhatItRefusedAndTheClosedOneDropsUncounted) {
-  constexpr std::size_t kEntry = sizeof(LogEntryHeader) + sizeof(std::uint32_t) + 4;
+  constexpr std::size_t kEntry = sizeof(LogEntryHeader) + 2 * sizeof(std::uint32_t) + 4;
   LogQueue queue(2 * kEntry);
   EXPECT_FALSE(QueueLogBytes(queue, "ab", "cd")) << "a queue takes nothing before it opens";
   queue.Open();
   ASSERT_TRUE(QueueLogBytes(queue, "a\n", "b"));
-  EXPECT_FALSE(QueueLogTask(queue, {"123456789", "0"}, {7, 8})) << "one byte too many";
+  EXPECT_FALSE(QueueLogTask(queue, {"123456789", "01234"}, {7, 8})) << "one byte too many";
   EXPECT_FALSE(QueueLogBytes(queue, "abcd", "efgh")) << "does not fit beside the first";
   EXPECT_EQ(queue.RefusedStoredBytes(), (Sums{7 + 4, 8 + 4}));
   EXPECT_EQ(queue.LeftOverStoredBytes(), (Sums{7 + 4 + 3, 8 + 4 + 1}));

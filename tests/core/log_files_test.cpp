@@ -5,11 +5,13 @@
 #include <unistd.h>
 #endif
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -279,6 +281,75 @@ TEST_F(LogFilesTest, OnlyTheLogThatFailedIsReported) {
   dlg_.CloseLogFiles();
   EXPECT_EQ(Bin(), "0.000000,t,OK");
   EXPECT_TRUE(std::filesystem::is_empty(RawPath()));
+}
+
+TEST_F(LogFilesTest, AnExchangeLogThatCannotBeCreatedIsNamedAndTheOtherTwoGoOn) {
+  test::ChangeSettings(dlg_, [&](Settings& s) { s.excName = u"EXC_"; });
+  const std::string exc = Joined(folder_.path() + "/", "EXC_20240301140509.csv");
+  ASSERT_TRUE(std::filesystem::create_directory(exc));
+  dlg_.OpenLogFiles();
+  EXPECT_EQ(view_.PaneHistory(0),
+            std::vector<std::u16string>{FromUtf8("ログファイルを生成できませんでした．" + exc +
+                                                 " (" + Reason(kErrorNotRegularFile) + ")")});
+  ExpectOneWarningBoxAsPane0(view_);
+  Transmit(u"x", 0.0, u"t");
+  Receive("OK");
+  dlg_.CloseLogFiles();
+  EXPECT_EQ(Raw(), "#\r\n0.000000,t,CMD,x");
+  EXPECT_EQ(Bin(), "0.000000,t,OK");
+  EXPECT_TRUE(std::filesystem::is_empty(exc));
+}
+
+TEST_F(LogFilesTest, AnExchangeLogInTheFileOfAnotherLogIsNotKept) {
+  for (const char16_t* name : {u"BIN_", u"RAW_"}) {
+    SCOPED_TRACE(ToUtf8(name));
+    test::ChangeSettings(dlg_, [&](Settings& s) { s.excName = name; });
+    const std::string path = Joined(folder_.path() + "/", ToUtf8(name) + "20240301140509.csv");
+    dlg_.OpenLogFiles();
+    EXPECT_EQ(view_.Pane(0),
+              FromUtf8("交換ログがRAWログかBINログと同じファイルになるため，交換ログを記録しません．" +
+                       path));
+    dlg_.CloseLogFiles();
+    std::filesystem::remove(RawPath());
+    std::filesystem::remove(BinPath());
+  }
+#ifndef _WIN32
+  // The same file under another name: a hard link in place of the exchange log's.
+  test::ChangeSettings(dlg_, [&](Settings& s) { s.excName = u"EXC_"; });
+  const std::string exc = Joined(folder_.path() + "/", "EXC_20240301140509.csv");
+  std::ofstream(BinPath()).close();
+  std::filesystem::create_hard_link(BinPath(), exc);
+  dlg_.OpenLogFiles();
+  Receive("OK");
+  dlg_.CloseLogFiles();
+  EXPECT_EQ(Bin(), "OK") << "no exchange row or header in the BIN log";
+#endif
+}
+
+TEST_F(LogFilesTest, NoExchangeLogGoesWithRawAndBinLogsThatAreNotKept) {
+  test::ChangeSettings(dlg_, [&](Settings& s) {
+    s.rawName = u"LOG_";
+    s.binName = u"LOG_";
+    s.excName = u"EXC_";
+  });
+  dlg_.OpenLogFiles();
+  Transmit(u"x", 0.0, u"t");
+  dlg_.CloseLogFiles();
+  EXPECT_FALSE(std::filesystem::exists(Joined(folder_.path() + "/", "EXC_20240301140509.csv")));
+  EXPECT_TRUE(view_.Pane(0).starts_with(u"RAWログとBINログが同じファイルになるため"));
+}
+
+TEST_F(LogFilesTest, WithoutEXCNameNoThirdFileIsWritten) {
+  dlg_.OpenLogFiles();
+  Transmit(u"x", 0.0, u"t");
+  dlg_.CloseLogFiles();
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder_.path())) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"BIN_20240301140509.csv", "RAW_20240301140509.csv"}));
+  EXPECT_EQ(ToUtf8(view_.Pane(0)), "ログファイルを生成しました．" + BinPath());
 }
 
 #ifndef _WIN32

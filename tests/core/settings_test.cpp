@@ -38,7 +38,8 @@ using Changes = std::map<std::string, std::string>;
 const std::vector<std::pair<std::string, std::string>> kDefaults = {
     {"Port", "COM1"},  {"BR", "9600"},          {"PARITY", "0"},   {"STOPBIT", "1"},
     {"FPAR", "0"},     {"BYTESIZE", "8"},       {"Step", "1000"},  {"Path", "./"},
-    {"RAWName", "RAW_"}, {"BINName", "BIN_"},   {"Loglim", "20"},  {"Logheader", "#"},
+    {"RAWName", "RAW_"}, {"BINName", "BIN_"},   {"EXCName", ""},   {"Loglim", "20"},
+    {"Logheader", "#"},
     {"Linefeed", "20"}, {"CID", "12,34,56,78,90"},
 };
 
@@ -71,11 +72,11 @@ const SettingsCase kSettingsCases[] = {
     {"empty file", "", {}},
     {"full file",
      "[Com]\nPort=COM3\nBR=115200\nPARITY=2\nSTOPBIT=0\nFPAR=1\nBYTESIZE=7\n"
-     "[Main]\nStep=50\nPath=/var/log/vor/\nRAWName=R-\nBINName=B-\nLoglim=64\n"
+     "[Main]\nStep=50\nPath=/var/log/vor/\nRAWName=R-\nBINName=B-\nEXCName=E-\nLoglim=64\n"
      "Logheader=時刻,コマンド\nLinefeed=16\n[Cmd]\nCID=01,02,03\n",
      {{"Port", "COM3"}, {"BR", "115200"}, {"PARITY", "2"}, {"STOPBIT", "0"}, {"FPAR", "1"},
       {"BYTESIZE", "7"}, {"Step", "50"}, {"Path", "/var/log/vor/"}, {"RAWName", "R-"},
-      {"BINName", "B-"}, {"Loglim", "64"}, {"Logheader", "時刻,コマンド"}, {"Linefeed", "16"},
+      {"BINName", "B-"}, {"EXCName", "E-"}, {"Loglim", "64"}, {"Logheader", "時刻,コマンド"}, {"Linefeed", "16"},
       {"CID", "01,02,03"}}},
     {"names in any ASCII case", "[cOM]\nport=COM7\nbr=19200\n[MAIN]\nSTEP=5\n[cmd]\ncid=AA\n",
      {{"Port", "COM7"}, {"BR", "19200"}, {"Step", "5"}, {"CID", "AA"}}},
@@ -235,7 +236,7 @@ TEST(SettingsFile, ReadmeExampleCanBeCopiedAsWritten) {
   // Every key is written out, each with its default value.
   const IniFile ini = IniFile::Parse(example);
   for (std::size_t i = 0; i < kDefaults.size(); ++i) {
-    const char16_t* section = i < 6 ? u"Com" : i < 13 ? u"Main" : u"Cmd";
+    const char16_t* section = i < 6 ? u"Com" : i < 14 ? u"Main" : u"Cmd";
     const auto& [key, value] = kDefaults[i];
     EXPECT_EQ(ToUtf8(ini.ReadText(section, FromUtf8(key), u"(missing)")), value) << key;
   }

@@ -63,14 +63,14 @@ TEST(SharedState, OnlyTheStagingATickWroteStopsBeingPending) {
   SharedState shared;
   const std::uint8_t first[] = {0x12, 0x34};
   const std::uint8_t second[] = {0x56};
-  shared.StageCommand(first, 2, [] {});
+  shared.StageCommand(first, 2, [](std::uint64_t) {});
   double elapsed_ms = 0.0;
   const TxJob job = shared.TakeTickJob(2000, 1000, elapsed_ms);
   EXPECT_EQ(elapsed_ms, 2000.0);
   ASSERT_EQ(job.kind, TxJob::Kind::kManual);
   EXPECT_EQ(job.count, 2u);
   EXPECT_EQ(job.bytes[1], 0x34);
-  shared.StageCommand(second, 1, [] {});
+  shared.StageCommand(second, 1, [](std::uint64_t) {});
   shared.EndStaging(job.staging);
   EXPECT_EQ(shared.Values().tx_pending, 1);
   const TxJob next = shared.TakeTickJob(3000, 1000, elapsed_ms);

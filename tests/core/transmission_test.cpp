@@ -15,26 +15,8 @@ namespace {
 using std::chrono::milliseconds;
 using Bytes = std::vector<std::uint8_t>;
 
-class TransmissionTest : public ConnectedFixture {
+class TransmissionTest : public ConnectedAtFixedClock {
  protected:
-  void SetUp() override {
-    ConnectedFixture::SetUp();
-    SetClockForTesting([] {
-      std::tm t{};
-      t.tm_year = 2024 - 1900;
-      t.tm_mon = 2;
-      t.tm_mday = 1;
-      t.tm_hour = 14;
-      t.tm_min = 5;
-      t.tm_sec = 9;
-      return t;
-    });
-  }
-  void TearDown() override {
-    ConnectedFixture::TearDown();
-    SetClockForTesting({});
-  }
-
   std::string RawLog() const { return ReadFileBytes(logs.path() + "/RAW_20240301140509.csv"); }
   std::string BinLog() const { return ReadFileBytes(logs.path() + "/BIN_20240301140509.csv"); }
 

@@ -9,7 +9,7 @@
 
 namespace vor::test {
 
-// Changes some of the fourteen settings as if start-up had read them.
+// Changes some of the fifteen settings as if start-up had read them.
 template <typename Change>
 void ChangeSettings(DlgCore& dlg, Change change) {
   Settings settings = dlg.CurrentSettings();

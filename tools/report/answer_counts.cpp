@@ -4,10 +4,7 @@
 
 namespace vor::report {
 
-void AnswerCounts::Add(std::uint64_t hash, std::uint64_t size, const std::string& preview) {
-  // The size joins the hash: answers of different lengths never share a place.
-  const std::uint64_t key = hash ^ (size * 0x9E3779B97F4A7C15ull);
-  // Answers mostly repeat the one before.
+void AnswerCounts::AddOther(std::uint64_t key, std::uint64_t size, std::string_view preview) {
   if (last_ == nullptr || key != last_key_) {
     auto found = counts_.find(key);
     if (found == counts_.end()) {
@@ -17,17 +14,17 @@ void AnswerCounts::Add(std::uint64_t hash, std::uint64_t size, const std::string
     last_key_ = key;
     last_ = &found->second;
   }
-  ++last_->count;
-  if (usual_ == nullptr || last_->count > usual_->count) {
+  if (usual_ == nullptr) {
     usual_key_ = key;
     usual_ = last_;
   }
+  Count();
 }
 
-void AnswerCounts::AddNew(std::uint64_t key, std::uint64_t size, const std::string& preview) {
+void AnswerCounts::AddNew(std::uint64_t key, std::uint64_t size, std::string_view preview) {
   if (counts_.size() < places_) {
     // A map's elements stay where they are as it grows: the pointers to them hold.
-    AnswerCount& added = counts_.emplace(key, AnswerCount{preview, size, 1}).first->second;
+    AnswerCount& added = counts_.emplace(key, AnswerCount{std::string(preview), size, 1}).first->second;
     if (usual_ == nullptr) {
       usual_key_ = key;
       usual_ = &added;

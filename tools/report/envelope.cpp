@@ -1,10 +1,8 @@
 #include "envelope.h"
 
-#include <algorithm>
-
 namespace vor::report {
 
-void Envelope::Add(double time_s, double value) {
+void Envelope::AddElsewhere(double time_s, double value) {
   if (exact_) {
     if (points_.size() < columns_) {
       points_.push_back({time_s, value, value});
@@ -16,12 +14,7 @@ void Envelope::Add(double time_s, double value) {
     for (const EnvelopeColumn& p : points_) Add(p.start_s, p.low);
     points_.clear();
     points_.shrink_to_fit();
-  }
-  // Most values fall in the column of the one before.
-  if (used_[last_] && time_s >= cells_[last_].start_s && time_s < cells_[last_].start_s + width_s_) {
-    EnvelopeColumn& cell = cells_[last_];
-    cell.low = std::min(cell.low, value);
-    cell.high = std::max(cell.high, value);
+    Add(time_s, value);
     return;
   }
   auto column = static_cast<std::size_t>(std::max(0.0, time_s) / width_s_);
@@ -38,6 +31,8 @@ void Envelope::Add(double time_s, double value) {
     cell.low = std::min(cell.low, value);
     cell.high = std::max(cell.high, value);
   }
+  last_start_s_ = cell.start_s;
+  last_end_s_ = cell.start_s + width_s_;
 }
 
 void Envelope::Merge() {

@@ -12,8 +12,29 @@ namespace {
 constexpr std::size_t kLookahead = 64;
 static_assert(kLookahead + 2 <= RecordQueue::kCapacity, "the records looked at fit the queue");
 constexpr std::size_t kStampMax = kElapsedIntegerDigitsMax + kStampTailSize;
+// A stamp's integer digits and the one digit before them that may be the answer's.
+constexpr std::size_t kStampDigitsMax = kElapsedIntegerDigitsMax + 1;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The comparisons of a few bytes that every stamp takes, without a call.
+bool EndsWith(std::string_view bytes, std::string_view suffix) {
+  if (suffix.size() > bytes.size()) return false;
+  const char* const at = bytes.data() + bytes.size() - suffix.size();
+  for (std::size_t i = 0; i < suffix.size(); ++i) {
+    if (at[i] != suffix[i]) return false;
+  }
+  return true;
+}
+
+bool SameTail(const char* a, const char* b) {
+  static_assert(kStampTailSize == 2 * sizeof(std::uint64_t) + 1, "a tail is two words and a comma");
+  std::uint64_t wa[2];
+  std::uint64_t wb[2];
+  std::memcpy(wa, a, sizeof wa);
+  std::memcpy(wb, b, sizeof wb);
+  return wa[0] == wb[0] && wa[1] == wb[1] && a[2 * sizeof(std::uint64_t)] == b[2 * sizeof(std::uint64_t)];
+}
 
 class Pairer {
  public:
@@ -38,12 +59,18 @@ class Pairer {
     std::size_t ahead;  // records passed over before the one paired
     std::uint64_t offset;
   };
-  // How the BIN digits before a stamp tail can be record j's stamp: none, or dropping its
-  // first digit or not.
-  std::optional<bool> Match(std::size_t j, std::string_view digits, std::string_view tail);
+  // How the BIN bytes before a stamp tail (the digits at their end) can be the record's stamp:
+  // none, or dropping its first digit or not.
+  // Inline, as NextStampTail: they run for every stamp.
+  [[gnu::always_inline]] std::optional<bool> Match(const RawRecord& record, std::string_view digits,
+                                                   const char* tail) const;
+  // Match of a record that the BIN log has no stamp for: its own digits decide.
+  bool DropOfOwn(const RawRecord& record) const {
+    return Match(record, record.Digits(), record.tail.data()).value_or(false);
+  }
   // The next ".dddddd,HH:MM:SS," in the BIN log's view at or after from, reading on as needed;
   // the bytes that can no longer be a stamp's digits go to window. None at the end of the log.
-  std::optional<std::size_t> NextStampTail(AnswerWindow& window, std::size_t& from);
+  [[gnu::always_inline]] std::optional<std::size_t> NextStampTail(AnswerWindow& window, std::size_t& from);
   // Scans the BIN log for the stamp of a record from `first` on; the bytes passed go to window.
   std::optional<Found> Scan(AnswerWindow& window, std::size_t first);
   // After the last record: a stamp later than it is one whose record the RAW log lost.
@@ -67,25 +94,23 @@ class Pairer {
 };
 
 void Pairer::Settle(std::size_t j, bool drop) {
-  raw_.Resolve(j, drop);
-  last_us_ = raw_.Peek(j)->elapsed_us;
-  last_connection_ = raw_.Peek(j)->connection;
+  const RawRecord& record = raw_.Resolve(j, drop);
+  last_us_ = record.elapsed_us;
+  last_connection_ = record.connection;
 }
 
-std::optional<bool> Pairer::Match(std::size_t j, std::string_view digits, std::string_view tail) {
-  const RawRecord* record = raw_.Peek(j);
-  if (record == nullptr || std::memcmp(tail.data(), record->tail.data(), kStampTailSize) != 0) {
-    return std::nullopt;
-  }
-  const bool whole = digits.ends_with(record->Digits());
-  const bool shorter = record->may_drop_first && digits.ends_with(record->Digits().substr(1));
+inline std::optional<bool> Pairer::Match(const RawRecord& record, std::string_view digits,
+                                         const char* tail) const {
+  if (!SameTail(tail, record.tail.data())) return std::nullopt;
+  const bool whole = EndsWith(digits, record.Digits());
+  const bool shorter = record.may_drop_first && EndsWith(digits, record.Digits().substr(1));
   if (!shorter) return whole ? std::optional<bool>(false) : std::nullopt;
   if (!whole) return true;
   // Both read alike: the shorter stamp unless it goes back in time within one connection.
   const std::int64_t short_us =
-      ElapsedMicros(StampOf(*record, true).substr(0, record->digit_count + kElapsedDecimals))
+      ElapsedMicros(StampOf(record, true).substr(0, record.digit_count + kElapsedDecimals))
           .value_or(0);
-  return !(record->connection == last_connection_ && short_us < last_us_);
+  return !(record.connection == last_connection_ && short_us < last_us_);
 }
 
 void Pairer::Consume(AnswerWindow& window, std::size_t n) {
@@ -93,7 +118,7 @@ void Pairer::Consume(AnswerWindow& window, std::size_t n) {
   bin_.Advance(n);
 }
 
-std::optional<std::size_t> Pairer::NextStampTail(AnswerWindow& window, std::size_t& from) {
+inline std::optional<std::size_t> Pairer::NextStampTail(AnswerWindow& window, std::size_t& from) {
   for (;;) {
     const std::string_view v = bin_.View();
     const void* hit = from < v.size() ? std::memchr(v.data() + from, '.', v.size() - from) : nullptr;
@@ -118,16 +143,16 @@ std::optional<Pairer::Found> Pairer::Scan(AnswerWindow& window, std::size_t firs
   while (const std::optional<std::size_t> tail_at = NextStampTail(window, from)) {
     const std::size_t dot = *tail_at;
     const std::string_view v = bin_.View();
-    const std::size_t start = StampDigitsStart(v, dot);
+    // Only the end of these bytes is compared with a record's digits, which are digits.
+    const std::size_t start = dot > kStampDigitsMax ? dot - kStampDigitsMax : 0;
     const std::string_view digits = v.substr(start, dot - start);
-    const std::string_view tail = v.substr(dot, kStampTailSize);
     for (std::size_t j = first; j < first + kLookahead; ++j) {
-      const std::optional<bool> drop = Match(j, digits, tail);
+      const RawRecord* record = raw_.Peek(j);
+      if (record == nullptr) break;  // no record after it either
+      const std::optional<bool> drop = Match(*record, digits, v.data() + dot);
       if (!drop) continue;
-      const std::size_t length = raw_.Peek(j)->digit_count - (*drop ? 1 : 0);
-      for (std::size_t lost = first; lost < j; ++lost) {
-        Settle(lost, Match(lost, raw_.Peek(lost)->Digits(), raw_.Peek(lost)->Tail()).value_or(false));
-      }
+      const std::size_t length = record->digit_count - (*drop ? 1 : 0);
+      for (std::size_t lost = first; lost < j; ++lost) Settle(lost, DropOfOwn(*raw_.Peek(lost)));
       Settle(j, *drop);
       Consume(window, dot - length);
       const std::uint64_t offset = bin_.Offset();
@@ -251,7 +276,7 @@ void Pairer::Drain() {
 void Pairer::EmitWithoutStamp(std::size_t n) {
   for (std::size_t i = 0; i < n; ++i) {
     const RawRecord* record = raw_.Peek(0);
-    Settle(0, Match(0, record->Digits(), record->Tail()).value_or(false));
+    Settle(0, DropOfOwn(*record));
     Emit(*record, std::nullopt, nullptr);
     raw_.Pop();
   }

@@ -35,8 +35,8 @@ std::size_t FindMark(std::string_view v, std::size_t from) {
   return std::string_view::npos;
 }
 
-// A cut record leaves the start of a stamp where a text can hold only a byte or a line feed.
-std::size_t FirstForeignToken(std::string_view text) {
+// FirstForeignToken of a text whose bytes are not all single characters between blanks.
+std::size_t FirstLongerToken(std::string_view text) {
   const char* const b = text.data();
   const std::size_t n = text.size();
   for (std::size_t i = 0; i < n; ++i) {
@@ -51,6 +51,14 @@ std::size_t FirstForeignToken(std::string_view text) {
     }
   }
   return std::string_view::npos;
+}
+
+// A cut record leaves the start of a stamp where a text can hold only a byte or a line feed.
+[[gnu::always_inline]] inline std::size_t FirstForeignToken(std::string_view text) {
+  // Mostly every second byte is a blank: then no token is longer than one character.
+  std::size_t odd = 1;
+  while (odd < text.size() && text[odd] == ' ') odd += 2;
+  return odd >= text.size() ? std::string_view::npos : FirstLongerToken(text);
 }
 
 // IsElapsedIntegerPart of bytes known to be digits.
@@ -85,11 +93,6 @@ std::string StampOf(const RawRecord& record, bool drop_first) {
   return std::string(record.Digits().substr(drop_first ? 1 : 0)).append(record.Tail());
 }
 
-bool RawReader::EndsWithHeader(std::string_view region) const {
-  // The header line ends in a line feed, a command text almost never.
-  return !region.empty() && region.back() == '\n' && region.ends_with(header_line_);
-}
-
 std::optional<std::string> RawReader::Start(std::string& header) {
   std::size_t end = std::string_view::npos;
   for (;;) {
@@ -116,26 +119,7 @@ void RawReader::ReadAhead(std::size_t j) {
   }
 }
 
-void RawReader::Resolve(std::size_t j, bool drop_first) {
-  RawRecord& record = records_[j];
-  if (drop_first) {
-    if (j > 0) records_[j - 1].text.push_back(record.digit_bytes[0]);
-    std::memmove(record.digit_bytes.data(), record.digit_bytes.data() + 1, record.digit_count - 1);
-    --record.digit_count;
-    ++record.offset;
-  }
-  record.may_drop_first = false;
-  // The digits are an elapsed integer part (at most 12) and the tail's decimals digits, as the
-  // reading of the record checked.
-  std::int64_t seconds = 0;
-  for (const char c : record.Digits()) seconds = seconds * 10 + (c - '0');
-  const char* d = record.tail.data() + 1;
-  static_assert(kElapsedDecimals == 6, "six decimals after the '.'");
-  record.elapsed_us = seconds * 1000000 + (d[0] - '0') * 100000 + (d[1] - '0') * 10000 +
-                      (d[2] - '0') * 1000 + (d[3] - '0') * 100 + (d[4] - '0') * 10 + (d[5] - '0');
-}
-
-void RawReader::CloseLast(std::string_view region) {
+inline void RawReader::CloseLast(std::string_view region) {
   if (EndsWithHeader(region)) {
     sink_.OnIssue({IssueKind::kSecondHeader, buffer_.Offset() + region.size() - header_line_.size()});
     region.remove_suffix(header_line_.size());
@@ -155,7 +139,7 @@ void RawReader::CloseLast(std::string_view region) {
   }
 }
 
-bool RawReader::ParseNext() {
+inline bool RawReader::ParseNext() {
   if (ended_) return false;
   std::size_t from = 0;
   for (;;) {
@@ -191,7 +175,7 @@ bool RawReader::ParseNext() {
     const std::uint64_t offset = buffer_.Offset() + start + (long_ok ? 0 : 1);
     CloseLast(region);
     if (!long_ok) {  // the first digit is the text's: no stamp starts with it
-      records_.back().text.push_back(digits[0]);
+      records_.back().AppendToText(digits[0]);
       digits.remove_prefix(1);
     }
     RawRecord& record = records_.Append();
@@ -201,7 +185,7 @@ bool RawReader::ParseNext() {
     std::memcpy(record.digit_bytes.data(), digits.data(), record.digit_bytes.size());
     record.digit_count = digits.size();
     std::memcpy(record.tail.data(), v.data() + dot, kStampTailSize);
-    record.text.clear();
+    record.ClearText();
     record.text_complete = false;
     record.connection = connection_;
     record.elapsed_us = 0;

@@ -6,6 +6,7 @@
 // pairing with the BIN log decides (Resolve).
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,14 +26,28 @@ struct RawRecord {
   std::size_t digit_count = 0;
   bool may_drop_first = false;
   std::array<char, kStampTailSize> tail{};  // ".dddddd,HH:MM:SS,"
-  std::vector<char> text;  // stored form; a vector, whose copies of a few bytes cost little
   bool text_complete = false;
   std::uint32_t connection = 0;
   std::int64_t elapsed_us = 0;  // once resolved
   std::string_view Tail() const { return {tail.data(), tail.size()}; }
   std::string_view Digits() const { return {digit_bytes.data(), digit_count}; }
-  std::string_view Text() const { return {text.data(), text.size()}; }
-  void SetText(std::string_view bytes) { text.assign(bytes.begin(), bytes.end()); }
+  std::string_view Text() const { return {text_.data(), text_size_}; }
+  void SetText(std::string_view bytes) {
+    text_size_ = bytes.size();
+    if (bytes.empty()) return;
+    if (text_.size() < bytes.size()) text_.resize(bytes.size());
+    std::memcpy(text_.data(), bytes.data(), bytes.size());
+  }
+  void AppendToText(char c) {
+    if (text_.size() == text_size_) text_.resize(text_size_ + 1);
+    text_[text_size_++] = c;
+  }
+  void ClearText() { text_size_ = 0; }
+
+ private:
+  // Stored form; the room stays with the queue's place, so that a text of a few bytes costs a copy.
+  std::vector<char> text_;
+  std::size_t text_size_ = 0;
 };
 
 // Where the integer digits before a stamp tail at `dot` in v begin. A stamp has at most
@@ -87,14 +102,33 @@ class RawReader {
   }
   void Pop() { records_.pop_front(); }
   // Settles the first digit of record j (j >= 1 gives it to record j - 1's text when dropped).
-  void Resolve(std::size_t j, bool drop_first);
+  RawRecord& Resolve(std::size_t j, bool drop_first) {
+    RawRecord& record = records_[j];
+    if (drop_first) {
+      if (j > 0) records_[j - 1].AppendToText(record.digit_bytes[0]);
+      std::memmove(record.digit_bytes.data(), record.digit_bytes.data() + 1, record.digit_count - 1);
+      --record.digit_count;
+      ++record.offset;
+    }
+    record.may_drop_first = false;
+    // The digits are an elapsed integer part (at most 12) and the tail's decimals digits, as the
+    // reading of the record checked.
+    std::int64_t seconds = 0;
+    for (const char c : record.Digits()) seconds = seconds * 10 + (c - '0');
+    record.elapsed_us = seconds * 1000000 + StampDecimalsUs(record.tail.data());
+    return record;
+  }
   std::uint64_t Offset() const { return buffer_.Offset(); }
 
  private:
   void ReadAhead(std::size_t j);
-  bool ParseNext();
-  bool EndsWithHeader(std::string_view region) const;
-  void CloseLast(std::string_view region);
+  // Inline, as CloseLast: they run for every record.
+  [[gnu::always_inline]] bool ParseNext();
+  bool EndsWithHeader(std::string_view region) const {
+    // The header line ends in a line feed, a command text almost never.
+    return !region.empty() && region.back() == '\n' && region.ends_with(header_line_);
+  }
+  [[gnu::always_inline]] void CloseLast(std::string_view region);
   // The first n bytes in view hold no record: the open record's text ends in them, the rest
   // is a finding.
   void SkipUnreadable(std::size_t n);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "bars.h"
 #include "byte_text.h"
@@ -17,6 +18,22 @@ constexpr double kLongIntervalMarginPeriods = 1.25;
 // The deviation chart's bars span the middle 99.8 % of the deviations in about this many bars.
 constexpr double kDeviationBars = 60;
 constexpr double kQuantiles[5] = {0.5, 0.9, 0.99, 0.999, 1.0};
+
+// Equality of a command text, mostly a few bytes, without a call: up to 16 bytes as two words
+// that may overlap.
+bool SameBytes(std::string_view a, std::string_view b) {
+  const std::size_t n = a.size();
+  if (n != b.size()) return false;
+  if (n < sizeof(std::uint64_t) || n > 2 * sizeof(std::uint64_t)) return a == b;
+  std::uint64_t wa[2];
+  std::uint64_t wb[2];
+  const std::size_t second = n - sizeof(std::uint64_t);
+  std::memcpy(&wa[0], a.data(), sizeof wa[0]);
+  std::memcpy(&wb[0], b.data(), sizeof wb[0]);
+  std::memcpy(&wa[1], a.data() + second, sizeof wa[1]);
+  std::memcpy(&wb[1], b.data() + second, sizeof wb[1]);
+  return wa[0] == wb[0] && wa[1] == wb[1];
+}
 
 }  // namespace
 
@@ -83,20 +100,24 @@ void Load(SpillReader& reader, LateAnswer& entry) {
   entry.late_tick = reader.Get<bool>();
 }
 
-void RunFigures::Share(double time_s, bool unanswered, bool late) {
+void RunFigures::WidenShares() {
+  for (std::size_t i = 0; i < kShareColumnsMax; ++i) {
+    ShareColumn merged{static_cast<double>(i) * share_width_s_ * 2, 0, 0, 0};
+    for (const std::size_t from : {2 * i, 2 * i + 1}) {
+      if (from >= kShareColumnsMax) continue;
+      merged.commands += shares_[from].commands;
+      merged.unanswered += shares_[from].unanswered;
+      merged.late += shares_[from].late;
+    }
+    shares_[i] = merged;
+  }
+  share_width_s_ *= 2;
+}
+
+inline void RunFigures::Share(double time_s, bool unanswered, bool late) {
   auto column = static_cast<std::size_t>(std::max(0.0, time_s) / share_width_s_);
   while (column >= kShareColumnsMax) {
-    for (std::size_t i = 0; i < kShareColumnsMax; ++i) {
-      ShareColumn merged{static_cast<double>(i) * share_width_s_ * 2, 0, 0, 0};
-      for (const std::size_t from : {2 * i, 2 * i + 1}) {
-        if (from >= kShareColumnsMax) continue;
-        merged.commands += shares_[from].commands;
-        merged.unanswered += shares_[from].unanswered;
-        merged.late += shares_[from].late;
-      }
-      shares_[i] = merged;
-    }
-    share_width_s_ *= 2;
+    WidenShares();
     column = static_cast<std::size_t>(std::max(0.0, time_s) / share_width_s_);
   }
   ShareColumn& cell = shares_[column];
@@ -106,10 +127,15 @@ void RunFigures::Share(double time_s, bool unanswered, bool late) {
   cell.late += late ? 1 : 0;
 }
 
-std::size_t RunFigures::LineOf(std::string_view text) {
-  // A list that loops sends its lines in order: the next line is the likely one.
-  const std::size_t next = last_line_ + 1 < s_.lines.size() ? last_line_ + 1 : 0;
-  if (next < line_texts_.size() && line_texts_[next] == text) return last_line_ = next;
+inline std::size_t RunFigures::LineOf(std::string_view text) {
+  // A list that loops sends its lines in order: the next line is the likely one (line_texts_
+  // holds the lines' texts, one for each of s_.lines).
+  const std::size_t next = last_line_ + 1 < line_texts_.size() ? last_line_ + 1 : 0;
+  if (next < line_texts_.size() && SameBytes(line_texts_[next], text)) return last_line_ = next;
+  return FindLine(text);
+}
+
+std::size_t RunFigures::FindLine(std::string_view text) {
   const auto found = line_of_.find(std::string(text));
   if (found != line_of_.end()) return last_line_ = found->second;
   if (s_.lines.size() == kCommandLinesMax) {
@@ -125,7 +151,8 @@ std::size_t RunFigures::LineOf(std::string_view text) {
 bool RunFigures::HoldsTwoUsualAnswers(const AnswerWindow& window) const {
   const AnswerCount* usual = answers_.Usual();
   return usual != nullptr && 2 * usual->size <= kAnswerPreviewSize &&
-         window.Size() == 2 * usual->size && window.Preview() == usual->preview + usual->preview;
+         window.Size() == 2 * usual->size && window.Head().starts_with(usual->preview) &&
+         window.Head().ends_with(usual->preview);
 }
 
 void RunFigures::Unanswered(const Pending& p) {
@@ -201,7 +228,7 @@ void RunFigures::OnCommand(const Command& c) {
       pending_ = Pending{here.ToMoment(), line, Hex(DecodeSentText(c.text)), t.interval_us};
     } else {
       EndRun();
-      answers_.Add(c.answer->Hash(), size, c.answer->Preview());
+      answers_.Add(c.answer->Hash(), size, c.answer->Head());
       Share(t.time_s, false, false);
     }
   } else {

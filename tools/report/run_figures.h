@@ -185,8 +185,11 @@ class RunFigures : public RunSink {
   void Unanswered(const Pending& p);
   void EndRun();
   bool HoldsTwoUsualAnswers(const AnswerWindow& window) const;
-  std::size_t LineOf(std::string_view text);
-  void Share(double time_s, bool unanswered, bool late);
+  // Inline, as Share: they run for every command.
+  [[gnu::always_inline]] std::size_t LineOf(std::string_view text);
+  std::size_t FindLine(std::string_view text);
+  [[gnu::always_inline]] void Share(double time_s, bool unanswered, bool late);
+  void WidenShares();
 
   // A connection's first and last command with an interval between, and the intervals.
   struct Span {

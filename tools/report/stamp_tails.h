@@ -1,6 +1,7 @@
 #pragma once
 // The stamp tails of a log follow one another in time: a tail whose clock text is the last good
-// one's needs only its own punctuation and decimals checked, the rest as the format says.
+// one's needs only its own punctuation and decimals checked, the rest as the format says; its
+// decimals are read as one word.
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -8,6 +9,18 @@
 #include "log/record_format.h"
 
 namespace vor::report {
+
+// The six decimals of a stamp tail ".dddddd," as microseconds, all in one word: first the
+// digits' values, then pairs of them, then the three pairs.
+inline std::int64_t StampDecimalsUs(const char* tail) {
+  static_assert(kElapsedDecimals == 6 && std::endian::native == std::endian::little,
+                "six decimals after the '.', read little-endian");
+  std::uint64_t word = 0;
+  std::memcpy(&word, tail, sizeof word);
+  word = ((word >> 8) & 0x0000FFFFFFFFFFFFull) - 0x0000303030303030ull;
+  word = (word * 10 + (word >> 8)) & 0x000000FF00FF00FFull;
+  return static_cast<std::int64_t>((word & 0xFF) * 10000 + ((word >> 16) & 0xFF) * 100 + (word >> 32));
+}
 
 class StampTails {
  public:

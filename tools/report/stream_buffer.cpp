@@ -29,9 +29,4 @@ std::string_view StreamBuffer::Fill(std::size_t n) {
   return View();
 }
 
-void StreamBuffer::Advance(std::size_t n) {
-  begin_ += n;
-  offset_ += n;
-}
-
 }  // namespace vor::report

@@ -16,7 +16,10 @@ class StreamBuffer {
   // Makes n bytes from the current position available, fewer only where the source ends.
   std::string_view Fill(std::size_t n);
   std::string_view View() const { return {buffer_.data() + begin_, end_ - begin_}; }
-  void Advance(std::size_t n);
+  void Advance(std::size_t n) {
+    begin_ += n;
+    offset_ += n;
+  }
   std::uint64_t Offset() const { return offset_; }
   // The source has ended: View() holds all that is left.
   bool Ended() const { return ended_; }
