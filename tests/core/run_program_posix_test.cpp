@@ -143,7 +143,9 @@ TEST_F(RunAgainstSimulatorTest, ReportFindsEveryWrongAnswerOfTheDeviceAtItsRecor
   EXPECT_EQ(JsonNumber(report, "missing"), 0);
   EXPECT_EQ(JsonNumber(report, "too_late"), 0);
   EXPECT_EQ(JsonNumber(report, "with_crc"), 45);
-  EXPECT_EQ(JsonNumber(report, "within_not_timed"), 13);  // line 5's answers met on their bytes
+  // The runner writes the exchange log beside the others: line 5's "within" is judged from it.
+  EXPECT_EQ(JsonNumber(report, "within_not_timed"), 0);
+  EXPECT_NE(report.find("\"exchange_file\": \""), std::string::npos);
   const std::size_t last_fixed[3] = {3, 0, 2};
   std::size_t from = 0;
   for (const int record : {7, 14, 21, 28, 35, 42}) {

@@ -71,7 +71,9 @@ class RunProgramTest : public testing::Test {
     std::vector<std::string> logs;
     for (const auto& entry : fs::recursive_directory_iterator(folder.path())) {
       const std::string name = entry.path().filename().string();
-      if (name.starts_with("RAW_") || name.starts_with("BIN_")) logs.push_back(entry.path().string());
+      if (name.starts_with("RAW_") || name.starts_with("BIN_") || name.starts_with("EXC_")) {
+        logs.push_back(entry.path().string());
+      }
     }
     std::sort(logs.begin(), logs.end());
     return logs;
@@ -160,10 +162,14 @@ TEST_F(RunProgramTest, CleanRunSendsTheListOnceAndLogsIt) {
   const std::string out = RunAnswering(pty, {0x4F, 0x4B}, seen);
   ASSERT_EQ(StatusOf(out), 0) << out;
   EXPECT_EQ(seen, (std::vector<std::uint8_t>{0x01, 0x02, 0x03, 0x10, 0x20}));
+  // BIN, EXC and RAW: the runner writes the exchange log always.
   const std::vector<std::string> logs = Logs();
-  ASSERT_EQ(logs.size(), 2u) << out;
+  ASSERT_EQ(logs.size(), 3u) << out;
   const std::string bin = ReadFileBytes(logs[0]);
-  const std::string raw = ReadFileBytes(logs[1]);
+  const std::string exc = ReadFileBytes(logs[1]);
+  const std::string raw = ReadFileBytes(logs[2]);
+  EXPECT_TRUE(exc.starts_with("record,list_index,sent_ns,")) << exc;
+  EXPECT_EQ(Occurrences(exc, "\r\n"), 3u) << exc;  // the header and a row per command
   EXPECT_TRUE(raw.starts_with("#\r\n")) << raw;
   EXPECT_EQ(Occurrences(raw, ",CMD,\x01 \x02 \x03"), 1u) << raw;
   EXPECT_EQ(Occurrences(raw, ",CMD,\x10 \x20"), 1u) << raw;

@@ -28,7 +28,7 @@ namespace fs = std::filesystem;
 using std::chrono::milliseconds;
 
 // Three lines, each with an expectation the simulator answers from.
-constexpr char kList[] = "01,02,03\n#> 4F,4B,0D,0A\n10,20,30\n#> 06,??\n40,50,60\n#> 02,??,03\n";
+constexpr char kList[] = "01,02,03\n#> 4F,4B,0D,0A\n10,20,30\n#> 06,??\n40,50,60\n#> 02,??,03 within 500\n";
 const char* const kCaseNames[3] = {"1行目: 01 02 03", "3行目: 10 20 30", "5行目: 40 50 60"};
 
 // The numbers of a JSON array field such as the simulator writes.
@@ -121,6 +121,13 @@ TEST_F(RunVerdictTest, WrongAndMissingAnswersFailTheirLines) {
   EXPECT_EQ(JsonNumber(run, "missing"), silent_count);
   EXPECT_EQ(JsonNumber(run, "too_late"), 0);
   ExpectCompleteLogs(run);
+  // The exchange log was written, and the judge took the answers' times from it: every
+  // "within" judged, every first byte after the device's shortest delay.
+  EXPECT_EQ(JsonNumber(run, "within_not_timed"), 0);
+  EXPECT_EQ(JsonNumber(run, "joined"), 60);
+  EXPECT_EQ(JsonNumber(run, "answered"), 60 - silent_count);
+  EXPECT_GE(JsonNumber(run, "first_byte_p50_ms").value_or(0), 1.0) << run;
+  EXPECT_NE(out.find("応答時間:     最初のバイトまで p50 "), std::string::npos) << out;
 
   // What each line was made to fail with, by record.
   std::map<std::size_t, std::map<std::uint64_t, std::string>> made;
@@ -168,6 +175,7 @@ TEST_F(RunVerdictTest, WrongAndMissingAnswersFailTheirLines) {
     EXPECT_NE(logs.find("[[ATTACHMENT|"), std::string::npos) << logs;
     EXPECT_NE(logs.find("RAW_"), std::string::npos) << logs;
     EXPECT_NE(logs.find("BIN_"), std::string::npos) << logs;
+    EXPECT_NE(logs.find("EXC_"), std::string::npos) << logs;
     ++line;
   }
   EXPECT_EQ(line, 3u);

@@ -124,6 +124,8 @@ void RunList(const RunOptions& o, StatusLine& status, RunOutcome& outcome, bool&
   if (o.port) values.port = FromUtf8(*o.port);
   if (o.step) values.step = *o.step;
   if (o.log_dir) values.logPath = FromUtf8(*o.log_dir);
+  // The exchange log always: the judge takes the answers' times from it.
+  if (values.excName.empty()) values.excName = u"EXC_";
   if (auto why = CheckSettings(o, settings)) return refuse(*why);
 
   bool quiet = true;  // the list's refusal is told with its name, below
@@ -179,7 +181,7 @@ void RunList(const RunOptions& o, StatusLine& status, RunOutcome& outcome, bool&
   std::unique_ptr<LogJudge> judge;
   const std::string raw = ToUtf8(core.RawFile());
   const std::string bin = ToUtf8(core.BinFile());
-  const std::string exchange = report::ExchangeLogOf(bin).value_or("");
+  const std::string exchange = ToUtf8(core.ExcFile());
   if (core.IsConnected() && Exists(raw) && Exists(bin)) {
     judge = std::make_unique<LogJudge>(report::LogNames{raw, bin}, Exists(exchange) ? exchange : "",
                                        *outcome.list, o.list, outcome.step_ms,

@@ -7,6 +7,7 @@
 #include "files.h"
 #include "log_judge.h"
 #include "page_text.h"
+#include "response_output.h"
 #include "res/version.h"
 
 namespace vor::run {
@@ -109,6 +110,13 @@ std::string SummaryText(const RunOptions& o, const RunOutcome& r) {
               "，不一致 " + std::to_string(e.NotMet()) + " (バイト違い " + std::to_string(e.wrong) +
               "，応答なし " + std::to_string(e.missing) + "，遅れ " + std::to_string(e.late) +
               ")，判定せず " + std::to_string(e.NotChecked()) + "\n";
+    }
+    if (j.responses && j.responses->first.count > 0) {
+      const report::ResponseSummary& rt = *j.responses;
+      const auto ms = [&rt](std::uint64_t ns) { return report::ResponseMsText(ns, rt.step_ns); };
+      text += "  応答時間:     最初のバイトまで p50 " + ms(rt.first.ns[0]) + "，p90 " + ms(rt.first.ns[1]) +
+              "，p99 " + ms(rt.first.ns[2]) + "，最大 " + ms(rt.first.ns[3]) + " ms (" +
+              std::to_string(rt.first.count) + " 応答)\n";
     }
     text += "  応答:         " + std::to_string(j.summary.commands - j.summary.unanswered) + "/" +
             std::to_string(j.summary.commands) + " コマンドに応答，受信 " +
