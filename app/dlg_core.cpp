@@ -37,6 +37,11 @@ std::u16string DlgCore::BinFile() const {
   return m_connection.m_strBinFile;
 }
 
+std::u16string DlgCore::ExcFile() const {
+  m_connection.m_windowThread.Claim();
+  return m_connection.m_strExcFile;
+}
+
 void DlgCore::ReportWarning(const std::u16string& text) {
   m_shared.SetPaneUnlessDeviceGone(m_view, text);
   PostWarningBox(text);

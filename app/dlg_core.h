@@ -43,6 +43,7 @@ class DlgCore {
   bool IsConnected() const;
   std::u16string RawFile() const;
   std::u16string BinFile() const;
+  std::u16string ExcFile() const;  // empty without an exchange log
 
   // serial/connection.cpp
   void OnConnect();

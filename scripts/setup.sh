@@ -16,7 +16,9 @@ packages=(g++ cmake make qt6-base-dev libgl-dev libgtest-dev libbenchmark-dev
           g++-mingw-w64-x86-64-posix googletest wine wine64
           # the charting library built into the run report's pages, and the browser that the
           # report's test opens them in
-          libjs-chart.js chromium)
+          libjs-chart.js chromium
+          # the runner's JUnit XML (mingw has no package of it: the Windows runner goes without)
+          libpugixml-dev)
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 missing=()

@@ -1,11 +1,7 @@
 // vororuder-run against vororuder-sim on a pseudo-terminal, both real processes: a clean run whose
 // logs hold what the device saw, a device that goes away, a termination request in the middle of
 // a flood, and --sim.
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -19,11 +15,10 @@
 
 #include "support/pty_pair.h"
 #include "support/run_program.h"
+#include "support/runner_process.h"
 #include "support/scoped_environment.h"
 #include "support/simulator_process.h"
 #include "support/temp_folder.h"
-
-extern char** environ;
 
 namespace vor::test {
 namespace {
@@ -45,47 +40,6 @@ std::size_t Occurrences(const std::string& text, const std::string& what) {
   for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
   return n;
 }
-
-// The runner started in the background, its standard output and error into files.
-class RunnerProcess {
- public:
-  RunnerProcess(const std::string& folder, const std::vector<std::string>& args)
-      : out_(folder + "/runner.out"), err_(folder + "/runner.err") {
-    std::vector<std::string> all{VOR_RUN_PROGRAM};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&files, STDERR_FILENO, err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (posix_spawn(&pid_, argv[0], &files, nullptr, argv.data(), environ) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&files);
-  }
-  ~RunnerProcess() {
-    if (pid_ > 0) {
-      kill(pid_, SIGKILL);
-      Wait();
-    }
-  }
-  bool Running() const { return pid_ > 0; }
-  void Signal(int signal_number) const { kill(pid_, signal_number); }
-  // Its exit status; 128 + the signal that ended it.
-  int Wait() {
-    int status = 0;
-    waitpid(pid_, &status, 0);
-    pid_ = -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  }
-  std::string Out() const { return ReadFileBytes(out_); }
-  std::string Err() const { return ReadFileBytes(err_); }
-
- private:
-  pid_t pid_ = -1;
-  std::string out_;
-  std::string err_;
-};
 
 class RunAgainstSimulatorTest : public testing::Test {
  protected:
@@ -172,7 +126,7 @@ TEST_F(RunAgainstSimulatorTest, ReportFindsEveryWrongAnswerOfTheDeviceAtItsRecor
       {"--answers", Path("list.cmd"), "--wrong-every", "7", "--command-bytes", "5"}));
   const std::string out = RunProgramIn(folder.path(), VOR_RUN_PROGRAM,
                                        RunArgs({"--port", Path("device"), "--count", "45", "--crc"}));
-  ASSERT_EQ(out.find("exit status"), std::string::npos) << out;
+  ASSERT_NE(out.find("exit status 1"), std::string::npos) << out;
   ASSERT_EQ(sim->Stop(), 0);
   const std::string seen = ReadFileBytes(Path("sim.json"));
   ASSERT_EQ(JsonNumber(seen, "commands"), 45) << seen;
@@ -189,7 +143,9 @@ TEST_F(RunAgainstSimulatorTest, ReportFindsEveryWrongAnswerOfTheDeviceAtItsRecor
   EXPECT_EQ(JsonNumber(report, "missing"), 0);
   EXPECT_EQ(JsonNumber(report, "too_late"), 0);
   EXPECT_EQ(JsonNumber(report, "with_crc"), 45);
-  EXPECT_EQ(JsonNumber(report, "within_not_timed"), 13);  // line 5's answers met on their bytes
+  // The runner writes the exchange log beside the others: line 5's "within" is judged from it.
+  EXPECT_EQ(JsonNumber(report, "within_not_timed"), 0);
+  EXPECT_NE(report.find("\"exchange_file\": \""), std::string::npos);
   const std::size_t last_fixed[3] = {3, 0, 2};
   std::size_t from = 0;
   for (const int record : {7, 14, 21, 28, 35, 42}) {
@@ -208,7 +164,7 @@ TEST_F(RunAgainstSimulatorTest, ReportFindsEveryWrongAnswerOfTheDeviceAtItsRecor
 
 TEST_F(RunAgainstSimulatorTest, DeviceThatGoesAwayEndsWithStatus3AndCompleteLogs) {
   ASSERT_NO_FATAL_FAILURE(StartSimulator({"--reply", "fixed:OK\\r\\n", "--gap-us", "2000"}));
-  RunnerProcess runner(folder.path(), RunArgs({"--port", Path("device"), "--duration", "120"}));
+  RunnerProcess runner(folder.path(), VOR_RUN_PROGRAM, RunArgs({"--port", Path("device"), "--duration", "120"}));
   ASSERT_TRUE(runner.Running());
   // Some commands have reached the RAW log.
   ASSERT_TRUE(WaitFor([&] { return Occurrences(ReadFileBytes(Log("RAW_")), ",CMD,") >= 5; },
@@ -226,7 +182,7 @@ TEST_F(RunAgainstSimulatorTest, DeviceThatGoesAwayEndsWithStatus3AndCompleteLogs
 
 TEST_F(RunAgainstSimulatorTest, TerminationInAFloodEndsWithStatus4AndCompleteLogs) {
   ASSERT_NO_FATAL_FAILURE(StartSimulator({"--reply", "flood:max", "--flood-after-ms", "50"}));
-  RunnerProcess runner(folder.path(), RunArgs({"--port", Path("device"), "--step", "1",
+  RunnerProcess runner(folder.path(), VOR_RUN_PROGRAM, RunArgs({"--port", Path("device"), "--step", "1",
                                                "--duration", "120", "--json", "-"}));
   ASSERT_TRUE(runner.Running());
   ASSERT_TRUE(WaitFor(

@@ -1,12 +1,13 @@
 // vororuder-run as a program of its own: what it refuses, each case with its status and no log
-// left behind; a clean run at a pseudo-terminal and a port that does not exist (under Wine the
-// pseudo-terminal is a COM port through the serial relay).
+// left behind; a clean run at a pseudo-terminal, a wrong answer there, and a port that does not
+// exist (under Wine the pseudo-terminal is a COM port through the serial relay).
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/text.h"
@@ -48,12 +49,31 @@ class RunProgramTest : public testing::Test {
   std::string Run(const std::vector<std::string>& args) const {
     return RunProgramIn(folder.path(), VOR_RUN_PROGRAM, args);
   }
+  // A run of list.cmd at the pseudo-terminal, the test playing the device: it answers the first
+  // command with `answer` and the second with nothing. A period long enough that the answer
+  // comes within its command's window, also through Wine's relay.
+  std::string RunAnswering(PtyPair& pty, const std::vector<std::uint8_t>& answer,
+                           std::vector<std::uint8_t>& seen) const {
+    std::string out;
+    std::thread runner([&] {
+      out = Run({"--list", "list.cmd", "--settings", "settings.ini", "--port", pty.SlavePath(),
+                 "--step", "300", "--log-dir", "logs", "--json", "run.json"});
+    });
+    seen = pty.ReadExactly(3, std::chrono::seconds(10));
+    pty.Write(answer);
+    const std::vector<std::uint8_t> second = pty.ReadExactly(2, std::chrono::seconds(10));
+    seen.insert(seen.end(), second.begin(), second.end());
+    runner.join();
+    return out;
+  }
   // Every log file under the folder.
   std::vector<std::string> Logs() const {
     std::vector<std::string> logs;
     for (const auto& entry : fs::recursive_directory_iterator(folder.path())) {
       const std::string name = entry.path().filename().string();
-      if (name.starts_with("RAW_") || name.starts_with("BIN_")) logs.push_back(entry.path().string());
+      if (name.starts_with("RAW_") || name.starts_with("BIN_") || name.starts_with("EXC_")) {
+        logs.push_back(entry.path().string());
+      }
     }
     std::sort(logs.begin(), logs.end());
     return logs;
@@ -73,6 +93,10 @@ TEST_F(RunProgramTest, BadInputEndsWithStatus2AndOneLineAndNoLog) {
   Write("long_list.cmd", long_list);
   Write("comments.cmd", "# nothing\n;to send\n#> 4F\n");
   Write("bad_expectation.cmd", "01\n#> 4F,zz\n02\n");
+  Write("empty_expectation.cmd", "01\r\n#>\r\n02\r\n");
+  Write("two_expectations.cmd", "01\n#> 4F\n# note\n#> 4E\n");
+  Write("two_defaults.cmd", "#> 4F\n#> 4E\n01\n");
+  Write("bad_within.cmd", "01\n02\n#> 4F within 20ms\n");
   Write("same_names.ini", "[Main]\nStep=10\nRAWName=LOG_\nBINName=LOG_\n");
   Write("step_zero.ini", "[Main]\nStep=0\n");
   Write("no_folder.ini", "[Main]\nStep=10\nPath=" + Path("no-such-folder") + "\n");
@@ -88,7 +112,7 @@ TEST_F(RunProgramTest, BadInputEndsWithStatus2AndOneLineAndNoLog) {
     args.insert(args.begin(), run.begin(), run.end());
     return args;
   };
-  const std::vector<Case> cases = {
+  std::vector<Case> cases = {
       {{}, "--list"},
       {with({"--list", "list.cmd", "--bogus"}), "--bogus"},
       {with({"--list", "list.cmd", "stray"}), "stray"},
@@ -107,6 +131,11 @@ TEST_F(RunProgramTest, BadInputEndsWithStatus2AndOneLineAndNoLog) {
       {with({"--list", "long_list.cmd"}), "long_list.cmd: 最大読込み可能行数を超えました"},
       {with({"--list", "comments.cmd"}), "comments.cmd: コマンド行がありません"},
       {with({"--list", "bad_expectation.cmd"}), "bad_expectation.cmd: 2行目"},
+      {with({"--list", "empty_expectation.cmd"}), "empty_expectation.cmd: 2行目"},
+      {with({"--list", "two_expectations.cmd"}), "two_expectations.cmd: 4行目"},
+      {with({"--list", "two_defaults.cmd"}), "two_defaults.cmd: 2行目"},
+      {with({"--list", "bad_within.cmd"}), "bad_within.cmd: 3行目"},
+      {with({"--list", "list.cmd", "--json", "-", "--junit", "-"}), "--junit"},
       {with({"--list", "list.cmd", "--log-dir", "no-such-folder"}), "no-such-folder"},
       {{"--settings", "no-such.ini", "--list", "list.cmd", "--port", port}, "no-such.ini"},
       {{"--settings", "a-folder", "--list", "list.cmd", "--port", port}, "a-folder"},
@@ -114,6 +143,7 @@ TEST_F(RunProgramTest, BadInputEndsWithStatus2AndOneLineAndNoLog) {
       {{"--settings", "step_zero.ini", "--list", "list.cmd", "--port", port}, "Step 0"},
       {{"--settings", "no_folder.ini", "--list", "list.cmd", "--port", port}, "no-such-folder"},
   };
+  if (!kRunnerWritesJunit) cases.push_back({with({"--list", "list.cmd", "--junit", "run.xml"}), "--junit"});
   for (const Case& c : cases) {
     std::string what = "vororuder-run";
     for (const std::string& arg : c.args) what += " " + arg;
@@ -128,29 +158,49 @@ TEST_F(RunProgramTest, BadInputEndsWithStatus2AndOneLineAndNoLog) {
 
 TEST_F(RunProgramTest, CleanRunSendsTheListOnceAndLogsIt) {
   PtyPair pty;
-  const std::string out = Run({"--list", "list.cmd", "--settings", "settings.ini", "--port",
-                               pty.SlavePath(), "--log-dir", "logs", "--json", "run.json"});
+  std::vector<std::uint8_t> seen;
+  const std::string out = RunAnswering(pty, {0x4F, 0x4B}, seen);
   ASSERT_EQ(StatusOf(out), 0) << out;
-  EXPECT_EQ(pty.ReadExactly(5, std::chrono::seconds(5)),
-            (std::vector<std::uint8_t>{0x01, 0x02, 0x03, 0x10, 0x20}));
+  EXPECT_EQ(seen, (std::vector<std::uint8_t>{0x01, 0x02, 0x03, 0x10, 0x20}));
+  // BIN, EXC and RAW: the runner writes the exchange log always.
   const std::vector<std::string> logs = Logs();
-  ASSERT_EQ(logs.size(), 2u) << out;
+  ASSERT_EQ(logs.size(), 3u) << out;
   const std::string bin = ReadFileBytes(logs[0]);
-  const std::string raw = ReadFileBytes(logs[1]);
+  const std::string exc = ReadFileBytes(logs[1]);
+  const std::string raw = ReadFileBytes(logs[2]);
+  EXPECT_TRUE(exc.starts_with("record,list_index,sent_ns,")) << exc;
+  EXPECT_EQ(Occurrences(exc, "\r\n"), 3u) << exc;  // the header and a row per command
   EXPECT_TRUE(raw.starts_with("#\r\n")) << raw;
   EXPECT_EQ(Occurrences(raw, ",CMD,\x01 \x02 \x03"), 1u) << raw;
   EXPECT_EQ(Occurrences(raw, ",CMD,\x10 \x20"), 1u) << raw;
   EXPECT_EQ(Occurrences(raw, ",CMD,"), 2u) << raw;
-  EXPECT_EQ(Occurrences(bin, ","), 4u) << bin;  // two stamp records, nothing answered
+  EXPECT_EQ(Occurrences(bin, ","), 4u) << bin;  // two stamp records
+  EXPECT_EQ(Occurrences(bin, ",OK"), 1u) << bin;  // the first one's answer after it
   const std::string json = ReadFileBytes(Path("run.json"));
   for (const char* field : {"\"exit_status\": 0", "\"commands_planned\": 2", "\"commands_sent\": 2",
-                            "\"incomplete_writes\": 0", "\"mode\": \"once\"", "\"step_ms\": 10"}) {
+                            "\"incomplete_writes\": 0", "\"mode\": \"once\"", "\"step_ms\": 300",
+                            "\"answers_met\": 1", "\"answers_not_met\": 0"}) {
     EXPECT_NE(json.find(field), std::string::npos) << field << "\n" << json;
   }
   // The summary names both logs; nothing but it (and no status line at its end) follows.
   EXPECT_NE(out.find("完了しました (終了ステータス 0)"), std::string::npos) << out;
   for (const std::string& log : logs) {
     EXPECT_NE(out.find(fs::path(log).filename().string()), std::string::npos) << out;
+  }
+}
+
+// The one expectation of the list not met: status 1, the answer judged by the report's rules.
+TEST_F(RunProgramTest, WrongAnswerEndsWithStatus1) {
+  PtyPair pty;
+  std::vector<std::uint8_t> seen;
+  const std::string out = RunAnswering(pty, {0x4F, 0x4C}, seen);
+  EXPECT_EQ(StatusOf(out), 1) << out;
+  EXPECT_EQ(seen.size(), 5u);
+  EXPECT_NE(out.find("期待した応答と違う応答がありました (終了ステータス 1)"), std::string::npos) << out;
+  const std::string json = ReadFileBytes(Path("run.json"));
+  for (const char* field : {"\"exit_status\": 1", "\"answers_met\": 0", "\"answers_not_met\": 1",
+                            "\"wrong_bytes\": 1", "\"received_hex\": \"4F 4C\""}) {
+    EXPECT_NE(json.find(field), std::string::npos) << field << "\n" << json;
   }
 }
 

@@ -68,6 +68,9 @@ class ExpectedJudgement : public RunSink {
   void OnCommand(const Command& command) override;
   void OnIssue(const Issue&) override {}
   void OnStrayBytes(std::uint64_t) override {}
+  // The counts so far, of the commands whose answer has been judged (a command with an empty
+  // window waits for the next one, whose window may hold its late answer).
+  const ExpectedSummary& Counts() const { return s_; }
   ExpectedSummary Finish();
 
  private:

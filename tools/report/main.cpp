@@ -19,14 +19,13 @@
 #include "exchange_join.h"
 #include "exchange_log.h"
 #include "expected_judgement.h"
-#include "expected_output.h"
 #include "files.h"
 #include "log_pair.h"
 #include "pair_parser.h"
 #include "raw_reader.h"
 #include "report_output.h"
-#include "response_output.h"
 #include "run_figures.h"
+#include "run_info.h"
 
 namespace {
 
@@ -102,15 +101,6 @@ std::optional<double> StepOf(const std::string& text, std::string& error) {
     return std::nullopt;
   }
   return ms;
-}
-
-std::string StartText(const std::string& path) {
-  const auto stamp = StampOfName(path);
-  if (!stamp) return {};
-  char text[32];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", stamp->year, stamp->month,
-                stamp->day, stamp->hour, stamp->minute, stamp->second);
-  return text;
 }
 
 // The page's default name: beside the logs, "<stamp>.report.html".
@@ -315,37 +305,15 @@ int main(int argc, char** argv) {
     if (const auto changed = file->ChangedWhileRead()) return Fail(*name + ": " + *changed);
   }
 
-  RunInfo info;
-  info.raw_path = names->raw;
-  info.bin_path = names->bin;
-  info.header = HeaderText(pair.header);
-  info.start = StartText(names->raw);
-  if (const auto stamp = StampOfName(names->raw)) {
-    info.day_start_s = stamp->hour * 3600.0 + stamp->minute * 60.0 + stamp->second;
-  }
+  RunInfo info = RunInfoOf(*names, pair);
   info.still_open = raw->StillWritten() || bin->StillWritten() || (exc && exc->StillWritten());
-  info.raw_bytes = pair.raw_bytes;
-  info.bin_bytes = pair.bin_bytes;
   info.csv_link = CsvLink(options->csv, page);
   std::optional<ExpectedSummary> judged;
   if (judgement) {
     judged = judgement->Finish();
-    ExpectedTexts texts = ExpectedAnswerTexts(*judged, options->expect, info.csv_link);
-    info.expected_verdict = std::move(texts.verdict);
-    info.expected_row = std::move(texts.row);
-    info.expected_section = std::move(texts.section);
-    info.expected_json = [&](const JsonPut& put) { WriteExpectedJson(*judged, options->expect, put); };
+    AddExpectedAnswers(info, *judged, options->expect);
   }
-  if (responses) {
-    ResponseTexts texts = ResponseTimeTexts(*responses, exc_path, list ? &*list : nullptr);
-    info.response_row = std::move(texts.row);
-    info.response_warning = std::move(texts.warning);
-    info.response_section = std::move(texts.section);
-    info.exchange_findings = responses->Findings();
-    info.response_json = [&](const JsonPut& put, bool lists) { WriteResponseJson(*responses, exc_path, lists, put); };
-  } else {
-    info.response_row = NoResponseTimesRow();
-  }
+  AddResponseTimes(info, responses ? &*responses : nullptr, exc_path, list ? &*list : nullptr);
   const Summary summary = figures.Finish();
   if (!options->csv.empty() && !csv_to_stdout && !csv_file.Commit(reason)) {
     return Fail(options->csv + ": " + reason);

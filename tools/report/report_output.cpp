@@ -110,7 +110,8 @@ void AppendLong(std::string& out, const LongInterval& l) {
   out += '}';
 }
 
-// The one line of the verdict: the worst finding, or that there is none.
+}  // namespace
+
 std::string VerdictLine(const RunInfo& info, const Summary& s) {
   const std::uint64_t log_bytes = info.raw_bytes + info.bin_bytes;
   std::uint64_t findings = 0;
@@ -133,8 +134,6 @@ std::string VerdictLine(const RunInfo& info, const Summary& s) {
   if (info.exchange_findings > 0) return "交換ログに整合性の問題が " + Count(info.exchange_findings) + " 件あります．";
   return "問題はありません．";
 }
-
-}  // namespace
 
 void WriteSummaryJson(const RunInfo& info, const Summary& s, const JsonPut& put, bool lists) {
   std::string j = "{\n";

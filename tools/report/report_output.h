@@ -35,6 +35,8 @@ struct RunInfo {
 // lists: the lists behind the counts too, every entry (the page's charts need none of them).
 void WriteSummaryJson(const RunInfo& info, const Summary& summary, const JsonPut& put, bool lists = true);
 std::string SummaryJson(const RunInfo& info, const Summary& summary, bool lists = true);
+// The verdict's one line: the worst finding, or that there is none.
+std::string VerdictLine(const RunInfo& info, const Summary& summary);
 // One self-contained page: the figures as tables, the charts drawn by the embedded library.
 std::string ReportPage(const RunInfo& info, const Summary& summary);
 

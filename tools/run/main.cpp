@@ -4,8 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "files.h"
 #include "console.h"
+#include "files.h"
+#include "junit_output.h"
+#include "log_judge.h"
 #include "run_list.h"
 
 namespace {
@@ -33,6 +35,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "vororuder-run: %s (使い方: vororuder-run --help)\n", error->c_str());
     return kExitBadInput;
   }
+  if (options.action == RunOptions::Action::Run && options.junit && !JunitAvailable()) {
+    std::fprintf(stderr, "vororuder-run: %s\n", kJunitUnavailableText);
+    return kExitBadInput;
+  }
   if (options.action == RunOptions::Action::Help) {
     std::fputs(RunUsage().c_str(), stdout);
     return 0;
@@ -51,12 +57,24 @@ int main(int argc, char** argv) {
   } else {
     std::fprintf(stderr, "vororuder-run: %s\n", outcome.reason.c_str());
   }
-  if (options.json) {
-    std::string reason;
-    if (!WriteOutput(*options.json, OutcomeJson(options, outcome), reason)) {
-      std::fprintf(stderr, "vororuder-run: %s: %s\n", options.json->c_str(), reason.c_str());
+  // An output that is not written fails a run that went well.
+  const auto output = [&outcome](const std::string& path, const std::optional<std::string>& text,
+                                 std::string reason) {
+    if (!text || !WriteOutput(path, *text, reason)) {
+      std::fprintf(stderr, "vororuder-run: %s: %s\n", path.c_str(), reason.c_str());
       if (outcome.status == kExitDone) outcome.status = kExitBadInput;
     }
+  };
+  if (options.junit) {
+    std::string reason;
+    const std::optional<std::string> text = JunitText(options, outcome, reason);
+    output(*options.junit, text, reason);
   }
+  if (options.html) {
+    std::optional<std::string> page;
+    if (outcome.judged) page = vor::report::ReportPage(outcome.judged->info, outcome.judged->summary);
+    output(*options.html, page, "ログがないので，ページはありません");
+  }
+  if (options.json) output(*options.json, OutcomeJson(options, outcome), "");
   return outcome.status;
 }

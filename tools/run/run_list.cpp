@@ -8,6 +8,7 @@
 
 #include "app/settings_lookup.h"
 #include "app/text.h"
+#include "log_judge.h"
 #include "platform/executable_path.h"
 #include "platform/file_system.h"
 #include "platform/periodic_timer.h"
@@ -73,7 +74,8 @@ std::optional<std::string> CheckSettings(const RunOptions& o, const SettingsFile
 
 // The list as the window loads it: through its dialog, which "chooses" the list. A refusal is
 // told by a box that names the line; it is given the file's name here.
-std::optional<std::string> LoadList(RunCore& core, const RunView& view, const std::string& list) {
+std::optional<std::string> LoadList(RunCore& core, const RunView& view, const std::string& list,
+                                    std::optional<ExpectedList>& expected) {
   core.OnBrowseCmdFile();
   const SharedValues shared = core.m_shared.Values();
   const std::u16string& loaded = shared.cmd_file;
@@ -89,8 +91,9 @@ std::optional<std::string> LoadList(RunCore& core, const RunView& view, const st
   if (const int error = ReadRegularFile(list, kMaxCmdFileBytes, bytes); error != 0) {
     return list + ": " + FileErrorText(error);
   }
-  const ExpectedListRead read = ReadExpectedList(bytes);
+  ExpectedListRead read = ReadExpectedList(bytes);
   if (!read.list) return list + ": " + RefusalText(read);
+  expected = std::move(read.list);
   return std::nullopt;
 }
 
@@ -98,10 +101,13 @@ std::optional<std::string> LoadList(RunCore& core, const RunView& view, const st
 
 void RunList(const RunOptions& o, StatusLine& status, RunOutcome& outcome, bool& connected) {
   connected = false;
-  const auto refuse = [&outcome](std::string why) {
-    outcome.status = kExitBadInput;
+  const auto end_with = [&outcome](int status, std::string type, std::string why) {
+    outcome.status = status;
+    outcome.error_type = std::move(type);
     outcome.reason = std::move(why);
   };
+  const auto refuse = [&end_with](std::string why) { end_with(kExitBadInput, "bad input", std::move(why)); };
+  const std::string interrupted_text = "中断要求を受けました (SIGINT，SIGTERM または SIGHUP)";
   // From the start, so that a request meanwhile waits for the receiver below instead of ending
   // the program; before any thread, so that all of them share processor 0 as in the window.
   ConfineToFirstProcessor();
@@ -118,6 +124,8 @@ void RunList(const RunOptions& o, StatusLine& status, RunOutcome& outcome, bool&
   if (o.port) values.port = FromUtf8(*o.port);
   if (o.step) values.step = *o.step;
   if (o.log_dir) values.logPath = FromUtf8(*o.log_dir);
+  // The exchange log always: the judge takes the answers' times from it.
+  if (values.excName.empty()) values.excName = u"EXC_";
   if (auto why = CheckSettings(o, settings)) return refuse(*why);
 
   bool quiet = true;  // the list's refusal is told with its name, below
@@ -130,7 +138,7 @@ void RunList(const RunOptions& o, StatusLine& status, RunOutcome& outcome, bool&
   const TerminationRequestReceiver requests(
       [&view, &interrupted] { view.Post([&interrupted] { interrupted = true; }); });
   core.InitState(settings);
-  if (auto why = LoadList(core, view, o.list)) return refuse(*why);
+  if (auto why = LoadList(core, view, o.list, outcome.list)) return refuse(*why);
   outcome.list_lines = core.m_shared.Values().cmd_count;
   const bool loop = o.count || o.duration_s;
   core.m_shared.StoreBoundCheck(IDC_LOOP, loop ? 1 : 0);
@@ -154,10 +162,8 @@ void RunList(const RunOptions& o, StatusLine& status, RunOutcome& outcome, bool&
   outcome.port = ToUtf8(core.CurrentSettings().port);
   view.RunPosted();
   if (interrupted) {
-    outcome.status = kExitInterrupted;
     outcome.interrupted = true;
-    outcome.reason = "中断要求を受けました (SIGINT，SIGTERM または SIGHUP)";
-    return;
+    return end_with(kExitInterrupted, "interrupted", interrupted_text);
   }
 
   quiet = false;
@@ -171,10 +177,25 @@ void RunList(const RunOptions& o, StatusLine& status, RunOutcome& outcome, bool&
   core.OnConnect();
   view.RunPosted();
   outcome.step_ms = core.CurrentSettings().step;
+  // The report judges the logs as they grow, and in the end.
+  std::unique_ptr<LogJudge> judge;
+  const std::string raw = ToUtf8(core.RawFile());
+  const std::string bin = ToUtf8(core.BinFile());
+  const std::string exchange = ToUtf8(core.ExcFile());
+  if (core.IsConnected() && Exists(raw) && Exists(bin)) {
+    judge = std::make_unique<LogJudge>(report::LogNames{raw, bin}, Exists(exchange) ? exchange : "",
+                                       *outcome.list, o.list, outcome.step_ms,
+                                       [&view] { view.Post([] {}); });  // wakes the loop below
+  }
+  const bool judges = judge && judge->Judges();
   const auto progress = [&] {
     Progress p;
     p.sent = core.CommandsSent();
     p.planned = outcome.commands_planned;
+    if (judges) {
+      p.met = judge->Met();
+      p.not_met = judge->NotMet();
+    }
     p.interval = view.LastInterval();
     const Clock::time_point now = Clock::now();
     p.elapsed_s = std::chrono::duration<double>(now - started).count();
@@ -188,34 +209,33 @@ void RunList(const RunOptions& o, StatusLine& status, RunOutcome& outcome, bool&
   };
 
   if (!core.IsConnected()) {
-    outcome.status = kExitPortFailed;
     const std::vector<std::string> boxes = view.Boxes();
     // A timer that did not start is told in pane 0 alone.
-    outcome.reason = boxes.empty() ? view.Message() : boxes.back();
+    end_with(kExitPortFailed, "port", boxes.empty() ? view.Message() : boxes.back());
   }
   // The connection's own boxes came before; every later one ends the run.
   std::size_t boxes_seen = 0;
   Clock::time_point next_line = started;
   while (core.IsConnected()) {
     if (interrupted) {
-      outcome.status = kExitInterrupted;
       outcome.interrupted = true;
-      outcome.reason = "中断要求を受けました (SIGINT，SIGTERM または SIGHUP)";
+      end_with(kExitInterrupted, "interrupted", interrupted_text);
       break;
     }
     if (core.m_shared.DeviceGone()) {
-      outcome.status = kExitPortFailed;
-      outcome.reason = view.Message();
+      end_with(kExitPortFailed, "device gone", view.Message());
       break;
     }
     if (const std::vector<std::string> boxes = view.Boxes(); boxes.size() > boxes_seen) {
-      outcome.status = kExitBadInput;
-      outcome.reason = boxes[boxes_seen];
+      end_with(kExitBadInput, "log", boxes[boxes_seen]);
       break;
     }
     if (o.stop_on_fail && view.IncompleteWrites() != 0) {
-      outcome.status = kExitPortFailed;
-      outcome.reason = "送信しきれなかったコマンドがありました (--stop-on-fail)";
+      end_with(kExitPortFailed, "write", "送信しきれなかったコマンドがありました (--stop-on-fail)");
+      break;
+    }
+    if (o.stop_on_fail && judges && judge->NotMet() != 0) {
+      end_with(kExitNotMet, "", "期待した応答と違う応答がありました (--stop-on-fail)");
       break;
     }
     const Clock::time_point now = Clock::now();
@@ -235,27 +255,39 @@ void RunList(const RunOptions& o, StatusLine& status, RunOutcome& outcome, bool&
 
   outcome.commands_sent = core.CommandsSent();
   outcome.incomplete_writes = view.IncompleteWrites();
+  outcome.incomplete_lines = view.IncompleteLines();
   outcome.skipped_deadlines = core.m_timer.SkippedDeadlines();
   outcome.elapsed_s = was_connected ? std::chrono::duration<double>(ended - started).count() : 0;
   if (was_connected) {
-    const std::string raw = ToUtf8(core.RawFile());
-    const std::string bin = ToUtf8(core.BinFile());
     if (Exists(raw)) outcome.raw_log = raw;
     if (Exists(bin)) outcome.bin_log = bin;
+    if (Exists(exchange)) outcome.exchange_log = exchange;
   }
   if (sim) outcome.simulator_output = sim->Stop();
+  if (judge) {
+    std::shared_ptr<const JudgedLogs> judged = judge->Finish();
+    if (judged->expected) {
+      outcome.met = judged->expected->met;
+      outcome.not_met = judged->expected->NotMet();
+    }
+    if (!judged->error.empty() && outcome.status == kExitDone) end_with(kExitBadInput, "log", judged->error);
+    outcome.judged = std::move(judged);
+  }
   if (outcome.status != kExitDone) return;
   // What went wrong at the end, or on the way without stopping the run.
   if (const std::vector<std::string> boxes = view.Boxes(); boxes.size() > boxes_seen) {
-    return refuse(boxes[boxes_seen]);
+    return end_with(kExitBadInput, "log", boxes[boxes_seen]);
   }
   if (const std::u16string lost = core.LogLossText(); !lost.empty()) {
-    return refuse("ログに書ききれませんでした" + OneLine(lost));
+    return end_with(kExitBadInput, "log", "ログに書ききれませんでした" + OneLine(lost));
   }
   if (outcome.raw_log.empty() || outcome.bin_log.empty()) return refuse("ログがありません");
   if (outcome.incomplete_writes != 0) {
-    outcome.status = kExitPortFailed;
-    outcome.reason = "送信しきれなかったコマンド: " + std::to_string(outcome.incomplete_writes);
+    return end_with(kExitPortFailed, "write",
+                    "送信しきれなかったコマンド: " + std::to_string(outcome.incomplete_writes));
+  }
+  if (outcome.not_met.value_or(0) != 0) {
+    end_with(kExitNotMet, "", "期待した応答と違う応答が " + std::to_string(*outcome.not_met) + " 件あります");
   }
 }
 

@@ -86,7 +86,8 @@ std::optional<std::string> ParseRunOptions(const std::vector<std::string>& args,
         }
       }
     } else if (name == "--list" || name == "--port" || name == "--settings" ||
-               name == "--log-dir" || name == "--json" || name == "--step" ||
+               name == "--log-dir" || name == "--json" || name == "--junit" ||
+               name == "--html" || name == "--step" ||
                name == "--count" || name == "--duration") {
       if (!take_value()) return name + " の後に値を指定してください";
       if (name == "--list") {
@@ -99,6 +100,10 @@ std::optional<std::string> ParseRunOptions(const std::vector<std::string>& args,
         o.log_dir = value;
       } else if (name == "--json") {
         o.json = value;
+      } else if (name == "--junit") {
+        o.junit = value;
+      } else if (name == "--html") {
+        o.html = value;
       } else if (name == "--step") {
         const auto step = WholeNumber(value, kMaxStep);
         if (!step) return "--step は 1 から 1000000 までの整数 (ms) です: " + value;
@@ -135,18 +140,22 @@ std::optional<std::string> ParseRunOptions(const std::vector<std::string>& args,
   if (o.list.empty()) return "--list でコマンドリストを指定してください";
   if (lengths > 1) return "--count，--duration，--once はどれか一つだけ指定してください";
   if (o.sim && o.port) return "--sim と --port は同時に指定できません";
+  int to_stdout = 0;
+  for (const auto* out : {&o.json, &o.junit, &o.html}) to_stdout += *out == "-";
+  if (to_stdout > 1) return "標準出力 (-) に書けるのは --json，--junit，--html のうち1つだけです";
   return std::nullopt;
 }
 
 std::string RunUsage() {
   return "使い方: vororuder-run --list ファイル [--port 名前] [--settings ファイル] [--step ms] [--crc]\n"
          "                     [--count N | --duration 秒 | --once] [--log-dir フォルダ]\n"
-         "                     [--json ファイル] [--stop-on-fail] [--sim [シミュレータのオプション --]]\n"
+         "                     [--junit ファイル] [--json ファイル] [--html ファイル] [--stop-on-fail]\n"
+         "                     [--sim [シミュレータのオプション --]]\n"
          "       vororuder-run --help | --version\n"
          "\n"
          "コマンドリストを Auto モードで送信し，ウィンドウと同じ RAW ログと BIN ログを書きます．\n"
          "\n"
-         "  --list ファイル      送信するコマンドリスト (#> の行はコメントです)\n"
+         "  --list ファイル      送信するコマンドリスト (#> の行は期待する応答です)\n"
          "  --port 名前          設定ファイルの Port の代わりに使うポート\n"
          "  --settings ファイル  設定ファイルを探さずに，このファイルを読み込みます\n"
          "  --step ms            設定ファイルの Step の代わりの送信周期 (1 から 1000000)\n"
@@ -155,8 +164,12 @@ std::string RunUsage() {
          "  --count N            N 個のコマンドを送信します (Loop)\n"
          "  --duration 秒        この秒数のあいだ送信します (Loop)\n"
          "  --log-dir フォルダ   設定ファイルの Path の代わりのログフォルダ\n"
-         "  --json ファイル      実行の数値を JSON で書きます (- は標準出力)\n"
-         "  --stop-on-fail       送信しきれなかったコマンドがあれば，そこで終了します\n"
+         "  --junit ファイル     CI サーバ向けの JUnit XML を書きます (リストの行ごとに一つの testcase)\n"
+         "  --json ファイル      レポートの JSON に実行の数値を加えて書きます\n"
+         "  --html ファイル      vororuder-report と同じレポートのページを書きます\n"
+         "                       (出力ファイルの - は標準出力です)\n"
+         "  --stop-on-fail       期待した応答と違う応答か，送信しきれなかったコマンドがあれば，\n"
+         "                       そこで終了します\n"
          "  --sim ... --         vororuder-sim を専用の疑似端末で起動し，それに送信します\n"
          "                       (Linux のみ; --answers にこのリストを渡し，-- までが\n"
          "                       シミュレータのオプション)\n"
@@ -164,7 +177,8 @@ std::string RunUsage() {
          "設定ファイルはウィンドウ (vororuder) と同じ順に探します．\n"
          "\n"
          "終了ステータス:\n"
-         "  0  すべてのコマンドを送信し，ポートは最後まで使えました\n"
+         "  0  すべてのコマンドを送信し，期待した応答はすべて一致し，ポートは最後まで使えました\n"
+         "  1  期待した応答と違う応答がありました (バイト違い，応答なし，遅れ)\n"
          "  2  使い方の誤り，読めないコマンドリストか設定ファイル，起動できないシミュレータ，\n"
          "     作れないログか書ききれなかったログ\n"
          "  3  ポートを開けなかった，送信しきれなかった，または機器が応答しなくなった\n"

@@ -9,7 +9,8 @@ namespace vor::run {
 
 // The exit statuses, as --help and the manual page list them.
 enum ExitStatus : int {
-  kExitDone = 0,         // every command went out and the port held
+  kExitDone = 0,         // every command went out, every expectation was met, the port held
+  kExitNotMet = 1,       // at least one expectation was not met (a wrong, missing or late answer)
   kExitBadInput = 2,     // usage, a list or settings file that cannot be read, no log
   kExitPortFailed = 3,   // the port could not be opened, or the device went away
   kExitInterrupted = 4,  // SIGINT, SIGTERM or SIGHUP (Ctrl-C, Ctrl-Break, the console closed)
@@ -28,6 +29,8 @@ struct RunOptions {
   std::optional<double> duration_s;
   std::optional<std::string> log_dir;
   std::optional<std::string> json;  // "-": standard output
+  std::optional<std::string> junit;
+  std::optional<std::string> html;
   bool stop_on_fail = false;
   bool sim = false;
   std::vector<std::string> sim_options;

@@ -54,6 +54,7 @@ void RunView::CommandWritten(std::uint32_t line, std::size_t count, std::size_t 
   {
     std::lock_guard<std::mutex> hold(mutex_);
     ++incomplete_writes_;
+    incomplete_lines_.insert(line);
   }
   Post([this, line, count, written] {
     tell_(ToUtf8(FormatText("リストの%lu行目: 送信に失敗しました．%zuByte中%zuByteを送信しました",
@@ -89,6 +90,11 @@ std::string RunView::LastInterval() const {
 std::string RunView::Message() const {
   std::lock_guard<std::mutex> hold(mutex_);
   return ToUtf8(message_);
+}
+
+std::set<std::uint32_t> RunView::IncompleteLines() const {
+  std::lock_guard<std::mutex> hold(mutex_);
+  return incomplete_lines_;
 }
 
 std::uint64_t RunView::IncompleteWrites() const {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,8 @@ class RunView : public DlgView {
   std::string Message() const;
   // List lines whose write did not take all their bytes.
   std::uint64_t IncompleteWrites() const;
+  // Their list indices.
+  std::set<std::uint32_t> IncompleteLines() const;
 
  private:
   const std::string list_;
@@ -54,6 +57,7 @@ class RunView : public DlgView {
   std::u16string interval_;
   std::u16string message_;
   std::uint64_t incomplete_writes_ = 0;
+  std::set<std::uint32_t> incomplete_lines_;
 };
 
 // A text of the core on one line: its line ends become blanks.
