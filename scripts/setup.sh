@@ -33,3 +33,26 @@ fi
 if ! locale -a | grep -qix 'de_DE.utf8'; then
   $sudo localedef -i de_DE -f UTF-8 de_DE.UTF-8
 fi
+# Debian's source of pugixml, which the Windows build compiles with mingw (Debian packages it
+# for Linux only). Fetched once, checked by apt against Debian's signed index, outside the
+# machine's own apt sources; kept where the Windows build looks for it.
+pugixml_cache=/var/cache/vororuder/pugixml
+if [ ! -f "$pugixml_cache/src/src/pugixml.cpp" ]; then
+  fetch=$(mktemp -d)
+  mkdir -p "$fetch/lists/partial" "$fetch/parts" "$fetch/cache/archives/partial" "$fetch/get"
+  echo 'deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/debian bookworm main' \
+    > "$fetch/src.list"
+  apt_o=(-o "Dir::Etc::SourceList=$fetch/src.list" -o "Dir::Etc::SourceParts=$fetch/parts"
+         -o "Dir::State::Lists=$fetch/lists" -o "Dir::Cache=$fetch/cache")
+  if ! apt-get "${apt_o[@]}" update -qq ||
+     ! (cd "$fetch/get" && apt-get "${apt_o[@]}" source -qq pugixml) ||
+     [ ! -f "$fetch"/get/pugixml-*/src/pugixml.cpp ]; then
+    echo "setup.sh: could not fetch Debian's source of pugixml (for the Windows build)" >&2
+    rm -rf "$fetch"
+    exit 1
+  fi
+  $sudo mkdir -p "$pugixml_cache"
+  $sudo rm -rf "$pugixml_cache/src"
+  $sudo cp -r "$fetch"/get/pugixml-*/ "$pugixml_cache/src"
+  rm -rf "$fetch"
+fi
