@@ -17,7 +17,8 @@ packages=(g++ cmake make qt6-base-dev libgl-dev libgtest-dev libbenchmark-dev
           # the charting library built into the run report's pages, and the browser that the
           # report's test opens them in
           libjs-chart.js chromium
-          # the runner's JUnit XML (mingw has no package of it: the Windows runner goes without)
+          # the runner's JUnit XML (mingw has no package of it: the Windows build compiles its
+          # source, fetched at the end)
           libpugixml-dev)
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
