@@ -19,7 +19,9 @@ packages=(g++ cmake make qt6-base-dev libgl-dev libgtest-dev libbenchmark-dev
           libjs-chart.js chromium
           # the runner's JUnit XML (mingw has no package of it: the Windows build compiles its
           # source, fetched at the end)
-          libpugixml-dev)
+          libpugixml-dev
+          # the key that the fetch of its source for the Windows build is checked against
+          debian-archive-keyring)
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 missing=()
@@ -41,19 +43,22 @@ pugixml_cache=/var/cache/vororuder/pugixml
 if [ ! -f "$pugixml_cache/src/src/pugixml.cpp" ]; then
   fetch=$(mktemp -d)
   mkdir -p "$fetch/lists/partial" "$fetch/parts" "$fetch/cache/archives/partial" "$fetch/get"
+  # apt downloads as its own user where it may.
+  chmod 755 "$fetch"
+  ! id _apt > /dev/null 2>&1 || $sudo chown _apt "$fetch/get"
   echo 'deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/debian bookworm main' \
     > "$fetch/src.list"
   apt_o=(-o "Dir::Etc::SourceList=$fetch/src.list" -o "Dir::Etc::SourceParts=$fetch/parts"
          -o "Dir::State::Lists=$fetch/lists" -o "Dir::Cache=$fetch/cache")
-  if ! apt-get "${apt_o[@]}" update -qq ||
-     ! (cd "$fetch/get" && apt-get "${apt_o[@]}" source -qq pugixml) ||
+  if ! $sudo apt-get "${apt_o[@]}" update -qq ||
+     ! (cd "$fetch/get" && $sudo apt-get "${apt_o[@]}" source -qq pugixml) ||
      [ ! -f "$fetch"/get/pugixml-*/src/pugixml.cpp ]; then
     echo "setup.sh: could not fetch Debian's source of pugixml (for the Windows build)" >&2
-    rm -rf "$fetch"
+    $sudo rm -rf "$fetch"
     exit 1
   fi
   $sudo mkdir -p "$pugixml_cache"
   $sudo rm -rf "$pugixml_cache/src"
   $sudo cp -r "$fetch"/get/pugixml-*/ "$pugixml_cache/src"
-  rm -rf "$fetch"
+  $sudo rm -rf "$fetch"
 fi
