@@ -1,7 +1,10 @@
 // vororuder-run as a program of its own: what it refuses, each case with its status and no log
 // left behind; a clean run at a pseudo-terminal, a wrong answer there, and a port that does not
-// exist (under Wine the pseudo-terminal is a COM port through the serial relay).
+// exist (under Wine the pseudo-terminal is a COM port through the serial relay); the JUnit file
+// of each read back by pugixml.
 #include <gtest/gtest.h>
+
+#include <pugixml.hpp>
 
 #include <algorithm>
 #include <filesystem>
@@ -57,7 +60,7 @@ class RunProgramTest : public testing::Test {
     std::string out;
     std::thread runner([&] {
       out = Run({"--list", "list.cmd", "--settings", "settings.ini", "--port", pty.SlavePath(),
-                 "--step", "300", "--log-dir", "logs", "--json", "run.json"});
+                 "--step", "300", "--log-dir", "logs", "--json", "run.json", "--junit", "run.xml"});
     });
     seen = pty.ReadExactly(3, std::chrono::seconds(10));
     pty.Write(answer);
@@ -79,7 +82,20 @@ class RunProgramTest : public testing::Test {
     return logs;
   }
 
+  // The JUnit file, parsed, and its one testsuite's testcases.
+  std::vector<pugi::xml_node> Testcases() {
+    const pugi::xml_parse_result parsed = junit.load_file(Path("run.xml").c_str());
+    EXPECT_TRUE(parsed) << parsed.description();
+    std::vector<pugi::xml_node> cases;
+    for (pugi::xml_node c : junit.child("testsuite").children("testcase")) cases.push_back(c);
+    return cases;
+  }
+  std::string SuiteCount(const char* name) const {
+    return junit.child("testsuite").attribute(name).as_string();
+  }
+
   TempFolder folder;
+  pugi::xml_document junit;
 };
 
 TEST_F(RunProgramTest, BadInputEndsWithStatus2AndOneLineAndNoLog) {
@@ -143,7 +159,6 @@ TEST_F(RunProgramTest, BadInputEndsWithStatus2AndOneLineAndNoLog) {
       {{"--settings", "step_zero.ini", "--list", "list.cmd", "--port", port}, "Step 0"},
       {{"--settings", "no_folder.ini", "--list", "list.cmd", "--port", port}, "no-such-folder"},
   };
-  if (!kRunnerWritesJunit) cases.push_back({with({"--list", "list.cmd", "--junit", "run.xml"}), "--junit"});
   for (const Case& c : cases) {
     std::string what = "vororuder-run";
     for (const std::string& arg : c.args) what += " " + arg;
@@ -182,6 +197,23 @@ TEST_F(RunProgramTest, CleanRunSendsTheListOnceAndLogsIt) {
                             "\"answers_met\": 1", "\"answers_not_met\": 0"}) {
     EXPECT_NE(json.find(field), std::string::npos) << field << "\n" << json;
   }
+  // One testcase a command line, none failed, each naming the logs.
+  const std::vector<pugi::xml_node> cases = Testcases();
+  ASSERT_EQ(cases.size(), 2u);
+  EXPECT_EQ(SuiteCount("tests"), "2");
+  EXPECT_EQ(SuiteCount("failures"), "0");
+  EXPECT_EQ(SuiteCount("errors"), "0");
+  EXPECT_STREQ(cases[0].attribute("name").as_string(), "2行目: 01 02 03");
+  EXPECT_STREQ(cases[1].attribute("name").as_string(), "4行目: 10 20");
+  for (const pugi::xml_node& c : cases) {
+    EXPECT_STREQ(c.attribute("classname").as_string(), "list");
+    EXPECT_FALSE(c.child("failure")) << c.attribute("name").as_string();
+    EXPECT_FALSE(c.child("error")) << c.attribute("name").as_string();
+    const std::string named = c.child_value("system-out");
+    for (const std::string& log : logs) {
+      EXPECT_NE(named.find(fs::path(log).filename().string()), std::string::npos) << named;
+    }
+  }
   // The summary names both logs; nothing but it (and no status line at its end) follows.
   EXPECT_NE(out.find("完了しました (終了ステータス 0)"), std::string::npos) << out;
   for (const std::string& log : logs) {
@@ -202,17 +234,37 @@ TEST_F(RunProgramTest, WrongAnswerEndsWithStatus1) {
                             "\"wrong_bytes\": 1", "\"received_hex\": \"4F 4C\""}) {
     EXPECT_NE(json.find(field), std::string::npos) << field << "\n" << json;
   }
+  // The first line fails with the answer it got; the second, without an expectation, does not.
+  const std::vector<pugi::xml_node> cases = Testcases();
+  ASSERT_EQ(cases.size(), 2u);
+  EXPECT_EQ(SuiteCount("failures"), "1");
+  EXPECT_EQ(SuiteCount("errors"), "0");
+  const pugi::xml_node failure = cases[0].child("failure");
+  ASSERT_TRUE(failure);
+  EXPECT_STREQ(failure.attribute("type").as_string(), "wrong");
+  EXPECT_NE(std::string(failure.child_value()).find("4F 4C"), std::string::npos) << failure.child_value();
+  EXPECT_FALSE(cases[1].child("failure"));
 }
 
 TEST_F(RunProgramTest, PortThatDoesNotExistEndsWithStatus3AndNoLog) {
   const std::string out = Run({"--list", "list.cmd", "--settings", "settings.ini", "--port",
-                               ToUtf8(kMissingPortName), "--log-dir", "logs", "--json", "run.json"});
+                               ToUtf8(kMissingPortName), "--log-dir", "logs", "--json", "run.json",
+                               "--junit", "run.xml"});
   EXPECT_EQ(StatusOf(out), 3) << out;
   EXPECT_NE(out.find("シリアルポートを開くことが出来ませんでした"), std::string::npos) << out;
   EXPECT_EQ(Logs(), std::vector<std::string>());
   const std::string json = ReadFileBytes(Path("run.json"));
   EXPECT_NE(json.find("\"exit_status\": 3"), std::string::npos) << json;
   EXPECT_NE(json.find("\"commands_sent\": 0"), std::string::npos) << json;
+  // The lines that could not run are errors, not failures.
+  const std::vector<pugi::xml_node> cases = Testcases();
+  ASSERT_FALSE(cases.empty());
+  EXPECT_EQ(SuiteCount("failures"), "0");
+  EXPECT_NE(SuiteCount("errors"), "0");
+  for (const pugi::xml_node& c : cases) {
+    EXPECT_FALSE(c.child("failure")) << c.attribute("name").as_string();
+    EXPECT_TRUE(c.child("error")) << c.attribute("name").as_string();
+  }
 }
 
 }  // namespace

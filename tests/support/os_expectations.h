@@ -29,8 +29,6 @@ constexpr const char* kJikokuLogBytes = "\x8E\x9E\x8D\x8F";
 constexpr const char* kProbeProgramName = "a.b.exe";
 // Windows keeps the settings beside the program only.
 constexpr bool kHasUserSettingsFile = false;
-// mingw has no pugixml: the runner refuses --junit.
-constexpr bool kRunnerWritesJunit = false;
 #else
 constexpr int kErrorNoSuchFile = ENOENT;
 constexpr int kErrorNoSuchFolder = ENOENT;
@@ -44,7 +42,6 @@ constexpr const char16_t* kMissingPortName = u"/dev/vororuder-no-such-port";
 constexpr const char* kJikokuLogBytes = "\xE6\x99\x82\xE5\x88\xBB";
 constexpr const char* kProbeProgramName = "a.b.probe";
 constexpr bool kHasUserSettingsFile = true;
-constexpr bool kRunnerWritesJunit = true;
 #endif
 
 // True when the program runs under Wine, which does not do everything Windows does (it lets a

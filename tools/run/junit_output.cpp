@@ -102,9 +102,7 @@ std::string Timestamp() {
 
 }  // namespace
 
-bool JunitAvailable() { return true; }
-
-std::optional<std::string> JunitText(const RunOptions& o, const RunOutcome& r, std::string&) {
+std::string JunitText(const RunOptions& o, const RunOutcome& r) {
   pugi::xml_document doc;
   pugi::xml_node decl = doc.append_child(pugi::node_declaration);
   decl.append_attribute("version") = "1.0";

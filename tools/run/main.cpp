@@ -35,10 +35,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "vororuder-run: %s (使い方: vororuder-run --help)\n", error->c_str());
     return kExitBadInput;
   }
-  if (options.action == RunOptions::Action::Run && options.junit && !JunitAvailable()) {
-    std::fprintf(stderr, "vororuder-run: %s\n", kJunitUnavailableText);
-    return kExitBadInput;
-  }
   if (options.action == RunOptions::Action::Help) {
     std::fputs(RunUsage().c_str(), stdout);
     return 0;
@@ -65,11 +61,7 @@ int main(int argc, char** argv) {
       if (outcome.status == kExitDone) outcome.status = kExitBadInput;
     }
   };
-  if (options.junit) {
-    std::string reason;
-    const std::optional<std::string> text = JunitText(options, outcome, reason);
-    output(*options.junit, text, reason);
-  }
+  if (options.junit) output(*options.junit, JunitText(options, outcome), "");
   if (options.html) {
     std::optional<std::string> page;
     if (outcome.judged) page = vor::report::ReportPage(outcome.judged->info, outcome.judged->summary);
