@@ -138,12 +138,16 @@ void ExpectedJudgement::OnCommand(const Command& c) {
   const std::optional<std::size_t> index = LineOf(c.text);
   const ExpectedAnswer* expected =
       index && list_.commands[*index].expected ? &*list_.commands[*index].expected : nullptr;
+  // Most answers fit the preview: judged in place, put together only when longer.
   std::string_view answer;
-  if (c.answer) {
-    answer_ = c.answer->Preview();
+  if (c.answer && c.answer->KeptAfterPreview().empty()) {
+    answer = c.answer->Head();
+  } else if (c.answer) {
+    answer_ = c.answer->Head();
     answer_ += c.answer->KeptAfterPreview();
     answer = answer_;
   }
+  const std::size_t whole = answer.size();
   if (pending_) {
     // A late answer leads this window, the rest is this command's own.
     const ExpectedAnswer& before = *list_.commands[pending_->index].expected;
@@ -168,7 +172,7 @@ void ExpectedJudgement::OnCommand(const Command& c) {
   } else if (answer.empty() && !expected->bytes.empty() && !expected->more) {
     pending_ = command;
   } else {
-    const std::uint64_t size = c.answer->Size() - (answer_.size() - answer.size());
+    const std::uint64_t size = c.answer->Size() - (whole - answer.size());
     Judge(command, answer, size, times_ ? times_->FirstByteMs() : std::nullopt);
   }
 }
