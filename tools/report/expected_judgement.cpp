@@ -86,7 +86,7 @@ ExpectedJudgement::ExpectedJudgement(const ExpectedList& list, const ExchangeJoi
 std::optional<std::size_t> ExpectedJudgement::LineOf(std::string_view stored) {
   const std::size_t n = plain_.size();
   if (n == 0) return std::nullopt;
-  const std::size_t next = last_ ? (*last_ + 1) % n : 0;
+  const std::size_t next = last_ && *last_ + 1 < n ? *last_ + 1 : 0;
   if (stored == plain_[next] || stored == with_crc_[next]) {
     ++s_.by_order;
   } else {
@@ -101,12 +101,14 @@ std::optional<std::size_t> ExpectedJudgement::LineOf(std::string_view stored) {
     return last_;
   }
   if (stored == with_crc_[next] && stored != plain_[next]) ++s_.with_crc;
-  return last_ = next;
+  // Returned from the value, not from last_ just stored, which the processor cannot forward.
+  last_ = next;
+  return next;
 }
 
 void ExpectedJudgement::Count(const ListRecord& command, const AnswerJudgement& j,
                               std::string_view answer, std::uint64_t size,
-                              std::optional<double> first_byte_ms) {
+                              const std::optional<double>& first_byte_ms) {
   const ListCommand& c = list_.commands[command.index];
   ExpectedLineCount& line = s_.lines[command.index];
   ++s_.checked;
@@ -127,7 +129,7 @@ void ExpectedJudgement::Count(const ListRecord& command, const AnswerJudgement& 
 }
 
 void ExpectedJudgement::Judge(const ListRecord& command, std::string_view answer, std::uint64_t size,
-                              std::optional<double> first_byte_ms) {
+                              const std::optional<double>& first_byte_ms) {
   Count(command, JudgeAnswer(*list_.commands[command.index].expected, Span(answer), first_byte_ms),
         answer, size, first_byte_ms);
 }
@@ -173,7 +175,8 @@ void ExpectedJudgement::OnCommand(const Command& c) {
     pending_ = command;
   } else {
     const std::uint64_t size = c.answer->Size() - (whole - answer.size());
-    Judge(command, answer, size, times_ ? times_->FirstByteMs() : std::nullopt);
+    const std::optional<double> first_byte_ms = times_ ? times_->FirstByteMs() : std::nullopt;
+    Judge(command, answer, size, first_byte_ms);
   }
 }
 

@@ -82,10 +82,11 @@ class ExpectedJudgement : public RunSink {
     std::size_t index;  // in the list
   };
   std::optional<std::size_t> LineOf(std::string_view stored);
+  // first_byte_ms by reference: a copy of a std::optional<double> written piecewise stalls.
   void Judge(const ListRecord& command, std::string_view answer, std::uint64_t size,
-             std::optional<double> first_byte_ms = std::nullopt);
+             const std::optional<double>& first_byte_ms = std::nullopt);
   void Count(const ListRecord& command, const AnswerJudgement& j, std::string_view answer,
-             std::uint64_t size, std::optional<double> first_byte_ms = std::nullopt);
+             std::uint64_t size, const std::optional<double>& first_byte_ms = std::nullopt);
 
   const ExpectedList& list_;
   const ExchangeJoin* times_;
