@@ -77,6 +77,7 @@ class ExchangeJoin : public RunSink {
     std::uint64_t rows = 0;
   };
   void Take(const ExchangeRow& row);
+  void Prefetch(const ExchangeRow& row) const;
   ExchangeReader& reader_;
   std::uint64_t resolution_ns_;
   ResponseSummary s_;

@@ -124,7 +124,7 @@ void ExpectedJudgement::Count(const ListRecord& command, const AnswerJudgement& 
     case AnswerVerdict::kTooLate: ++s_.late, ++line.late; break;
   }
   s_.misses.Add({command.at, command.raw_offset, command.bin_offset, c.line, c.expected->line,
-                 j.verdict, ExpectationText(*c.expected), std::string(answer.substr(0, kJudgedAnswerBytes)),
+                 j.verdict, line.expected, std::string(answer.substr(0, kJudgedAnswerBytes)),
                  size, j.position, first_byte_ms});
 }
 
