@@ -120,11 +120,6 @@ void ExchangeJoin::Prefetch(const ExchangeRow& row) const {
   }
 }
 
-std::optional<double> ExchangeJoin::FirstByteMs() const {
-  if (!current_ || current_->answer_bytes == 0) return std::nullopt;
-  return static_cast<double>(current_->first_byte_ns - current_->sent_ns) / 1e6;
-}
-
 ResponseSummary ExchangeJoin::Finish() {
   for (;;) {
     if (!ahead_ && !rows_ended_) {

@@ -83,25 +83,25 @@ ExpectedJudgement::ExpectedJudgement(const ExpectedList& list, const ExchangeJoi
   }
 }
 
-std::optional<std::size_t> ExpectedJudgement::LineOf(std::string_view stored) {
+std::size_t ExpectedJudgement::LineOf(std::string_view stored) {
   const std::size_t n = plain_.size();
-  if (n == 0) return std::nullopt;
+  if (n == 0) return kNotInList;
   const std::size_t next = last_ && *last_ + 1 < n ? *last_ + 1 : 0;
   if (stored == plain_[next] || stored == with_crc_[next]) {
     ++s_.by_order;
   } else {
     const auto found = lines_of_.find(std::string(stored));
-    if (found == lines_of_.end()) return std::nullopt;
+    if (found == lines_of_.end()) return kNotInList;
     // Of the lines that send these bytes, the first after the line before, as a Loop goes on.
     const std::vector<std::size_t>& lines = found->second;
     const auto after = std::upper_bound(lines.begin(), lines.end(), last_.value_or(n));
-    last_ = after != lines.end() ? *after : lines.front();
+    const std::size_t line = after != lines.end() ? *after : lines.front();
+    last_ = line;
     ++s_.by_bytes;
-    if (stored == with_crc_[*last_] && stored != plain_[*last_]) ++s_.with_crc;
-    return last_;
+    if (stored == with_crc_[line] && stored != plain_[line]) ++s_.with_crc;
+    return line;
   }
   if (stored == with_crc_[next] && stored != plain_[next]) ++s_.with_crc;
-  // Returned from the value, not from last_ just stored, which the processor cannot forward.
   last_ = next;
   return next;
 }
@@ -137,9 +137,10 @@ void ExpectedJudgement::Judge(const ListRecord& command, std::string_view answer
 void ExpectedJudgement::OnCommand(const Command& c) {
   ++s_.records;
   const Moment at{c.index, std::string(c.clock), clock_.Next(c).time_s};
-  const std::optional<std::size_t> index = LineOf(c.text);
-  const ExpectedAnswer* expected =
-      index && list_.commands[*index].expected ? &*list_.commands[*index].expected : nullptr;
+  const std::size_t index = LineOf(c.text);
+  const ExpectedAnswer* expected = index != kNotInList && list_.commands[index].expected
+                                       ? &*list_.commands[index].expected
+                                       : nullptr;
   // Most answers fit the preview: judged in place, put together only when longer.
   std::string_view answer;
   if (c.answer && c.answer->KeptAfterPreview().empty()) {
@@ -164,8 +165,8 @@ void ExpectedJudgement::OnCommand(const Command& c) {
     }
     pending_.reset();
   }
-  const ListRecord command{at, c.raw_offset, c.bin_offset.value_or(0), index.value_or(0)};
-  if (!index) {
+  const ListRecord command{at, c.raw_offset, c.bin_offset.value_or(0), index != kNotInList ? index : 0};
+  if (index == kNotInList) {
     ++s_.not_in_list;
   } else if (expected == nullptr) {
     ++s_.without_expectation;
