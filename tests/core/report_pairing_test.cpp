@@ -118,6 +118,13 @@ INSTANTIATE_TEST_SUITE_P(
                  "0.500000,09:00:00,x0.010000,09:00:00,y",
                  {{500000, "09:00:00", "A", "x", 1}, {10000, "09:00:00", "B", "y", 1}},
                  {{K::kSecondHeader, 26}}},
+        // A reconnection before the first record, the header line longer than a record's start.
+        PairCase{"SecondHeaderFirst",
+                 "#COM3 9600bps 8N1 2027-01-04 09:00:00\r\n#COM3 9600bps 8N1 2027-01-04 09:00:00\r\n"
+                 "0.500000,09:00:00,CMD,A",
+                 "0.500000,09:00:00,x",
+                 {{500000, "09:00:00", "A", "x", 1}},
+                 {{K::kSecondHeader, 39}}},
         // The BIN log lost the middle stamp; the RAW log lost its last record.
         PairCase{"LostStampsAndRecords",
                  "#\r\n1.000000,00:00:01,CMD,A2.000000,00:00:02,CMD,B3.000000,00:00:03,CMD,C",

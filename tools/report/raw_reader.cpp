@@ -107,7 +107,9 @@ std::optional<std::string> RawReader::Start(std::string& header) {
   header.assign(buffer_.View().substr(0, end));
   header_line_ = header + std::string(kStoredLineFeed);
   buffer_.Advance(end + kStoredLineFeed.size());
-  const std::string_view first = buffer_.Fill(kElapsedIntegerDigitsMax + kStampTailSize + 4);
+  // As many bytes as a record's start or a repeated header line has, however the log comes in.
+  const std::string_view first = buffer_.Fill(
+      std::max(header_line_.size(), kElapsedIntegerDigitsMax + kStampTailSize + kCommandMarker.size()));
   if (!first.empty() && !first.starts_with(header_line_) && !StartsWithRecord(first)) {
     return "RAWログのコマンド記録ではありません (offset " + std::to_string(buffer_.Offset()) + ")";
   }
