@@ -296,7 +296,7 @@ std::string RefusalText(const ExpectedListRead& read) {
 }
 
 AnswerJudgement JudgeAnswer(const ExpectedAnswer& expected, std::span<const std::uint8_t> answer,
-                            std::optional<double> first_byte_ms) {
+                            const std::optional<double>& first_byte_ms) {
   AnswerJudgement judgement;
   const auto wrong_at = [&](std::size_t position) {
     judgement.verdict = AnswerVerdict::kWrongBytes;

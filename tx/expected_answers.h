@@ -100,6 +100,6 @@ struct AnswerJudgement {
 // first_byte_ms: how long after the command's last byte left the answer's first byte came, when
 // known. Wrong bytes outweigh lateness.
 AnswerJudgement JudgeAnswer(const ExpectedAnswer& expected, std::span<const std::uint8_t> answer,
-                            std::optional<double> first_byte_ms);
+                            const std::optional<double>& first_byte_ms);
 
 }  // namespace vor

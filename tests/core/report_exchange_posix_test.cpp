@@ -337,6 +337,36 @@ std::string ReadRows(const std::string& exc, std::size_t piece) {
   return seen + "read " + std::to_string(reader.BytesRead());
 }
 
+TEST(ReportExchangeReader, NumbersOfEveryLengthReadWholeAndBytesThatAreNoDigitMakeNoRow) {
+  const std::string digits = "9876543210123456789";
+  const auto row_of = [&](const std::string& n) { return n + ",7," + n + "," + n + "," + n + "," + n + "\r\n"; };
+  for (std::size_t length = 1; length <= digits.size(); ++length) {
+    const std::string n = digits.substr(0, length);
+    const std::string v = std::to_string(std::stoull(n));
+    const std::string want = "0:" + v + ",7," + v + "," + v + "," + v + "," + v + " at " +
+                             std::to_string(kHeader.size()) + "\nread ";
+    const std::string exc = kHeader + row_of(n);
+    for (const std::size_t piece : {std::string::npos, std::size_t{3}}) {
+      EXPECT_EQ(ReadRows(exc, piece), want + std::to_string(exc.size())) << n;
+    }
+  }
+  // 19 digits with leading zeros fit; 20 do not, whatever their value; nor a byte just below or
+  // above the digits', nor one with its high bit set, within a field or at its end.
+  EXPECT_NE(ReadRows(kHeader + row_of("0000000000000000012"), std::string::npos).find("0:12,7,12"), std::string::npos);
+  std::vector<std::string> bad = {"00000000000000000012", "98765432101234567890"};
+  for (const char c : {'/', ':', ' ', '\x80', '\xB0', '\xFF'}) {
+    bad.push_back("1234567" + std::string(1, c) + "9");
+    bad.push_back("123456789012345" + std::string(1, c));
+  }
+  for (const std::string& n : bad) {
+    const std::string exc = kHeader + row_of(n);
+    EXPECT_EQ(ReadRows(exc, std::string::npos), "issue 0 at " + std::to_string(kHeader.size()) + " (" +
+                                                     std::to_string(exc.size() - kHeader.size()) + ")\nread " +
+                                                     std::to_string(exc.size()))
+        << n;
+  }
+}
+
 TEST(ReportExchangeReader, ReadsTheSameFromAFewBytesAtATime) {
   // Rows, a second connection, garbage longer than any row, a short row and a cut last row.
   const std::string exc = kHeader + Rows(0, 3) + kHeader + Rows(0, 2) + std::string(700, 'z') + "\r\n" +

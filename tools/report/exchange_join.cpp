@@ -100,11 +100,24 @@ void ExchangeJoin::OnCommand(const Command& c) {
     ahead_.reset();
   }
   if (!current_) ++s_.without_row;
+  // The next command's row read now, so that its counts are at hand when it comes.
+  if (!ahead_ && !rows_ended_) {
+    ahead_ = reader_.Next();
+    rows_ended_ = !ahead_;
+  }
+  if (ahead_) Prefetch(*ahead_);
 }
 
-std::optional<double> ExchangeJoin::FirstByteMs() const {
-  if (!current_ || current_->answer_bytes == 0) return std::nullopt;
-  return static_cast<double>(current_->first_byte_ns - current_->sent_ns) / 1e6;
+void ExchangeJoin::Prefetch(const ExchangeRow& row) const {
+  if (row.answer_bytes == 0) return;
+  const std::uint64_t first = row.first_byte_ns - row.sent_ns;
+  const std::uint64_t last = row.last_byte_ns - row.sent_ns;
+  first_.Prefetch(first);
+  last_.Prefetch(last);
+  if (const LineTimes* line = lines_[row.list_index].get()) {
+    line->first.Prefetch(first);
+    line->last.Prefetch(last);
+  }
 }
 
 ResponseSummary ExchangeJoin::Finish() {

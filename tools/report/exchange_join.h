@@ -65,7 +65,11 @@ class ExchangeJoin : public RunSink {
   // The row of the command just seen, or null.
   const ExchangeRow* Current() const { return current_ ? &*current_ : nullptr; }
   // How long after the command's last byte left the first byte of its answer came, when known.
-  std::optional<double> FirstByteMs() const;
+  // Inline, for the caller to keep it in registers.
+  std::optional<double> FirstByteMs() const {
+    if (!current_ || current_->answer_bytes == 0) return std::nullopt;
+    return static_cast<double>(current_->first_byte_ns - current_->sent_ns) / 1e6;
+  }
   std::uint64_t ResolutionNs() const { return resolution_ns_; }
   void OnExchangeIssue(const ExchangeIssue& issue);
   ResponseSummary Finish();
@@ -77,6 +81,7 @@ class ExchangeJoin : public RunSink {
     std::uint64_t rows = 0;
   };
   void Take(const ExchangeRow& row);
+  void Prefetch(const ExchangeRow& row) const;
   ExchangeReader& reader_;
   std::uint64_t resolution_ns_;
   ResponseSummary s_;

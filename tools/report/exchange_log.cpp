@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <string_view>
 
 namespace vor::report {
@@ -25,6 +27,35 @@ std::optional<std::uint64_t> Number(std::string_view text) {
 }
 
 constexpr std::size_t kRowFields = 6;
+constexpr std::uint64_t kOnes = 0x0101010101010101;
+
+// The value of 8 digits, '0' taken off each, the first in the lowest byte.
+std::uint64_t EightDigits(std::uint64_t d) {
+  d = d * 10 + (d >> 8);
+  return (((d & 0x000000FF000000FF) * (100 + (1000000ULL << 32))) +
+          (((d >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32)))) >> 32;
+}
+
+// The number the digits from p on spell (modulo 2^64), p moved past them: 8 bytes at a time
+// where 8 are left, since a row is nearly all digits.
+std::uint64_t Digits(const char*& p, const char* end) {
+  static constexpr std::uint64_t kTens[9] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+  std::uint64_t value = 0;
+  while (end - p >= 8) {
+    std::uint64_t bytes;
+    std::memcpy(&bytes, p, 8);
+    // A borrow or carry runs only from a byte that is no digit up to those after it.
+    const std::uint64_t d = bytes - '0' * kOnes;
+    const std::uint64_t no_digit = (d | (d + 0x76 * kOnes)) & (0x80 * kOnes);
+    const int n = no_digit == 0 ? 8 : std::countr_zero(no_digit) / 8;
+    if (n == 0) return value;
+    value = value * kTens[n] + EightDigits(d << (8 * (8 - n)));
+    p += n;
+    if (n < 8) return value;
+  }
+  while (p != end && static_cast<unsigned>(*p - '0') <= 9) value = value * 10 + static_cast<unsigned>(*p++ - '0');
+  return value;
+}
 
 // The row of a line, without its connection and offset; none when it is no row. One pass over
 // the bytes: a row for every command, as many as the logs' records.
@@ -35,8 +66,7 @@ std::optional<ExchangeRow> ParseRow(std::string_view line) {
   const char* const end = p + line.size();
   for (std::size_t field = 0; field < kRowFields; ++field) {
     const char* const start = p;
-    std::uint64_t value = 0;
-    while (p != end && static_cast<unsigned>(*p - '0') <= 9) value = value * 10 + static_cast<unsigned>(*p++ - '0');
+    std::uint64_t value = Digits(p, end);
     if (p - start > 19) return std::nullopt;  // more than fits
     v[field] = value;
     given[field] = p != start;

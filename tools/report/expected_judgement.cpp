@@ -83,30 +83,32 @@ ExpectedJudgement::ExpectedJudgement(const ExpectedList& list, const ExchangeJoi
   }
 }
 
-std::optional<std::size_t> ExpectedJudgement::LineOf(std::string_view stored) {
+std::size_t ExpectedJudgement::LineOf(std::string_view stored) {
   const std::size_t n = plain_.size();
-  if (n == 0) return std::nullopt;
-  const std::size_t next = last_ ? (*last_ + 1) % n : 0;
+  if (n == 0) return kNotInList;
+  const std::size_t next = last_ && *last_ + 1 < n ? *last_ + 1 : 0;
   if (stored == plain_[next] || stored == with_crc_[next]) {
     ++s_.by_order;
   } else {
     const auto found = lines_of_.find(std::string(stored));
-    if (found == lines_of_.end()) return std::nullopt;
+    if (found == lines_of_.end()) return kNotInList;
     // Of the lines that send these bytes, the first after the line before, as a Loop goes on.
     const std::vector<std::size_t>& lines = found->second;
     const auto after = std::upper_bound(lines.begin(), lines.end(), last_.value_or(n));
-    last_ = after != lines.end() ? *after : lines.front();
+    const std::size_t line = after != lines.end() ? *after : lines.front();
+    last_ = line;
     ++s_.by_bytes;
-    if (stored == with_crc_[*last_] && stored != plain_[*last_]) ++s_.with_crc;
-    return last_;
+    if (stored == with_crc_[line] && stored != plain_[line]) ++s_.with_crc;
+    return line;
   }
   if (stored == with_crc_[next] && stored != plain_[next]) ++s_.with_crc;
-  return last_ = next;
+  last_ = next;
+  return next;
 }
 
 void ExpectedJudgement::Count(const ListRecord& command, const AnswerJudgement& j,
                               std::string_view answer, std::uint64_t size,
-                              std::optional<double> first_byte_ms) {
+                              const std::optional<double>& first_byte_ms) {
   const ListCommand& c = list_.commands[command.index];
   ExpectedLineCount& line = s_.lines[command.index];
   ++s_.checked;
@@ -122,12 +124,12 @@ void ExpectedJudgement::Count(const ListRecord& command, const AnswerJudgement& 
     case AnswerVerdict::kTooLate: ++s_.late, ++line.late; break;
   }
   s_.misses.Add({command.at, command.raw_offset, command.bin_offset, c.line, c.expected->line,
-                 j.verdict, ExpectationText(*c.expected), std::string(answer.substr(0, kJudgedAnswerBytes)),
+                 j.verdict, line.expected, std::string(answer.substr(0, kJudgedAnswerBytes)),
                  size, j.position, first_byte_ms});
 }
 
 void ExpectedJudgement::Judge(const ListRecord& command, std::string_view answer, std::uint64_t size,
-                              std::optional<double> first_byte_ms) {
+                              const std::optional<double>& first_byte_ms) {
   Count(command, JudgeAnswer(*list_.commands[command.index].expected, Span(answer), first_byte_ms),
         answer, size, first_byte_ms);
 }
@@ -135,15 +137,20 @@ void ExpectedJudgement::Judge(const ListRecord& command, std::string_view answer
 void ExpectedJudgement::OnCommand(const Command& c) {
   ++s_.records;
   const Moment at{c.index, std::string(c.clock), clock_.Next(c).time_s};
-  const std::optional<std::size_t> index = LineOf(c.text);
-  const ExpectedAnswer* expected =
-      index && list_.commands[*index].expected ? &*list_.commands[*index].expected : nullptr;
+  const std::size_t index = LineOf(c.text);
+  const ExpectedAnswer* expected = index != kNotInList && list_.commands[index].expected
+                                       ? &*list_.commands[index].expected
+                                       : nullptr;
+  // Most answers fit the preview: judged in place, put together only when longer.
   std::string_view answer;
-  if (c.answer) {
-    answer_ = c.answer->Preview();
+  if (c.answer && c.answer->KeptAfterPreview().empty()) {
+    answer = c.answer->Head();
+  } else if (c.answer) {
+    answer_ = c.answer->Head();
     answer_ += c.answer->KeptAfterPreview();
     answer = answer_;
   }
+  const std::size_t whole = answer.size();
   if (pending_) {
     // A late answer leads this window, the rest is this command's own.
     const ExpectedAnswer& before = *list_.commands[pending_->index].expected;
@@ -158,8 +165,8 @@ void ExpectedJudgement::OnCommand(const Command& c) {
     }
     pending_.reset();
   }
-  const ListRecord command{at, c.raw_offset, c.bin_offset.value_or(0), index.value_or(0)};
-  if (!index) {
+  const ListRecord command{at, c.raw_offset, c.bin_offset.value_or(0), index != kNotInList ? index : 0};
+  if (index == kNotInList) {
     ++s_.not_in_list;
   } else if (expected == nullptr) {
     ++s_.without_expectation;
@@ -168,8 +175,9 @@ void ExpectedJudgement::OnCommand(const Command& c) {
   } else if (answer.empty() && !expected->bytes.empty() && !expected->more) {
     pending_ = command;
   } else {
-    const std::uint64_t size = c.answer->Size() - (answer_.size() - answer.size());
-    Judge(command, answer, size, times_ ? times_->FirstByteMs() : std::nullopt);
+    const std::uint64_t size = c.answer->Size() - (whole - answer.size());
+    const std::optional<double> first_byte_ms = times_ ? times_->FirstByteMs() : std::nullopt;
+    Judge(command, answer, size, first_byte_ms);
   }
 }
 

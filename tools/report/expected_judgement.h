@@ -81,11 +81,15 @@ class ExpectedJudgement : public RunSink {
     std::uint64_t raw_offset, bin_offset;
     std::size_t index;  // in the list
   };
-  std::optional<std::size_t> LineOf(std::string_view stored);
+  // The list line of a command, or kNotInList: a plain index, since a std::optional returned
+  // from here is stored and reloaded piecewise, which stalls at every command.
+  static constexpr std::size_t kNotInList = static_cast<std::size_t>(-1);
+  std::size_t LineOf(std::string_view stored);
+  // first_byte_ms by reference: a copy of a std::optional<double> written piecewise stalls.
   void Judge(const ListRecord& command, std::string_view answer, std::uint64_t size,
-             std::optional<double> first_byte_ms = std::nullopt);
+             const std::optional<double>& first_byte_ms = std::nullopt);
   void Count(const ListRecord& command, const AnswerJudgement& j, std::string_view answer,
-             std::uint64_t size, std::optional<double> first_byte_ms = std::nullopt);
+             std::uint64_t size, const std::optional<double>& first_byte_ms = std::nullopt);
 
   const ExpectedList& list_;
   const ExchangeJoin* times_;

@@ -27,6 +27,12 @@ class IntervalDistribution {
       AddSparse(v);
     }
   }
+  // Asks the processor for the place value will be counted in, some time before Add(value):
+  // values spread wider than its caches would otherwise wait for memory at each count.
+  void Prefetch(std::uint64_t value) const {
+    const std::uint64_t v = (value >> shift_) - base_;
+    if (v < dense_.size()) __builtin_prefetch(&dense_[v], 1);
+  }
   std::uint64_t Count() const { return count_; }
   // 1 while exact; every value lies within [v, v + Step()) of the one counted.
   std::uint64_t Step() const { return std::uint64_t{1} << shift_; }
