@@ -32,6 +32,24 @@ std::optional<double> Seconds(const std::string& text) {
 constexpr std::uint64_t kMaxStep = 1000000;
 constexpr double kMaxDurationS = 1e9;
 
+// The options whose value is kept as given: a port, a file or a folder.
+struct TextOption {
+  std::string_view name;
+  std::optional<std::string> RunOptions::*member;
+};
+constexpr TextOption kTextOptions[] = {
+    {"--port", &RunOptions::port},   {"--settings", &RunOptions::settings},
+    {"--log-dir", &RunOptions::log_dir}, {"--json", &RunOptions::json},
+    {"--junit", &RunOptions::junit}, {"--html", &RunOptions::html},
+};
+
+const TextOption* FindTextOption(std::string_view name) {
+  for (const TextOption& option : kTextOptions) {
+    if (option.name == name) return &option;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 std::optional<std::string> ParseRunOptions(const std::vector<std::string>& args,
@@ -85,25 +103,13 @@ std::optional<std::string> ParseRunOptions(const std::vector<std::string>& args,
                  " を渡します (機器とコマンドリスト)．指定できません";
         }
       }
-    } else if (name == "--list" || name == "--port" || name == "--settings" ||
-               name == "--log-dir" || name == "--json" || name == "--junit" ||
-               name == "--html" || name == "--step" ||
-               name == "--count" || name == "--duration") {
+    } else if (const TextOption* text = FindTextOption(name)) {
+      if (!take_value()) return name + " の後に値を指定してください";
+      o.*(text->member) = value;
+    } else if (name == "--list" || name == "--step" || name == "--count" || name == "--duration") {
       if (!take_value()) return name + " の後に値を指定してください";
       if (name == "--list") {
         o.list = value;
-      } else if (name == "--port") {
-        o.port = value;
-      } else if (name == "--settings") {
-        o.settings = value;
-      } else if (name == "--log-dir") {
-        o.log_dir = value;
-      } else if (name == "--json") {
-        o.json = value;
-      } else if (name == "--junit") {
-        o.junit = value;
-      } else if (name == "--html") {
-        o.html = value;
       } else if (name == "--step") {
         const auto step = WholeNumber(value, kMaxStep);
         if (!step) return "--step は 1 から 1000000 までの整数 (ms) です: " + value;
