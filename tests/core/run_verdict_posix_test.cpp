@@ -265,15 +265,20 @@ TEST_F(RunVerdictTest, RunThatCannotFinishIsAnErrorInTheJunitFile) {
     EXPECT_STREQ(suite.attribute("tests").as_string(), "3");
     EXPECT_EQ(Property(suite, "exit_status"), std::to_string(c.status));
     EXPECT_EQ(Property(suite, "interrupted"), c.interrupt ? "true" : "false");
+    // The line due when the run ended is the error, even where answers before the end were
+    // missed because the device went quiet before it went away.
+    const std::size_t due = std::stoul(Property(suite, "commands_sent")) % 3;
     std::size_t errors = 0;
+    std::size_t index = 0;
     for (const pugi::xml_node test : suite.children("testcase")) {
+      EXPECT_EQ(static_cast<bool>(test.child("error")), index++ == due) << ReadFileBytes(Path("run.xml"));
       if (const pugi::xml_node error = test.child("error")) {
         ++errors;
         EXPECT_STREQ(error.attribute("type").as_string(), c.type);
         EXPECT_NE(std::string(error.attribute("message").as_string()).find(c.told), std::string::npos);
       }
     }
-    EXPECT_GE(errors, 1u);
+    EXPECT_EQ(errors, 1u);
     EXPECT_EQ(suite.attribute("errors").as_uint(), errors);
     const std::string run = ReadFileBytes(Path("run.json"));
     EXPECT_NE(run.find(std::string("\"error_type\": \"") + c.type + "\""), std::string::npos) << run;

@@ -158,26 +158,32 @@ std::string JunitText(const RunOptions& o, const RunOutcome& r) {
       Property(p, "late", std::to_string(counts->late));
     }
     const auto found = misses.find(command.line);
+    std::string missed;
+    const std::uint64_t not_met = counts != nullptr ? counts->wrong + counts->missing + counts->late : 0;
     if (found != misses.end()) {
-      const std::uint64_t not_met = counts->wrong + counts->missing + counts->late;
+      for (const ExpectedMiss& m : found->second) missed += MissText(m) + "\n";
+      if (not_met > found->second.size()) {
+        missed += "… ほか " + std::to_string(not_met - found->second.size()) + " 件\n";
+      }
+    }
+    // The line the run could not finish is an error even with answers missed: a device that
+    // goes quiet before its port closes leaves the last few unanswered, and that is not the
+    // device answering wrongly.
+    if (LineUnfinished(r, i)) {
+      pugi::xml_node error = test.append_child("error");
+      Attribute(error, "type", r.error_type);
+      Attribute(error, "message", r.reason);
+      if (!missed.empty()) error.append_child(pugi::node_pcdata).set_value(XmlText(missed).c_str());
+      ++errors;
+    } else if (found != misses.end()) {
       pugi::xml_node failure = test.append_child("failure");
       Attribute(failure, "type", VerdictType(found->second.front().verdict));
       Attribute(failure, "message",
                 "期待と違う応答 " + std::to_string(not_met) + "/" + std::to_string(counts->checked) +
                     " (バイト違い " + std::to_string(counts->wrong) + "，応答なし " +
                     std::to_string(counts->missing) + "，遅れ " + std::to_string(counts->late) + ")");
-      std::string text;
-      for (const ExpectedMiss& m : found->second) text += MissText(m) + "\n";
-      if (not_met > found->second.size()) {
-        text += "… ほか " + std::to_string(not_met - found->second.size()) + " 件\n";
-      }
-      failure.append_child(pugi::node_pcdata).set_value(XmlText(text).c_str());
+      failure.append_child(pugi::node_pcdata).set_value(XmlText(missed).c_str());
       ++failures;
-    } else if (LineUnfinished(r, i)) {
-      pugi::xml_node error = test.append_child("error");
-      Attribute(error, "type", r.error_type);
-      Attribute(error, "message", r.reason);
-      ++errors;
     }
     test.append_child("system-out").append_child(pugi::node_pcdata).set_value(XmlText(LogsText(r)).c_str());
   }

@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -42,6 +43,15 @@ std::string FindSimulator() {
 
 std::string ErrorText(int error) { return std::strerror(error); }
 
+// The processors this program was given, read as it loads, before it keeps itself to processor
+// 0: the device it plays is not part of the program and must not wait for its processor.
+struct StartProcessors {
+  StartProcessors() { known = ::sched_getaffinity(0, sizeof set, &set) == 0; }
+  cpu_set_t set{};
+  bool known = false;
+};
+const StartProcessors kStartProcessors;
+
 }  // namespace
 
 std::unique_ptr<SimulatorChild> SimulatorChild::Start(const std::vector<std::string>& options,
@@ -78,6 +88,7 @@ std::unique_ptr<SimulatorChild> SimulatorChild::Start(const std::vector<std::str
     ::setpgid(0, 0);
     ::prctl(PR_SET_PDEATHSIG, SIGTERM);
     if (::getppid() != parent) ::_exit(127);
+    if (kStartProcessors.known) ::sched_setaffinity(0, sizeof kStartProcessors.set, &kStartProcessors.set);
     ::dup2(out[1], STDOUT_FILENO);
     ::execv(argv[0], argv.data());
     ::_exit(127);
