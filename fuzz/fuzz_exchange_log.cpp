@@ -39,10 +39,11 @@ std::string Read(std::string_view log, std::size_t piece) {
             std::to_string(i.bytes) + ";";
   });
   if (reader.Start()) return "refused";
-  while (const auto row = reader.Next()) {
-    vor::fuzz::Check(SpellsRow(log, *row), "a row holds the numbers its line spells");
-    text += "R" + std::to_string(row->connection) + "," + std::to_string(row->record) + "," +
-            std::to_string(row->offset) + ";";
+  ExchangeRow row;
+  while (reader.Next(row)) {
+    vor::fuzz::Check(SpellsRow(log, row), "a row holds the numbers its line spells");
+    text += "R" + std::to_string(row.connection) + "," + std::to_string(row.record) + "," +
+            std::to_string(row.offset) + ";";
   }
   vor::fuzz::Check(reader.BytesRead() == log.size(), "every byte is read");
   return text;

@@ -328,11 +328,12 @@ std::string ReadRows(const std::string& exc, std::size_t piece) {
   });
   const auto refused = reader.Start();
   if (refused) return *refused;
-  while (const auto row = reader.Next()) {
-    seen += std::to_string(row->connection) + ":" + std::to_string(row->record) + "," +
-            std::to_string(row->list_index) + "," + std::to_string(row->sent_ns) + "," +
-            std::to_string(row->first_byte_ns) + "," + std::to_string(row->last_byte_ns) + "," +
-            std::to_string(row->answer_bytes) + " at " + std::to_string(row->offset) + "\n";
+  report::ExchangeRow row;
+  while (reader.Next(row)) {
+    seen += std::to_string(row.connection) + ":" + std::to_string(row.record) + "," +
+            std::to_string(row.list_index) + "," + std::to_string(row.sent_ns) + "," +
+            std::to_string(row.first_byte_ns) + "," + std::to_string(row.last_byte_ns) + "," +
+            std::to_string(row.answer_bytes) + " at " + std::to_string(row.offset) + "\n";
   }
   return seen + "read " + std::to_string(reader.BytesRead());
 }

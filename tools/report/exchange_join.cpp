@@ -69,6 +69,16 @@ void ExchangeJoin::Take(const ExchangeRow& row) {
   line->last.Add(last);
 }
 
+void ExchangeJoin::ReadAhead() {
+  if (ahead_ || rows_ended_) return;
+  ExchangeRow* const free = current_ == &rows_[0] ? &rows_[1] : &rows_[0];
+  if (reader_.Next(*free)) {
+    ahead_ = free;
+  } else {
+    rows_ended_ = true;
+  }
+}
+
 void ExchangeJoin::OnCommand(const Command& c) {
   ++s_.records;
   if (c.connection != connection_) {
@@ -76,18 +86,15 @@ void ExchangeJoin::OnCommand(const Command& c) {
     record_ = 0;
   }
   ++record_;
-  current_.reset();
+  current_ = nullptr;
   const auto before = [&](const ExchangeRow& row) {
     return row.connection < connection_ || (row.connection == connection_ && row.record < record_);
   };
   for (;;) {
-    if (!ahead_ && !rows_ended_) {
-      ahead_ = reader_.Next();
-      rows_ended_ = !ahead_;
-    }
+    ReadAhead();
     if (!ahead_ || !before(*ahead_)) break;
     OnExchangeIssue({ExchangeIssueKind::kRowWithoutRecord, ahead_->offset});
-    ahead_.reset();
+    ahead_ = nullptr;
   }
   if (ahead_ && ahead_->connection == connection_ && ahead_->record == record_) {
     const std::int64_t stamp_ns = c.elapsed_us * 1000;
@@ -97,14 +104,11 @@ void ExchangeJoin::OnCommand(const Command& c) {
       current_ = ahead_;
       Take(*current_);
     }
-    ahead_.reset();
+    ahead_ = nullptr;
   }
   if (!current_) ++s_.without_row;
   // The next command's row read now, so that its counts are at hand when it comes.
-  if (!ahead_ && !rows_ended_) {
-    ahead_ = reader_.Next();
-    rows_ended_ = !ahead_;
-  }
+  ReadAhead();
   if (ahead_) Prefetch(*ahead_);
 }
 
@@ -121,16 +125,13 @@ void ExchangeJoin::Prefetch(const ExchangeRow& row) const {
 }
 
 ResponseSummary ExchangeJoin::Finish() {
+  current_ = nullptr;
   for (;;) {
-    if (!ahead_ && !rows_ended_) {
-      ahead_ = reader_.Next();
-      rows_ended_ = !ahead_;
-    }
+    ReadAhead();
     if (!ahead_) break;
     OnExchangeIssue({ExchangeIssueKind::kRowWithoutRecord, ahead_->offset});
-    ahead_.reset();
+    ahead_ = nullptr;
   }
-  current_.reset();
   ResponseSummary s = s_;
   s.exchange_bytes = reader_.BytesRead();
   s.resolution_ns = resolution_ns_;

@@ -63,7 +63,7 @@ class ExchangeJoin : public RunSink {
   void OnIssue(const Issue&) override {}
   void OnStrayBytes(std::uint64_t) override {}
   // The row of the command just seen, or null.
-  const ExchangeRow* Current() const { return current_ ? &*current_ : nullptr; }
+  const ExchangeRow* Current() const { return current_; }
   // How long after the command's last byte left the first byte of its answer came, when known.
   // Inline, for the caller to keep it in registers.
   std::optional<double> FirstByteMs() const {
@@ -85,9 +85,13 @@ class ExchangeJoin : public RunSink {
   ExchangeReader& reader_;
   std::uint64_t resolution_ns_;
   ResponseSummary s_;
-  std::optional<ExchangeRow> ahead_;  // read, not yet joined
+  // Read ahead into one row while the other is the current one: rows are read in place, not
+  // copied, since a copy right after the parse's stores would wait for them.
+  void ReadAhead();
+  std::array<ExchangeRow, 2> rows_;
+  ExchangeRow* ahead_ = nullptr;  // read, not yet joined
   bool rows_ended_ = false;
-  std::optional<ExchangeRow> current_;
+  ExchangeRow* current_ = nullptr;
   std::uint32_t connection_ = 0;
   std::uint64_t record_ = 0;
   IntervalDistribution first_, last_;

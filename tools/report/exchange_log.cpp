@@ -57,44 +57,49 @@ std::uint64_t Digits(const char*& p, const char* end) {
   return value;
 }
 
-// The row of a line, without its connection and offset; none when it is no row. One pass over
-// the bytes: a row for every command, as many as the logs' records.
-std::optional<ExchangeRow> ParseRow(std::string_view line) {
+// The fields of the row that begins at p, without its connection and offset, into row; the end
+// of its last field, or null when the bytes are no row's. One pass over the bytes: a row for
+// every command, as many as the logs' records.
+const char* ParseFields(const char* p, const char* const end, ExchangeRow& row) {
   std::array<std::uint64_t, kRowFields> v{};
   std::array<bool, kRowFields> given{};
-  const char* p = line.data();
-  const char* const end = p + line.size();
   for (std::size_t field = 0; field < kRowFields; ++field) {
     const char* const start = p;
     std::uint64_t value = Digits(p, end);
-    if (p - start > 19) return std::nullopt;  // more than fits
+    if (p - start > 19) return nullptr;  // more than fits
     v[field] = value;
     given[field] = p != start;
     if (field + 1 < kRowFields) {
-      if (p == end || *p != ',') return std::nullopt;
+      if (p == end || *p != ',') return nullptr;
       ++p;
     }
   }
-  if (p != end) return std::nullopt;
   enum { kRecord, kListIndex, kSent, kFirst, kLast, kAnswer };
   if (!given[kRecord] || v[kRecord] == 0 || !given[kSent] || !given[kAnswer] ||
       (given[kListIndex] && (v[kListIndex] == 0 || v[kListIndex] > kListIndexMax))) {
-    return std::nullopt;
+    return nullptr;
   }
-  ExchangeRow row;
   row.record = v[kRecord];
   row.list_index = static_cast<std::uint32_t>(v[kListIndex]);
   row.sent_ns = v[kSent];
   row.answer_bytes = v[kAnswer];
   if (row.answer_bytes == 0) {
-    if (given[kFirst] || given[kLast]) return std::nullopt;
-    return row;
+    if (given[kFirst] || given[kLast]) return nullptr;
+    row.first_byte_ns = 0;
+    row.last_byte_ns = 0;
+    return p;
   }
   // The answer's bytes were read after the command's last byte left, in their order.
-  if (!given[kFirst] || !given[kLast] || v[kFirst] < v[kSent] || v[kLast] < v[kFirst]) return std::nullopt;
+  if (!given[kFirst] || !given[kLast] || v[kFirst] < v[kSent] || v[kLast] < v[kFirst]) return nullptr;
   row.first_byte_ns = v[kFirst];
   row.last_byte_ns = v[kLast];
-  return row;
+  return p;
+}
+
+// Whether the line is a row, then in row.
+bool ParseRow(std::string_view line, ExchangeRow& row) {
+  const char* const end = line.data() + line.size();
+  return ParseFields(line.data(), end, row) == end;
 }
 
 }  // namespace
@@ -191,7 +196,22 @@ std::optional<std::string> ExchangeReader::Start() {
   return std::nullopt;
 }
 
-std::optional<ExchangeRow> ExchangeReader::Next() {
+bool ExchangeReader::Next(ExchangeRow& row) {
+  // A row wholly in the buffer, well formed and after the one before, is read in place; any
+  // other line line by line below.
+  const char* const at = buffer_.data() + at_;
+  const char* const end = buffer_.data() + buffer_.size();
+  const char* const fields_end = ParseFields(at, end, row);
+  if (fields_end != nullptr && end - fields_end >= 2 && fields_end[0] == '\r' && fields_end[1] == '\n' &&
+      row.record > last_record_) {
+    const auto length = static_cast<std::size_t>(fields_end + 2 - at);
+    last_record_ = row.record;
+    row.connection = connection_;
+    row.offset = offset_;
+    at_ += length;
+    offset_ += length;
+    return true;
+  }
   Line line;
   while (NextLine(line)) {
     if (!line.lf) {
@@ -205,21 +225,20 @@ std::optional<ExchangeRow> ExchangeReader::Next() {
       last_record_ = 0;
       continue;
     }
-    std::optional<ExchangeRow> row = line.ended ? ParseRow(line.text) : std::nullopt;
-    if (!row) {
+    if (!line.ended || !ParseRow(line.text, row)) {
       on_issue_({ExchangeIssueKind::kBadRow, line.offset, line.length});
       continue;
     }
-    if (row->record <= last_record_) {
+    if (row.record <= last_record_) {
       on_issue_({ExchangeIssueKind::kRecordBack, line.offset, line.length});
       continue;
     }
-    last_record_ = row->record;
-    row->connection = connection_;
-    row->offset = line.offset;
-    return row;
+    last_record_ = row.record;
+    row.connection = connection_;
+    row.offset = line.offset;
+    return true;
   }
-  return std::nullopt;
+  return false;
 }
 
 }  // namespace vor::report

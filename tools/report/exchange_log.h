@@ -62,8 +62,8 @@ class ExchangeReader {
   // has no rows.
   std::optional<std::string> Start();
   const ExchangeHeader& Header() const { return header_; }
-  // The next row in the file, or none at its end.
-  std::optional<ExchangeRow> Next();
+  // The next row in the file into row; false at its end.
+  bool Next(ExchangeRow& row);
   std::uint64_t BytesRead() const { return offset_; }
 
  private:
