@@ -2,6 +2,7 @@
 // and each answer not met found at its record with the first byte that differs.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -87,13 +88,21 @@ std::string StoredCommand(const std::vector<std::uint8_t>& bytes) {
   return text;
 }
 
+// A second apart, so that each record has a clock text of its own: a miss told at a later
+// record must still say when its own command went out.
+constexpr std::int64_t kFirstStampUs = 10000, kStampEveryUs = 1000000;
+
+std::int64_t StampOf(std::uint64_t record) {
+  return kFirstStampUs + static_cast<std::int64_t>(record - 1) * kStampEveryUs;
+}
+
 std::string Judged(const ExpectCase& c, std::string* section = nullptr) {
   std::string raw = "#\r\n", bin;
-  std::int64_t at = 10000;
+  std::int64_t at = kFirstStampUs;
   for (const Sent& s : c.sent) {
     raw += test::GeneratedStamp(at) + "CMD," + StoredCommand(s.command);
     bin += test::GeneratedStamp(at) + s.answer;
-    at += 10000;
+    at += kStampEveryUs;
   }
   const ExpectedListRead read = ReadExpectedList(c.list);
   EXPECT_TRUE(read.list) << RefusalText(read);
@@ -126,8 +135,11 @@ TEST(ReportExpect, JudgesEachAnswerAndFindsEveryMissAtItsRecord) {
     EXPECT_EQ(JsonNumber(json, "with_crc"), c.with_crc);
     std::size_t from = 0;
     for (const Miss& m : c.misses) {
+      char elapsed[32];
+      std::snprintf(elapsed, sizeof elapsed, "%.6f", static_cast<double>(StampOf(m.record)) / 1e6);
       const std::string entry = "{\"record\": " + std::to_string(m.record) + ", \"csv_row\": " +
-                                std::to_string(m.record + 1);
+                                std::to_string(m.record + 1) + ", \"clock\": \"" +
+                                test::GeneratedClock(StampOf(m.record)) + "\", \"elapsed_s\": " + elapsed;
       from = json.find(entry, from);
       ASSERT_NE(from, std::string::npos) << entry << "\n" << json;
       const std::string rest = json.substr(from, json.find('}', from) - from);

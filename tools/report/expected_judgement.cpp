@@ -123,7 +123,7 @@ void ExpectedJudgement::Count(const ListRecord& command, const AnswerJudgement& 
     case AnswerVerdict::kMissing: ++s_.missing, ++line.missing; break;
     case AnswerVerdict::kTooLate: ++s_.late, ++line.late; break;
   }
-  s_.misses.Add({command.at, command.raw_offset, command.bin_offset, c.line, c.expected->line,
+  s_.misses.Add({Moment{command.record_index, std::string(command.clock), command.time_s}, command.raw_offset, command.bin_offset, c.line, c.expected->line,
                  j.verdict, line.expected, std::string(answer.substr(0, kJudgedAnswerBytes)),
                  size, j.position, first_byte_ms});
 }
@@ -136,7 +136,7 @@ void ExpectedJudgement::Judge(const ListRecord& command, std::string_view answer
 
 void ExpectedJudgement::OnCommand(const Command& c) {
   ++s_.records;
-  const Moment at{c.index, std::string(c.clock), clock_.Next(c).time_s};
+  const double time_s = clock_.Next(c).time_s;
   const std::size_t index = LineOf(c.text);
   const ExpectedAnswer* expected = index != kNotInList && list_.commands[index].expected
                                        ? &*list_.commands[index].expected
@@ -165,7 +165,8 @@ void ExpectedJudgement::OnCommand(const Command& c) {
     }
     pending_.reset();
   }
-  const ListRecord command{at, c.raw_offset, c.bin_offset.value_or(0), index != kNotInList ? index : 0};
+  const ListRecord command{c.index, c.clock, time_s, c.raw_offset, c.bin_offset.value_or(0),
+                           index != kNotInList ? index : 0};
   if (index == kNotInList) {
     ++s_.not_in_list;
   } else if (expected == nullptr) {
@@ -173,7 +174,9 @@ void ExpectedJudgement::OnCommand(const Command& c) {
   } else if (!c.answer) {
     ++s_.without_window;
   } else if (answer.empty() && !expected->bytes.empty() && !expected->more) {
+    held_clock_.assign(command.clock);
     pending_ = command;
+    pending_->clock = held_clock_;
   } else {
     const std::uint64_t size = c.answer->Size() - (whole - answer.size());
     const std::optional<double> first_byte_ms = times_ ? times_->FirstByteMs() : std::nullopt;

@@ -76,8 +76,11 @@ class ExpectedJudgement : public RunSink {
  private:
   // A command to judge: where it stands and its list line. Held back when its window was empty
   // where bytes were expected: missing, unless its answer leads the next command's window.
+  // Its moment is put together only for a miss: most commands meet their answer.
   struct ListRecord {
-    Moment at;
+    std::uint64_t record_index;
+    std::string_view clock;  // the command's own while it is judged; held_clock_ when held back
+    double time_s;
     std::uint64_t raw_offset, bin_offset;
     std::size_t index;  // in the list
   };
@@ -100,6 +103,7 @@ class ExpectedJudgement : public RunSink {
   std::unordered_map<std::string, std::vector<std::size_t>> lines_of_;
   std::optional<std::size_t> last_;  // the line of the record before
   std::optional<ListRecord> pending_;
+  std::string held_clock_;
   std::string answer_;
 };
 
