@@ -289,14 +289,19 @@ def main():
             print(f"  {b['name']:34} {b['real_time']:>10.1f} {b['time_unit']} per call")
 
     report = load(os.path.join(directory, "report_bench.json"))
-    if report is not None:
-        summary["run_report"] = report
+    judged_report = load(os.path.join(directory, "report_bench_exchange.json"))
+    for name, figures, label in (("run_report", report, "vororuder-report"),
+                                 ("run_report_expect_exchange", judged_report,
+                                  "  --expect, with the exchange log")):
+        if figures is None:
+            continue
+        summary[name] = figures
         print()
-        print(f"Run report on a generated pair of {report['log_bytes'] / 1e9:.2f} GB "
-              f"({report['commands']} commands; load {report['load']})")
-        print(f"  {'vororuder-report':34} {report['mb_per_s']:>10.0f} MB/s of log, peak RSS "
-              f"{report['peak_rss_mb']:.1f} MB, {report['ratio_to_wc']:.3f} x wc -l "
-              f"({report['wc_mb_per_s']:.0f} MB/s) on the same files")
+        print(f"Run report on generated logs of {figures['log_bytes'] / 1e9:.2f} GB "
+              f"({figures['commands']} commands; load {figures['load']})")
+        print(f"  {label:34} {figures['mb_per_s']:>10.0f} MB/s of log, peak RSS "
+              f"{figures['peak_rss_mb']:.1f} MB, {figures['ratio_to_wc']:.3f} x wc -l "
+              f"({figures['wc_mb_per_s']:.0f} MB/s) on the same files")
 
     print()
     print("Targets: tick scenarios on their judged turns pooled (at least "
@@ -351,6 +356,9 @@ def main():
     if report is not None:
         target("run report: log read per second on one core (MB/s)", [report["mb_per_s"]], 1000.0,
                lambda m: m >= 1000, 0)
+    if judged_report is not None:
+        target("run report, --expect with the exchange log: log read per second on one core (MB/s)",
+               [judged_report["mb_per_s"]], 1000.0, lambda m: m >= 1000, 0)
 
     failures = rf.failed(targets)
     summary["passed"] = not failures

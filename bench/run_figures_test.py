@@ -291,7 +291,13 @@ class StartupTest(unittest.TestCase):
 class ReportTest(unittest.TestCase):
     """bench/report.py on a series of fixture files: the table, the verdicts, the exit status."""
 
-    def write_series(self, directory, runs, turns, stalled, startup_ms=(3.0, 4.5)):
+    def write_series(self, directory, runs, turns, stalled, startup_ms=(3.0, 4.5),
+                     report_mb_per_s=None):
+        for name, mb_per_s in (report_mb_per_s or {}).items():
+            with open(os.path.join(directory, name), "w") as f:
+                json.dump({"commands": 100, "log_bytes": 1e9, "mb_per_s": mb_per_s,
+                           "peak_rss_mb": 5.0, "wc_mb_per_s": 12000.0,
+                           "ratio_to_wc": mb_per_s / 12000.0, "load": "0 0 0"}, f)
         with open(os.path.join(directory, "meta.json"), "w") as f:
             json.dump({"quick": False, "load_at_start": "0 0 0", "cpus": 4, "turns": turns,
                        "steps": [1]}, f)
@@ -364,6 +370,19 @@ class ReportTest(unittest.TestCase):
         self.assertEqual(done.returncode, 1, done.stdout + done.stderr)
         self.assertIn("  vororuder-run --once: exec to its first command's first byte",
                       done.stdout.split("Not passed")[1])
+
+    def test_each_report_row_is_judged_on_its_own(self):
+        done, summary = self.report(2, 6, set(), report_mb_per_s={
+            "report_bench.json": 1100.0, "report_bench_exchange.json": 950.0})
+        self.assertEqual(done.returncode, 1, done.stdout + done.stderr)
+        results = {t["target"]: t["result"] for t in summary["targets"]}
+        self.assertEqual(results["run report: log read per second on one core (MB/s)"], "pass")
+        judged = ("run report, --expect with the exchange log: log read per second on one core "
+                  "(MB/s)")
+        self.assertEqual(results[judged], "short")
+        self.assertIn("  " + judged, done.stdout.split("Not passed")[1])
+        self.assertEqual(summary["run_report_expect_exchange"]["mb_per_s"], 950.0)
+        self.assertIn("--expect, with the exchange log", done.stdout)
 
     def test_a_series_with_too_few_judged_turns_fails_and_says_which(self):
         done, summary = self.report(2, 5, {(1, 2)})

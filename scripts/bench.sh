@@ -642,6 +642,10 @@ measure_rules
 measure_windows
 bench/report_bench.sh "$build" $( ((quick)) && echo 8640000 ) | tee "$results/report_bench.txt"
 cp "$build/report_bench.json" "$results/report_bench.json"
+# The same day with its exchange log, the answers judged against a list (--expect).
+bench/report_bench.sh "$build" $( ((quick)) && echo 8640000 || echo 86400000 ) 1 exchange |
+  tee "$results/report_bench_exchange.txt"
+cp "$build/report_bench.json" "$results/report_bench_exchange.json"
 plot_histograms
 echo "{\"load_at_end\": \"$(load_average)\"}" > "$results/load_at_end.json"
 verdict=0
