@@ -85,8 +85,9 @@ LogFilesBefore DlgCore::OpenLogFiles(const UsbLatencyTimer& latency) {
   if (exchange && !exchange_same_file && !same_file) {
     exc_error = OpenExchangeLog(*exc, before.exc, *raw, *bin, exchange_same_file);
   }
+  const bool exchange_kept = exc->IsOpen();
   m_writer.m_writerThread.Claim();  // the writer starts below
-  m_writer.m_bExchange = exc->IsOpen();
+  m_writer.m_bExchange = exchange_kept;
   m_writer.m_exchange = ExchangeRows();
   m_logWriter.Start(
       std::move(raw), std::move(bin),
@@ -124,6 +125,8 @@ LogFilesBefore DlgCore::OpenLogFiles(const UsbLatencyTimer& latency) {
         "交換ログがRAWログかBINログと同じファイルになるため，交換ログを記録しません．%s",
         ToUtf8(m_connection.m_strExcFile).c_str());
   }
+  // Named only where one is written: a reader of the name reads that log.
+  if (!exchange_kept) m_connection.m_strExcFile.clear();
   if (failure.empty()) {
     m_view.SetPaneText(0, FormatText("ログファイルを生成しました．%s",
                                      ToUtf8(m_connection.m_strBinFile).c_str()));

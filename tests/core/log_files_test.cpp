@@ -292,6 +292,7 @@ TEST_F(LogFilesTest, AnExchangeLogThatCannotBeCreatedIsNamedAndTheOtherTwoGoOn) 
             std::vector<std::u16string>{FromUtf8("ログファイルを生成できませんでした．" + exc +
                                                  " (" + Reason(kErrorNotRegularFile) + ")")});
   ExpectOneWarningBoxAsPane0(view_);
+  EXPECT_EQ(dlg_.ExcFile(), u"") << "no exchange log is named where none is written";
   Transmit(u"x", 0.0, u"t");
   Receive("OK");
   dlg_.CloseLogFiles();
@@ -309,6 +310,7 @@ TEST_F(LogFilesTest, AnExchangeLogInTheFileOfAnotherLogIsNotKept) {
     EXPECT_EQ(view_.Pane(0),
               FromUtf8("交換ログがRAWログかBINログと同じファイルになるため，交換ログを記録しません．" +
                        path));
+    EXPECT_EQ(dlg_.ExcFile(), u"");
     dlg_.CloseLogFiles();
     std::filesystem::remove(RawPath());
     std::filesystem::remove(BinPath());
@@ -320,6 +322,7 @@ TEST_F(LogFilesTest, AnExchangeLogInTheFileOfAnotherLogIsNotKept) {
   std::ofstream(BinPath()).close();
   std::filesystem::create_hard_link(BinPath(), exc);
   dlg_.OpenLogFiles();
+  EXPECT_EQ(dlg_.ExcFile(), u"");
   Receive("OK");
   dlg_.CloseLogFiles();
   EXPECT_EQ(Bin(), "OK") << "no exchange row or header in the BIN log";

@@ -254,6 +254,7 @@ TEST_F(RunVerdictTest, RunThatCannotFinishIsAnErrorInTheJunitFile) {
       }
       std::this_thread::sleep_for(milliseconds(20));
     }
+    ASSERT_GE(records, 8u) << runner.Err();
     if (c.interrupt) {
       runner.Signal(SIGINT);
     } else {

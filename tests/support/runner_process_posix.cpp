@@ -35,9 +35,13 @@ RunnerProcess::~RunnerProcess() {
   }
 }
 
-void RunnerProcess::Signal(int signal_number) const { kill(pid_, signal_number); }
+// Without a child, kill and waitpid would take every process of the user and any child.
+void RunnerProcess::Signal(int signal_number) const {
+  if (pid_ > 0) kill(pid_, signal_number);
+}
 
 int RunnerProcess::Wait() {
+  if (pid_ <= 0) return -1;
   int status = 0;
   waitpid(pid_, &status, 0);
   pid_ = -1;

@@ -1,7 +1,9 @@
 // vororuder-run --list FILE [options]: a command list sent by the window's core without a window,
 // for lab rigs and pipelines; the exit status tells how the run went (run_options.h).
 #include <cstdio>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console.h"
@@ -15,14 +17,20 @@ namespace {
 using namespace vor::run;
 
 // An output that the run's figures go to: written whole or not at all, "-" standard output.
-bool WriteOutput(const std::string& path, const std::string& text, std::string& reason) {
+using Put = std::function<void(std::string_view)>;
+
+bool WriteOutput(const std::string& path, const std::function<void(const Put&)>& write,
+                 std::string& reason) {
+  const auto to = [](std::FILE* stream) {
+    return [stream](std::string_view piece) { std::fwrite(piece.data(), 1, piece.size(), stream); };
+  };
   if (path == "-") {
-    std::fwrite(text.data(), 1, text.size(), stdout);
+    write(to(stdout));
     return std::fflush(stdout) == 0;
   }
   vor::report::OutputFile out;
   if (!out.Open(path, reason)) return false;
-  std::fwrite(text.data(), 1, text.size(), out.Stream());
+  write(to(out.Stream()));
   return out.Commit(reason);
 }
 
@@ -53,20 +61,27 @@ int main(int argc, char** argv) {
   } else {
     std::fprintf(stderr, "vororuder-run: %s\n", outcome.reason.c_str());
   }
-  // An output that is not written fails a run that went well.
-  const auto output = [&outcome](const std::string& path, const std::optional<std::string>& text,
-                                 std::string reason) {
-    if (!text || !WriteOutput(path, *text, reason)) {
-      std::fprintf(stderr, "vororuder-run: %s: %s\n", path.c_str(), reason.c_str());
-      if (outcome.status == kExitDone) outcome.status = kExitBadInput;
-    }
+  // An output that is not written, or not whole (refused: its reason), fails a run that went
+  // well.
+  const auto output = [&outcome](const std::string& path, const std::function<void(const Put&)>& write,
+                                 std::string refused) {
+    if (refused.empty() && WriteOutput(path, write, refused)) return;
+    std::fprintf(stderr, "vororuder-run: %s: %s\n", path.c_str(), refused.c_str());
+    if (outcome.status == kExitDone) outcome.status = kExitBadInput;
   };
-  if (options.junit) output(*options.junit, JunitText(options, outcome), "");
-  if (options.html) {
-    std::optional<std::string> page;
-    if (outcome.judged) page = vor::report::ReportPage(outcome.judged->info, outcome.judged->summary);
-    output(*options.html, page, "ログがないので，ページはありません");
+  const std::string lists_error = ListsError(outcome);
+  if (options.junit) {
+    output(*options.junit, [&](const Put& put) { put(JunitText(options, outcome)); }, lists_error);
   }
-  if (options.json) output(*options.json, OutcomeJson(options, outcome), "");
+  if (options.html) {
+    output(*options.html,
+           [&](const Put& put) {
+             put(vor::report::ReportPage(outcome.judged->info, outcome.judged->summary));
+           },
+           outcome.judged ? "" : "ログがないので，ページはありません");
+  }
+  if (options.json) {
+    output(*options.json, [&](const Put& put) { WriteOutcomeJson(options, outcome, put); }, lists_error);
+  }
   return outcome.status;
 }

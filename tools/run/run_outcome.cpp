@@ -140,7 +140,8 @@ std::string SummaryText(const RunOptions& o, const RunOutcome& r) {
   return text;
 }
 
-std::string OutcomeJson(const RunOptions& o, const RunOutcome& r) {
+void WriteOutcomeJson(const RunOptions& o, const RunOutcome& r,
+                      const std::function<void(std::string_view)>& put) {
   std::string json = "{\n";
   const auto field = [&json](const char* name, const std::string& value, bool last = false) {
     json += std::string("  \"") + name + "\": " + value + (last ? "\n" : ",\n");
@@ -176,16 +177,35 @@ std::string OutcomeJson(const RunOptions& o, const RunOutcome& r) {
   field("exchange_log", r.exchange_log.empty() ? "null" : Quoted(r.exchange_log));
   field("junit", OptionalText(o.junit));
   field("html", OptionalText(o.html));
-  // The report's own JSON of the logs, as vororuder-report --json writes it.
-  std::string report = "null";
-  if (r.judged) {
-    report.clear();
-    report::WriteSummaryJson(r.judged->info, r.judged->summary,
-                             [&report](std::string_view piece) { report += piece; });
-    while (!report.empty() && report.back() == '\n') report.pop_back();
+  // The report's own JSON of the logs, as vororuder-report --json writes it, without its
+  // last line ends.
+  json += "  \"report\": ";
+  if (!r.judged) {
+    put(json + "null\n}\n");
+    return;
   }
-  field("report", report, true);
-  return json + "}\n";
+  put(json);
+  std::size_t held_line_ends = 0;
+  report::WriteSummaryJson(r.judged->info, r.judged->summary, [&](std::string_view piece) {
+    const std::size_t last = piece.find_last_not_of('\n');
+    if (last == std::string_view::npos) {
+      held_line_ends += piece.size();
+      return;
+    }
+    if (held_line_ends > 0) put(std::string(held_line_ends, '\n'));
+    put(piece.substr(0, last + 1));
+    held_line_ends = piece.size() - last - 1;
+  });
+  put("\n}\n");
+}
+
+std::string ListsError(const RunOutcome& r) {
+  if (!r.judged) return {};
+  const JudgedLogs& j = *r.judged;
+  if (!j.summary.ListError().empty()) return j.summary.ListError();
+  if (j.expected && !j.expected->misses.Error().empty()) return j.expected->misses.Error();
+  if (j.responses) return j.responses->ListError();
+  return {};
 }
 
 }  // namespace vor::run

@@ -2,10 +2,12 @@
 // What a run did, and how the runner tells it: the status line while it runs, the summary at its
 // end, the JSON of its figures.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "run_options.h"
 #include "tx/expected_answers.h"
@@ -66,6 +68,12 @@ std::string ProgressText(const Progress& progress);
 std::string SummaryText(const RunOptions& options, const RunOutcome& outcome);
 
 // The run's own figures: the options, the counts, the exit status and the logs.
-std::string OutcomeJson(const RunOptions& options, const RunOutcome& outcome);
+// Written in pieces: the report's lists within it may be as long as the logs.
+void WriteOutcomeJson(const RunOptions& options, const RunOutcome& outcome,
+                      const std::function<void(std::string_view)>& put);
+
+// Why the report's lists of the run's findings could not be kept whole (their temporary file
+// failed), or empty: an output made from them would leave some out.
+std::string ListsError(const RunOutcome& outcome);
 
 }  // namespace vor::run
