@@ -400,9 +400,9 @@ def print_table(summary, kinds):
               f"{plain(s['worst_1pct_stage'])}; processor 0 at the timer: "
               f"{plain(s['worst_1pct_cpu0_at_fire'])}; flush on processor 0 in "
               f"{s['flush_on_sender_cpu']} ticks")
-        print(f"    write entry's jitter p99 without the intervals that met: " + "; ".join(
+        print(f"    write entry's jitter p99 without the intervals that met: " + ("; ".join(
             f"{kind} {fmt(w['p99'])} µs ({w['left_out']} of {s['intervals']} left out)"
-            for kind, w in s["write_jitter_without"].items()) or "-")
+            for kind, w in s["write_jitter_without"].items()) or "-"))
         busy = summary["cpu0_ms"][k]
         total = sum(busy.values()) or 1
         print(f"    processor 0's time: " + ", ".join(

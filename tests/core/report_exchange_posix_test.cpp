@@ -188,6 +188,21 @@ TEST(ReportExchange, WithinIsJudgedFromTheFirstBytesTime) {
   EXPECT_NE(untimed.page.find("応答時間には EXCName (交換ログ) が必要です"), std::string::npos);
 }
 
+// A window led by the command before's late answer: the row's first byte is that answer's, so
+// the command's own "within" cannot be told from it.
+TEST(ReportExchange, AWindowLedByALateAnswerIsNotTimedByItsFirstByte) {
+  const std::vector<ExchangeSent> sent = {
+      {10000, "", 2, 20000, std::nullopt, std::nullopt},
+      {20000, "OKOK", 1, 20000, 1'000'000, 8'000'000},
+  };
+  const std::string list = "01\r\n#> 4F,4B within 5\r\n02\r\n#> 4F,4B\r\n";
+  const Reported r = Report(WriteExchangeRun(sent), {}, kExc, list);
+  ASSERT_EQ(r.output, "page.html\n");
+  EXPECT_EQ(JsonNumber(r.json, "too_late"), 1) << r.json;
+  EXPECT_EQ(JsonNumber(r.json, "met"), 1);
+  EXPECT_EQ(JsonNumber(r.json, "within_not_timed"), 1);
+}
+
 TEST(ReportExchange, FirstBytesClusteredAtTheLatencyTimerAreWarnedOf) {
   const char* kWarning = "USB アダプターのレイテンシタイマー";
   struct Case {

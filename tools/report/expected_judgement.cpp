@@ -151,6 +151,8 @@ void ExpectedJudgement::OnCommand(const Command& c) {
     answer = answer_;
   }
   const std::size_t whole = answer.size();
+  // The row's first byte is the window's: once a late answer leads it, not this command's own.
+  bool led_by_late_answer = false;
   if (pending_) {
     // A late answer leads this window, the rest is this command's own.
     const ExpectedAnswer& before = *list_.commands[pending_->index].expected;
@@ -160,6 +162,7 @@ void ExpectedJudgement::OnCommand(const Command& c) {
     if (late) {
       Count(*pending_, {AnswerVerdict::kTooLate, 0, false}, {}, 0);
       answer.remove_prefix(length);
+      led_by_late_answer = true;
     } else {
       Judge(*pending_, {}, 0);
     }
@@ -179,7 +182,8 @@ void ExpectedJudgement::OnCommand(const Command& c) {
     pending_->clock = held_clock_;
   } else {
     const std::uint64_t size = c.answer->Size() - (whole - answer.size());
-    const std::optional<double> first_byte_ms = times_ ? times_->FirstByteMs() : std::nullopt;
+    const std::optional<double> first_byte_ms =
+        times_ && !led_by_late_answer ? times_->FirstByteMs() : std::nullopt;
     Judge(command, answer, size, first_byte_ms);
   }
 }
