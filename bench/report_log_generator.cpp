@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "log/exchange_columns.h"
 #include "log/file_stamp.h"
 #include "log/record_format.h"
 #include "log/stored_form.h"
@@ -74,8 +75,7 @@ int main(int argc, char** argv) {
   std::unique_ptr<Log> exc;
   if (argc == 5) {
     exc = std::make_unique<Log>(folder + "/EXC_" + stamp);
-    exc->Text() = "record,list_index,sent_ns,first_byte_ns,last_byte_ns,answer_bytes,counter_hz=1000000000,"
-                  "latency_timer_ms=1\r\n";
+    exc->Text() = std::string(vor::kExchangeColumns) + ",counter_hz=1000000000,latency_timer_ms=1\r\n";
   }
 
   const std::string command = "CMD,\x12 \x34 \x56 \x78 \x90";

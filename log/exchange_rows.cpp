@@ -2,13 +2,15 @@
 
 #include <algorithm>
 
+#include "log/exchange_columns.h"
+
 namespace vor {
 
 std::string ExchangeHeaderLine(std::int64_t counter_hz, const UsbLatencyTimer& latency) {
   const std::string timer =
       latency.state == UsbLatencyTimer::State::kRead ? std::to_string(latency.ms) : "unknown";
-  return "record,list_index,sent_ns,first_byte_ns,last_byte_ns,answer_bytes,counter_hz=" +
-         std::to_string(counter_hz) + ",latency_timer_ms=" + timer + "\n";
+  return std::string(kExchangeColumns) + ",counter_hz=" + std::to_string(counter_hz) +
+         ",latency_timer_ms=" + timer + "\n";
 }
 
 void ExchangeRows::SetStart(std::int64_t start, std::int64_t counter_hz) {

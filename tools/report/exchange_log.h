@@ -9,14 +9,14 @@
 #include <string_view>
 
 #include "byte_source.h"
+#include "log/exchange_columns.h"
 
 namespace vor::report {
 
 // The window's list holds at most this many lines.
 constexpr std::uint32_t kListIndexMax = 2000;
 
-constexpr const char* kExchangeColumns =
-    "record,list_index,sent_ns,first_byte_ns,last_byte_ns,answer_bytes";
+using vor::kExchangeColumns;
 
 enum class ExchangeIssueKind {
   kBadRow,           // a line that is no row (bytes)
